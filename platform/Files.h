@@ -1,0 +1,29 @@
+// File and folder queries on paths built by the game. A single-byte
+// backslash is a separator (never a Shift-JIS trail byte); names match
+// case-insensitively; Shift-JIS names are tried as stored and as UTF-8.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fbw {
+
+class Files {
+public:
+  virtual ~Files() = default;
+  // The real path of an existing file or folder, or nothing.
+  virtual std::optional<std::string> Resolve(const std::string& Path) = 0;
+  virtual bool FileExists(const std::string& Path) = 0;
+  virtual bool FolderExists(const std::string& Path) = 0;
+  // Reads a whole file; nothing when it cannot be opened.
+  virtual std::optional<std::vector<uint8_t>> ReadAll(const std::string& Path) = 0;
+  // Writes Data to a new file beside Path, flushes it and renames it over
+  // Path, so the old file survives any failure. False on failure.
+  virtual bool WriteAtomic(const std::string& Path, const std::vector<uint8_t>& Data) = 0;
+  // True when the file carries no write permission for anyone.
+  virtual bool IsReadOnly(const std::string& Path) = 0;
+  virtual bool CreateFolder(const std::string& Path) = 0;
+};
+
+} // namespace fbw
