@@ -1,9 +1,15 @@
-// The program's string table: every text the program shows that is not game data.
+// The program's string table: messages and terms that are constants of the
+// build. Each layer keeps its texts in a block of its own below.
 #pragma once
 
 namespace fbw {
 
-// ---- data: database lookups and the database header ----
+// --- engine shell ---
+inline constexpr const char* SRuntimePackageMissing =
+    "The Fablewright Runtime Package is not present or not registered.";
+inline constexpr const char* SRuntimePackageCaption = "Fablewright";
+
+// --- game data files: database lookups and the database header ---
 inline constexpr const char* SMissingHero = "Event script referenced a hero that does not exist.";
 inline constexpr const char* SMissingJob = "Event script referenced a job class that does not exist.";
 inline constexpr const char* SMissingSkill = "Event script referenced a skill that does not exist.";
