@@ -27,8 +27,8 @@ void TVekByteArray::Normalise() {
 void TVekByteArray::Cut(uint8_t Missing, const TCatalog* Table) {
   Normalise();
   int32_t Last = Count;
+  if (Table) Last = std::min(Last, std::max(Table->Count(), 0));
   while (Last > 0 && Bytes[static_cast<size_t>(Last) - 1] == Missing) --Last;
-  if (Table) Last = std::min(Last, Table->Count());
   SetCount(Last, Missing);
 }
 

@@ -42,9 +42,9 @@ struct TVekByteArray {
   // reaches past the bytes held: a count beyond them is lowered to them
   // (the entries cut off were missing anyway), a negative count becomes 0.
   void Normalise();
-  // Cuts the array after its last entry other than Missing and to at most
-  // the records of Table (no limit without a table), so only entries that
-  // mean something are written.
+  // Cuts the array to at most the records of Table (no limit without a
+  // table), then after its last entry other than Missing, so only entries
+  // that mean something are written.
   void Cut(uint8_t Missing, const TCatalog* Table);
   // The bytes the writer writes: Count entries of one byte.
   int32_t WrittenSize() const { return Count < 0 ? 0 : Count; }
