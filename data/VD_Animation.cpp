@@ -137,6 +137,9 @@ void TVekAnimationItem::SaveToStream(TStream& Stream) {
 TVekAnimation::TVekAnimation() : TCatalogOf(SMissingAnimation) {}
 
 void TVekAnimation::LoadFromStream(TStream& Stream) {
+  // Deliberately kept: the table is not emptied first, and an animation
+  // already read keeps its values (a database holding this table twice
+  // takes the first).
   try {
     int32_t N = ReadBerInteger(Stream);
     // Every record takes at least its id and its end marker.

@@ -146,8 +146,9 @@ int32_t TVekBattle::MonsterBattlerY(int32_t Condition, int32_t BackdropKind, int
                                     int32_t Index) {
   TBattlefield F = GetBattlefield(BackdropKind, TerrainId);
   TPlace P = ClampPlace(Count, Index);
-  // Only a terrain's pincer spreads the monsters along the flanks; without
-  // a terrain the pincer keeps the usual depths, as stored battles expect.
+  // Deliberately kept: only a terrain's pincer spreads the monsters along
+  // the flanks; without a terrain the pincer keeps the usual depths, which
+  // the troops of stored games are arranged for.
   if (TerrainId >= 1 && Condition == 4) return DepthY(F, FlankFractions[P.Row][P.Column]);
   return DepthY(F, MonsterDepthFractions[P.Row][P.Column]);
 }

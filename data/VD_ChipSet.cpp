@@ -24,7 +24,9 @@ void TVekChipSetItem::GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad
     if (ForLoad || Differs(LowerPassability, 0, uint8_t{15})) V.BindBlock("LowerPassability", &LowerPassability);
     break;
   case 5:
-    // Entry 0 (the empty upper tile) is not looked at: alone it is never written.
+    // Deliberately kept: entry 0 (the empty upper tile) is not looked at, so
+    // a change to it alone is not written and reads back as 31, as stored
+    // tile sets expect.
     if (ForLoad || Differs(UpperPassability, 1, uint8_t{15})) V.BindBlock("UpperPassability", &UpperPassability);
     break;
   case 11: V.BindInteger("AnimationType", &AnimationType, 0); break;

@@ -53,6 +53,9 @@ void TVekStatusItem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
 }
 
 void TVekStatusItem::Clear() {
+  // Deliberately kept: state 1's colour and priority differ from the
+  // writer's defaults, so 6 and 50 on state 1 read back as 5 and 100, as
+  // stored databases expect.
   const bool Dead = Id == 1;
   Name.clear();
   Persistence = Dead ? 1 : 0;
