@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Mixer.h"
@@ -22,6 +23,8 @@ public:
   void Sync() override;
   // False when the WAV file could not be created.
   bool Good() const { return WavPath.empty() || File != nullptr; }
+  // When set, every mixed frame is also appended here (tests measure it).
+  std::vector<int16_t>* Capture = nullptr;
 
 private:
   void FinishFile();

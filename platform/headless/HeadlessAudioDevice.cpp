@@ -72,6 +72,7 @@ void HeadlessAudioDevice::Sync() {
     if (Done >= Target) break;
     uint32_t N = Target - Done > 1024 ? 1024 : uint32_t(Target - Done);
     Render(Block, N);
+    if (Capture) Capture->insert(Capture->end(), Block, Block + 2 * N);
     if (File) {
       std::fwrite(Block, 4, N, File);
       DataBytes += uint64_t(N) * 4;
