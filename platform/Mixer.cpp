@@ -127,7 +127,7 @@ AudioResult Mixer::CreateBuffer(const PcmFormat& F, const uint8_t* Data, size_t 
   if ((F.Channels != 1 && F.Channels != 2) || (F.BitsPerSample != 8 && F.BitsPerSample != 16))
     return AudioResult::BadFormat;
   if (F.BlockAlign != F.Channels * F.BitsPerSample / 8) return AudioResult::BadFormat;
-  if (F.SamplesPerSec == 0 || (Bytes > 0 && !Data)) return AudioResult::InvalidParam;
+  if (F.SamplesPerSec == 0 || Bytes < F.BlockAlign || !Data) return AudioResult::InvalidParam;
   try {
     auto D = std::make_shared<SampleData>();
     D->Channels = F.Channels;
