@@ -41,6 +41,7 @@ public:
     Owner.Voices.push_back(&V);
   }
   ~MixerBuffer() override {
+    Owner.Sync(); // heard up to the moment it is freed
     std::lock_guard<std::mutex> G(Owner.Lock);
     auto& L = Owner.Voices;
     L.erase(std::remove(L.begin(), L.end(), &V), L.end());
@@ -154,6 +155,7 @@ void Mixer::AddSource(MixSource* Source) {
 }
 
 void Mixer::RemoveSource(MixSource* Source) {
+  Sync();
   std::lock_guard<std::mutex> G(Lock);
   Sources.erase(std::remove(Sources.begin(), Sources.end(), Source), Sources.end());
 }
