@@ -1,13 +1,18 @@
-// Texts of the program's string table, as the error boxes and windows show
-// them. Each layer keeps its own block.
+// The program's string table: messages and terms that are constants of the
+// build. Each layer keeps its texts in a block of its own below.
 #pragma once
 
 namespace fbw {
 
-// Data files: map tree, map files, tile-set picture.
-inline constexpr const char* SMapNotFound = "Event script referenced a map that does not exist.";
-inline constexpr const char* SNoStartPosition = "You must set a starting party position.";
-inline constexpr const char* SBadDataHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+// --- engine shell ---
+inline constexpr const char* SRuntimePackageMissing =
+    "The Fablewright Runtime Package is not present or not registered.";
+inline constexpr const char* SRuntimePackageCaption = "Fablewright";
+
+// --- data files: map tree, map files ---
+inline constexpr const char* SMapTreeMapMissing = "Event script referenced a map that does not exist.";
+inline constexpr const char* SMapTreeNoStart = "You must set a starting party position.";
+inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
 inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
 
 } // namespace fbw

@@ -1,0 +1,5 @@
+// Placeholder until the player lands.
+#pragma once
+namespace fbw {
+class TMP3Player {};
+} // namespace fbw
