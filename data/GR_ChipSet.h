@@ -17,7 +17,6 @@ namespace fbw {
 
 class TNimbraSheet;
 class TNimbraBoard;
-class TVekChipSetItem;
 
 // What the picture reads of a tile-set record: its sheet name and water
 // animation settings.
@@ -32,6 +31,9 @@ struct TChipSetPicture {
 // down-right.
 struct TTileSource {
   bool Visible = false;
+  // Assembled from quarters (drawn into 2 x (Size div 2)) rather than a cell.
+  bool Quartered = false;
+  // The quarters form one aligned 16 x 16 cell, drawn in one stretch.
   bool OneCell = false;
   std::array<int16_t, 4> X{}, Y{};
 };
@@ -52,9 +54,8 @@ public:
   TVekChipSetGraphic();
   ~TVekChipSetGraphic() override;
 
-  // Stores the record's picture settings and loads its sheet (unless the
+  // Stores the tile set's picture settings and loads its sheet (unless the
   // name is the one loaded last).
-  void SetChipSet(const TVekChipSetItem& Record);
   void SetChipSet(const TChipSetPicture& Picture);
   bool HasChipSet() const { return FHasChipSet; }
   int32_t EquivalentAutotile(int32_t Kind) const override;

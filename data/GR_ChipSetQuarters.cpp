@@ -85,6 +85,7 @@ namespace {
 TTileSource FromQuarters(const TQuarters& Q, int32_t BaseCol, int32_t BaseRow) {
   TTileSource S;
   S.Visible = true;
+  S.Quartered = true;
   for (int I = 0; I < 4; ++I) {
     S.X[I] = static_cast<int16_t>((BaseCol + Q.Col[I]) * 8);
     S.Y[I] = static_cast<int16_t>((BaseRow + Q.Row[I]) * 8);
