@@ -1,6 +1,8 @@
 // File and folder queries on paths built by the game. A single-byte
 // backslash is a separator (never a Shift-JIS trail byte); names match
 // case-insensitively; Shift-JIS names are tried as stored and as UTF-8.
+// A path with a ".." component is refused (it names nothing), so a name
+// from game data can never climb out of the folder it is looked up in.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,13 @@ public:
   // True when the file carries no write permission for anyone.
   virtual bool IsReadOnly(const std::string& Path) = 0;
   virtual bool CreateFolder(const std::string& Path) = 0;
+  // The first MaxBytes bytes (fewer when the file is shorter); nothing when
+  // it cannot be opened.
+  virtual std::optional<std::vector<uint8_t>> ReadHead(const std::string& Path, size_t MaxBytes) {
+    auto All = ReadAll(Path);
+    if (All && All->size() > MaxBytes) All->resize(MaxBytes);
+    return All;
+  }
 };
 
 } // namespace fbw

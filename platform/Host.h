@@ -54,6 +54,9 @@ public:
   // Queues a close request, as from the window's close box.
   virtual void PostCloseRequest() = 0;
   virtual void Close() = 0;
+  // Told each time the display's frame wait returns (one game frame ended);
+  // the headless host counts frames there, captures and feeds scripted input.
+  virtual void FrameWaited() {}
 };
 
 } // namespace fbw

@@ -1,0 +1,118 @@
+// The file layer as game data uses it: backslashes, letter case,
+// Shift-JIS names, climbing names, atomic writes, read-only files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/Files.h"
+#include "tests/support/HeadlessPlatform.h"
+
+namespace fbw {
+namespace {
+
+using test::HeadlessPlatformTest;
+
+Files& F() { return *Platform::Current().files; }
+
+TEST_F(HeadlessPlatformTest, ResolvesBackslashesAndLetterCase) {
+  std::string Real = Env.WriteGameFile("CharSet/Hero.png", "x");
+  struct {
+    std::string Asked;
+    bool Found;
+  } Cases[] = {
+      {"CharSet/Hero.png", true},   {"CharSet\\Hero.png", true}, {"charset/HERO.PNG", true},
+      {"CHARSET\\hero.Png", true},  {"CharSet/Hero.bmp", false}, {"CharSet/Hero.png/x", false},
+      {"CharSet//./Hero.png", true}, {"Hero.png", false},
+  };
+  for (const auto& C : Cases) {
+    auto R = F().Resolve(Env.GameDir() + C.Asked);
+    EXPECT_EQ(R.has_value(), C.Found) << C.Asked;
+    if (C.Found && R) {
+      EXPECT_EQ(*R, Real) << C.Asked;
+    }
+  }
+  EXPECT_TRUE(F().FileExists(Env.GameDir() + "charset\\hero.png"));
+  EXPECT_FALSE(F().FolderExists(Env.GameDir() + "charset\\hero.png"));
+  EXPECT_TRUE(F().FolderExists(Env.GameDir() + "CHARSET"));
+  EXPECT_FALSE(F().FileExists(Env.GameDir() + "CHARSET"));
+}
+
+TEST_F(HeadlessPlatformTest, RefusesPathsThatClimb) {
+  Env.WriteGameFile("Music/Theme.mid", "x");
+  EXPECT_FALSE(F().FileExists(Env.GameDir() + "Picture/../Music/Theme.mid"));
+  EXPECT_FALSE(F().FileExists(Env.GameDir() + "Picture\\..\\Music\\Theme.mid"));
+  EXPECT_FALSE(F().ReadAll(Env.GameDir() + "Music/../Music/Theme.mid").has_value());
+  EXPECT_FALSE(F().WriteAtomic(Env.GameDir() + "Music/../x.bin", {1}));
+  EXPECT_FALSE(F().CreateFolder(Env.GameDir() + "a/../b"));
+}
+
+TEST_F(HeadlessPlatformTest, ShiftJisNamesMatchTheirUtf8FileAndKeepTrailBackslashes) {
+  // "テスト" in Shift-JIS is 83 65 83 58 83 67; stored on disk in UTF-8.
+  std::string Real = Env.WriteGameFile("Picture/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.png", "x");
+  auto R = F().Resolve(Env.GameDir() + "Picture\\\x83\x65\x83\x58\x83\x67.png");
+  ASSERT_TRUE(R.has_value());
+  EXPECT_EQ(*R, Real);
+  // "ソ" is 83 5C: its trail byte is no separator.
+  std::string Raw = "\x83\x5C.wav";
+  Env.WriteGameFile("Sound/" + Raw, "y"); // a name stored on disk as it came
+  EXPECT_TRUE(F().FileExists(Env.GameDir() + "Sound\\" + Raw));
+  // Letter case folds around double-byte characters, not inside them.
+  EXPECT_TRUE(F().FileExists(Env.GameDir() + "SOUND/\x83\x5C.WAV"));
+}
+
+TEST_F(HeadlessPlatformTest, ReadsWholeFilesAndHeads) {
+  Env.WriteGameFile("a.bin", std::string("RIFF\0\1\2", 7));
+  auto All = F().ReadAll(Env.GameDir() + "A.BIN");
+  ASSERT_TRUE(All.has_value());
+  EXPECT_EQ(All->size(), 7u);
+  auto Head = F().ReadHead(Env.GameDir() + "a.bin", 4);
+  ASSERT_TRUE(Head.has_value());
+  EXPECT_EQ(std::string(Head->begin(), Head->end()), "RIFF");
+  auto Long = F().ReadHead(Env.GameDir() + "a.bin", 100);
+  ASSERT_TRUE(Long.has_value());
+  EXPECT_EQ(Long->size(), 7u);
+  EXPECT_FALSE(F().ReadAll(Env.GameDir() + "missing.bin").has_value());
+  EXPECT_FALSE(F().ReadAll(Env.GameDir()).has_value()); // a folder is no file
+}
+
+TEST_F(HeadlessPlatformTest, WriteAtomicReplacesTheMatchingFileAndLeavesNoTemporary) {
+  Env.WriteGameFile("Save01.vsd", "old");
+  ASSERT_TRUE(F().WriteAtomic(Env.GameDir() + "SAVE01.VSD", {'n', 'e', 'w'}));
+  EXPECT_EQ(Env.ReadFile(Env.GameDir() + "Save01.vsd"), "new");
+  EXPECT_FALSE(Env.Exists(Env.GameDir() + "SAVE01.VSD"));
+  ASSERT_TRUE(F().WriteAtomic(Env.GameDir() + "Save02.vsd", {}));
+  EXPECT_EQ(Env.ReadFile(Env.GameDir() + "Save02.vsd"), "");
+  int Count = 0;
+  for (const auto& E : std::filesystem::directory_iterator(Env.GameDir())) {
+    (void)E;
+    ++Count;
+  }
+  EXPECT_EQ(Count, 2);
+  // No folder to write into: refused, nothing made.
+  EXPECT_FALSE(F().WriteAtomic(Env.GameDir() + "NoSuch/Save01.vsd", {1}));
+  EXPECT_FALSE(Env.Exists(Env.GameDir() + "NoSuch"));
+}
+
+TEST_F(HeadlessPlatformTest, CreateFolderMakesMissingLevelsAndReusesExistingCase) {
+  ASSERT_TRUE(F().CreateFolder(Env.HomeDir() + "/Documents/MyGame/Sub"));
+  EXPECT_TRUE(Env.Exists(Env.HomeDir() + "/Documents/MyGame/Sub"));
+  ASSERT_TRUE(F().CreateFolder(Env.HomeDir() + "/DOCUMENTS/mygame"));
+  EXPECT_FALSE(Env.Exists(Env.HomeDir() + "/DOCUMENTS"));
+  Env.WriteGameFile("file", "x");
+  EXPECT_FALSE(F().CreateFolder(Env.GameDir() + "file"));
+}
+
+TEST_F(HeadlessPlatformTest, ReadOnlyMeansNoWriteBitForAnyone) {
+  std::string P = Env.WriteGameFile("FBW_RT", "exe");
+  struct {
+    mode_t Mode;
+    bool ReadOnly;
+  } Cases[] = {{0755, false}, {0555, true}, {0444, true}, {0575, false}, {0557, false}, {0200, false}};
+  for (const auto& C : Cases) {
+    ASSERT_EQ(::chmod(P.c_str(), C.Mode), 0);
+    EXPECT_EQ(F().IsReadOnly(P), C.ReadOnly) << std::oct << C.Mode;
+  }
+  EXPECT_FALSE(F().IsReadOnly(Env.GameDir() + "missing"));
+}
+
+} // namespace
+} // namespace fbw

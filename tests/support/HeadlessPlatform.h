@@ -1,0 +1,55 @@
+// Test fixture: installs a headless platform over a fresh temporary folder
+// with a home (settings, documents) and a game folder, so that tests read
+// and write files through Platform::Current() and GameFolder as the game
+// does. Everything is removed again when the fixture ends.
+//
+//   TEST_F(HeadlessPlatformTest, ...) { Env.WriteGameFile("FBW_RT.ini", "..."); }
+//
+// or, outside a fixture class: fbw::test::ScopedHeadlessPlatform Env;
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace fbw::test {
+
+class ScopedHeadlessPlatform {
+public:
+  ScopedHeadlessPlatform();
+  ~ScopedHeadlessPlatform();
+  ScopedHeadlessPlatform(const ScopedHeadlessPlatform&) = delete;
+  ScopedHeadlessPlatform& operator=(const ScopedHeadlessPlatform&) = delete;
+
+  Platform& Services() { return *Run.Services; }
+  HeadlessClock& Clock() { return *Run.Clock; }
+  HeadlessTimers& Timers() { return *Run.Timers; }
+  HeadlessHost& Host() { return *Run.Host; }
+  HeadlessKeys& Keys() { return *Run.Keys; }
+
+  // Absolute folders; GameDir ends with '/', as GameFolder does.
+  const std::string& Root() const { return RootDir; }
+  const std::string& GameDir() const { return GameDirPath; }
+  const std::string& HomeDir() const { return HomeDirPath; }
+
+  // Writes a file under the game folder (folders made as needed); returns its path.
+  std::string WriteGameFile(const std::string& RelativePath, const std::string& Bytes);
+  // Writes a file at an absolute path (folders made as needed).
+  static void WriteFile(const std::string& Path, const std::string& Bytes);
+  // The whole file, or "" when it cannot be read.
+  static std::string ReadFile(const std::string& Path);
+  static bool Exists(const std::string& Path);
+
+private:
+  std::string RootDir, GameDirPath, HomeDirPath, SavedGameFolder;
+  HeadlessRun Run;
+};
+
+class HeadlessPlatformTest : public ::testing::Test {
+protected:
+  ScopedHeadlessPlatform Env;
+};
+
+} // namespace fbw::test
