@@ -17,4 +17,46 @@ inline constexpr const char* STimerNotFound = "Timer could not be found.";
 inline constexpr const char* SDesktopNotFound = "The desktop folder cannot be found.";
 inline constexpr const char* SDefaultGameTitle = "Untitled";
 
+// --- media library: audio ---
+inline constexpr const char* SInvalidMidiFile = "Invalid MIDI File";
+inline constexpr const char* SNoMidiDevice = "There is no MIDI output device.";
+inline constexpr const char* SNoMidiTimer = "The MIDI timer could not be started.";
+inline constexpr const char* SInvalidWaveFile = "Invalid wave file";
+inline constexpr const char* SUnableToUseDirectSound = "Unable to use DirectSound";
+inline constexpr const char* SDirectSoundError = "DirectSound Error\r(%s)";
+inline constexpr const char* SAcmError = "ACM Error\r(%s)";
+inline constexpr const char* SDirectShowError = "DirectShow Error\r(%s)";
+inline constexpr const char* SNoMp3Decoder = "There is no MP3 decoder.";
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+
+// --- game data files: database lookups and the database header ---
+inline constexpr const char* SMissingHero = "Event script referenced a hero that does not exist.";
+inline constexpr const char* SMissingJob = "Event script referenced a job class that does not exist.";
+inline constexpr const char* SMissingSkill = "Event script referenced a skill that does not exist.";
+inline constexpr const char* SMissingItem = "Event script referenced an item that does not exist.";
+inline constexpr const char* SMissingMonster = "Event script referenced a monster that does not exist.";
+inline constexpr const char* SMissingMonsterGroup = "Event script referenced a monster group that does not exist.";
+inline constexpr const char* SMissingTerrain = "Event script referenced terrain that does not exist.";
+inline constexpr const char* SMissingAttribute = "Event script referenced an attribute that does not exist.";
+inline constexpr const char* SMissingState = "Event script referenced a condition that does not exist.";
+inline constexpr const char* SMissingAnimation = "Event script referenced a battle animation that does not exist.";
+inline constexpr const char* SMissingChipSet = "Event script referenced a tileset that does not exist.";
+inline constexpr const char* SMissingSwitch = "Event script referenced a switch that does not exist.";
+inline constexpr const char* SMissingVariable = "Event script referenced a variable that does not exist.";
+inline constexpr const char* SMissingCommonEvent = "Event script referenced a common event that does not exist.";
+inline constexpr const char* SMissingEvent = "Event script referenced an event that does not exist.";
+inline constexpr const char* SMissingEventPage = "Event script referenced an event page that does not exist.";
+inline constexpr const char* SMissingBattlerData = "Event script referenced a battle animation that does not exist.";
+inline constexpr const char* SMissingBattleCommand = "Event script referenced a battle command that does not exist.";
+inline constexpr const char* SMissingBattlePose = "Event script referenced a battle pose that does not exist.";
+inline constexpr const char* SMissingWeaponAnimation = "Event script referenced a weapon animation that does not exist.";
+// The database file's header is not the one this program writes.
+inline constexpr const char* SBadDataBaseHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+
+// --- data files: map tree, map files ---
+inline constexpr const char* SMapTreeMapMissing = "Event script referenced a map that does not exist.";
+inline constexpr const char* SMapTreeNoStart = "You must set a starting party position.";
+inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
+
 } // namespace fbw

@@ -1,0 +1,329 @@
+#include "data/Catalog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "data/Ber.h"
+
+namespace fbw {
+
+namespace {
+
+// The highest field id a record may have.
+constexpr int32_t MaxFieldId = 999;
+
+// A nested record or list reads only its own payload, so a malformed length
+// can never make it re-read the bytes around it over and over.
+std::unique_ptr<TStream> PayloadView(TStream& Stream, int64_t Start, int64_t Length,
+                                     std::vector<uint8_t>& Copy) {
+  if (auto* M = dynamic_cast<TMemoryStream*>(&Stream))
+    return std::make_unique<TByteViewStream>(M->Bytes().data() + Start, Length);
+  if (auto* V = dynamic_cast<TByteViewStream*>(&Stream))
+    return std::make_unique<TByteViewStream>(V->Bytes() + Start, Length);
+  Copy.resize(static_cast<size_t>(Length));
+  Stream.SetPosition(Start);
+  Stream.ReadBuffer(Copy.data(), Length);
+  return std::make_unique<TByteViewStream>(Copy.data(), Length);
+}
+
+void WriteNested(TStream& Stream, int32_t Id, TMemoryStream& Scratch) {
+  WriteBerInteger(Stream, Id);
+  WriteBerInteger(Stream, static_cast<int32_t>(Scratch.Size()));
+  Stream.WriteBuffer(Scratch.Bytes().data(), Scratch.Size());
+}
+
+} // namespace
+
+int32_t TCatalogBaseItem::GetIntegerField(const TCatalogVarData& V) {
+  switch (V.IntegerWidth) {
+    case 1: return *static_cast<const uint8_t*>(V.Data);
+    case 2: return *static_cast<const uint16_t*>(V.Data);
+    default: return *static_cast<const int32_t*>(V.Data);
+  }
+}
+
+void TCatalogBaseItem::SetIntegerField(const TCatalogVarData& V, int32_t Value) {
+  switch (V.IntegerWidth) {
+    case 1: *static_cast<uint8_t*>(V.Data) = static_cast<uint8_t>(Value); break;
+    case 2: *static_cast<uint16_t*>(V.Data) = static_cast<uint16_t>(Value); break;
+    default: *static_cast<int32_t*>(V.Data) = Value; break;
+  }
+}
+
+void TCatalogBaseItem::Assign(TCatalogBaseItem& Source) {
+  Clear();
+  TMemoryStream Scratch;
+  Source.SaveToStream(Scratch);
+  Scratch.SetPosition(0);
+  LoadFromStream(Scratch);
+}
+
+void TCatalogBaseItem::ReadFields(TStream& Stream) {
+  Clear();
+  for (;;) {
+    int32_t Id = ReadBerInteger(Stream);
+    if (Id == 0) return;
+    int32_t Length = ReadBerInteger(Stream);
+    // A negative length would move the reader backwards (and loop for ever);
+    // a length beyond the stream's end cannot be right. Both are read errors.
+    if (Length < 0 || Length > BytesLeft(Stream)) RaiseStreamReadError();
+    int64_t Start = Stream.Position();
+    TCatalogVarData V;
+    GetField(Id, V, true);
+    switch (V.Kind) {
+      case fkInteger:
+        // Read from the payload start whatever the stored length says.
+        SetIntegerField(V, ReadBerInteger(Stream));
+        break;
+      case fkBlock:
+        if (Length == V.Size) Stream.ReadBuffer(V.Data, Length);
+        break;
+      case fkGrowableBlock: {
+        auto& Block = *static_cast<std::vector<uint8_t>*>(V.Data);
+        if (Length == 0) {
+          Block.clear();
+          Block.shrink_to_fit();
+        } else {
+          Block.resize(static_cast<size_t>(Length));
+          Stream.ReadBuffer(Block.data(), Length);
+        }
+        break;
+      }
+      case fkString: {
+        auto& Text = *static_cast<std::string*>(V.Data);
+        Text.resize(static_cast<size_t>(Length));
+        if (Length > 0) Stream.ReadBuffer(Text.data(), Length);
+        break;
+      }
+      case fkList:
+      case fkRecord: {
+        std::vector<uint8_t> Copy;
+        auto View = PayloadView(Stream, Start, Length, Copy);
+        if (V.Kind == fkList)
+          static_cast<TCatalog*>(V.Data)->LoadFromStream(*View);
+        else
+          static_cast<TCatalogBaseItem*>(V.Data)->LoadFromStream(*View);
+        break;
+      }
+      case fkBoolean:
+        if (Length == 1) *static_cast<bool*>(V.Data) = Stream.ReadByte() != 0;
+        break;
+      case fkDouble:
+        if (Length == 8) Stream.ReadBuffer(V.Data, 8);
+        break;
+      case fkNone:
+        break;
+    }
+    Stream.SetPosition(Start + Length);
+  }
+}
+
+void TCatalogBaseItem::WriteFields(TStream& Stream) {
+  for (int32_t Id = 1; Id <= MaxFieldId; ++Id) {
+    TCatalogVarData V;
+    GetField(Id, V, false);
+    switch (V.Kind) {
+      case fkNone:
+        break;
+      case fkInteger: {
+        int32_t Value = GetIntegerField(V);
+        if (Value == V.DefaultInteger) break;
+        WriteBerInteger(Stream, Id);
+        WriteBerInteger(Stream, Value, true);
+        break;
+      }
+      case fkBlock:
+        WriteBerInteger(Stream, Id);
+        WriteBerInteger(Stream, V.Size);
+        Stream.WriteBuffer(V.Data, V.Size);
+        break;
+      case fkGrowableBlock: {
+        // The record's count decides the written size. A count that says more
+        // than the block holds is written with zero bytes for the missing part
+        // and a negative one as an empty block: nothing outside the block is read.
+        const auto& Block = *static_cast<const std::vector<uint8_t>*>(V.Data);
+        int32_t Size = std::max<int32_t>(0, V.Size);
+        int32_t Held = static_cast<int32_t>(std::min<size_t>(Block.size(), static_cast<size_t>(Size)));
+        WriteBerInteger(Stream, Id);
+        WriteBerInteger(Stream, Size);
+        Stream.WriteBuffer(Block.data(), Held);
+        for (int32_t I = Held; I < Size; ++I) Stream.WriteByte(0);
+        break;
+      }
+      case fkString: {
+        const auto& Text = *static_cast<const std::string*>(V.Data);
+        if (Text.empty() && V.OmitIfEmpty) break;
+        WriteBerInteger(Stream, Id);
+        WriteBerString(Stream, Text);
+        break;
+      }
+      case fkList: {
+        TMemoryStream Scratch;
+        static_cast<TCatalog*>(V.Data)->SaveToStream(Scratch);
+        WriteNested(Stream, Id, Scratch);
+        break;
+      }
+      case fkRecord: {
+        TMemoryStream Scratch;
+        static_cast<TCatalogBaseItem*>(V.Data)->SaveToStream(Scratch);
+        WriteNested(Stream, Id, Scratch);
+        break;
+      }
+      case fkBoolean: {
+        uint8_t B = *static_cast<const bool*>(V.Data) ? 1 : 0;
+        if (B == V.DefaultByte) break;
+        WriteBerInteger(Stream, Id);
+        WriteBerInteger(Stream, 1);
+        Stream.WriteByte(B);
+        break;
+      }
+      case fkDouble: {
+        double D = *static_cast<const double*>(V.Data);
+        if (D == V.DefaultDouble) break;
+        WriteBerInteger(Stream, Id);
+        WriteBerInteger(Stream, 8);
+        Stream.WriteBuffer(&D, 8);
+        break;
+      }
+    }
+  }
+  Stream.WriteByte(0);
+}
+
+// ---- TCatalog ----
+
+size_t TCatalog::LowerBound(int32_t Id) const {
+  auto It = std::lower_bound(List.begin(), List.end(), Id,
+                             [](const std::unique_ptr<TCatalogItem>& Item, int32_t Key) { return Item->Id < Key; });
+  return static_cast<size_t>(It - List.begin());
+}
+
+TCatalogItem* TCatalog::Items(int32_t Index) const {
+  if (Index < 0) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index >= Count()) return nullptr;
+  return List[static_cast<size_t>(Index)].get();
+}
+
+TCatalogItem* TCatalog::FindById(int32_t Id) const {
+  if (List.empty() || Id > List.back()->Id) return nullptr;
+  // The fast path for dense lists.
+  if (Id >= 1 && Id <= Count() && List[static_cast<size_t>(Id - 1)]->Id == Id)
+    return List[static_cast<size_t>(Id - 1)].get();
+  size_t I = LowerBound(Id);
+  return I < List.size() && List[I]->Id == Id ? List[I].get() : nullptr;
+}
+
+TCatalogItem* TCatalog::GetOrCreate(int32_t Id) {
+  if (List.empty() || Id > List.back()->Id) {
+    List.push_back(CreateItem(Id));
+    return List.back().get();
+  }
+  size_t I = LowerBound(Id);
+  if (List[I]->Id == Id) return List[I].get();
+  auto It = List.insert(List.begin() + static_cast<std::ptrdiff_t>(I), CreateItem(Id));
+  return It->get();
+}
+
+TCatalogItem* TCatalog::Append() {
+  int64_t Next = List.empty() ? 1 : int64_t{List.back()->Id} + 1;
+  // Ids stay 32-bit; a list whose last id is the largest one cannot grow.
+  if (Next > INT32_MAX) throw EListError("List capacity exceeded (" + std::to_string(Count()) + ")");
+  List.push_back(CreateItem(static_cast<int32_t>(Next)));
+  return List.back().get();
+}
+
+void TCatalog::DeleteById(int32_t Id) {
+  size_t I = LowerBound(Id);
+  if (I >= List.size() || List[I]->Id != Id) return;
+  List.erase(List.begin() + static_cast<std::ptrdiff_t>(I));
+  for (size_t K = I; K < List.size(); ++K) List[K]->SetId(List[K]->Id - 1);
+}
+
+void TCatalog::SetCount(int32_t N) {
+  Clear();
+  List.reserve(static_cast<size_t>(std::max<int32_t>(0, N)));
+  for (int32_t Id = 1; Id <= N; ++Id) List.push_back(CreateItem(Id));
+}
+
+TCatalogItem* TCatalog::GetById(int32_t Id) const {
+  TCatalogItem* Item = FindById(Id);
+  if (!Item) throw Exception(MissingMessage);
+  return Item;
+}
+
+TCatalogItem* TCatalog::GetByIndex(int32_t Index) const {
+  TCatalogItem* Item = Items(Index);
+  if (!Item) throw Exception(MissingMessage);
+  return Item;
+}
+
+void TCatalog::LoadItem(int32_t Index, TStream& Stream) { Items(Index)->LoadFromStream(Stream); }
+
+void TCatalog::SaveItem(int32_t Index, TStream& Stream) { Items(Index)->SaveToStream(Stream); }
+
+void TCatalog::Assign(TCatalog& Source) {
+  if (&Source == this) return;
+  Clear();
+  for (int32_t I = 0; I < Source.Count(); ++I) {
+    TCatalogItem* From = Source.Items(I);
+    GetOrCreate(From->Id)->Assign(*From);
+  }
+}
+
+void TCatalog::LoadFromStream(TStream& Stream) {
+  Clear();
+  try {
+    int32_t N = ReadBerInteger(Stream);
+    // Every item takes at least its id byte and its end marker: a count the
+    // bytes left cannot hold is a read error before anything is created.
+    if (N > BytesLeft(Stream) / 2) RaiseStreamReadError();
+    // Items are gathered in stored order and sorted once at the end, so a
+    // hostile order cannot make the load quadratic; an id stored twice is
+    // read again into the same item.
+    std::vector<std::unique_ptr<TCatalogItem>> Staged;
+    std::unordered_map<int32_t, TCatalogItem*> ById;
+    bool Ascending = true;
+    for (int32_t K = 0; K < N; ++K) {
+      int32_t Id = ReadBerInteger(Stream);
+      TCatalogItem* Item = nullptr;
+      if (Ascending && (Staged.empty() || Id > Staged.back()->Id)) {
+        Staged.push_back(CreateItem(Id));
+        Item = Staged.back().get();
+      } else {
+        if (Ascending) {
+          Ascending = false;
+          for (auto& S : Staged) ById.emplace(S->Id, S.get());
+        }
+        auto Found = ById.find(Id);
+        if (Found != ById.end()) {
+          Item = Found->second;
+        } else {
+          Staged.push_back(CreateItem(Id));
+          Item = Staged.back().get();
+          ById.emplace(Id, Item);
+        }
+      }
+      Item->LoadFromStream(Stream);
+    }
+    if (!Ascending)
+      std::sort(Staged.begin(), Staged.end(),
+                [](const std::unique_ptr<TCatalogItem>& A, const std::unique_ptr<TCatalogItem>& B) {
+                  return A->Id < B->Id;
+                });
+    List = std::move(Staged);
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TCatalog::SaveToStream(TStream& Stream) {
+  WriteBerInteger(Stream, Count());
+  for (int32_t I = 0; I < Count(); ++I) {
+    WriteBerInteger(Stream, List[static_cast<size_t>(I)]->Id);
+    SaveItem(I, Stream);
+  }
+}
+
+} // namespace fbw

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "data/Ber.h"
+#include "data/DataBaseObj.h"
+#include "data/VD_Switch.h"
+#include "data/VD_System.h"
+#include "data/VD_Variable.h"
+#include "media/Exceptions.h"
+#include "resources/StringTable.h"
+
+using namespace fbw;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+TBytes Header() { return {11, 'V', 'e', 'k', 'D', 'a', 't', 'a', 'B', 'a', 's', 'e'}; }
+
+TBytes Section(int32_t Id, const TBytes& Body, int32_t StatedLength = -1) {
+  TMemoryStream S;
+  WriteBerInteger(S, Id);
+  WriteBerInteger(S, StatedLength < 0 ? static_cast<int32_t>(Body.size()) : StatedLength);
+  S.WriteBuffer(Body.data(), static_cast<int64_t>(Body.size()));
+  return S.Bytes();
+}
+
+TBytes Join(std::initializer_list<TBytes> Parts) {
+  TBytes Out;
+  for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
+  return Out;
+}
+
+// A switch list of one switch with id Id named Name.
+TBytes OneSwitch(int32_t Id, const std::string& Name) {
+  TBytes B = {1, static_cast<uint8_t>(Id), 1, static_cast<uint8_t>(Name.size())};
+  for (char C : Name) B.push_back(static_cast<uint8_t>(C));
+  B.push_back(0);
+  return B;
+}
+
+void LoadBytes(TVekDataBase& D, TBytes Bytes) {
+  TMemoryStream S(std::move(Bytes));
+  D.LoadFromStream(S);
+}
+
+} // namespace
+
+TEST(DataBase, CreateMakesItCurrentAndResetGivesOneRecordPerList) {
+  TVekDataBase D;
+  EXPECT_EQ(TVekDataBase::Current(), &D);
+  EXPECT_EQ(DbSwitches, D.Switches);
+  ASSERT_NE(DbSwitches, nullptr);
+  EXPECT_EQ(DbSwitches->Count(), 1);
+  EXPECT_EQ(DbVariables->Items(0)->Id, 1);
+  LoadBytes(D, Header());
+  EXPECT_EQ(DbSwitches->Count(), 1);
+  EXPECT_EQ(DbVariables->Count(), 1);
+}
+
+TEST(DataBase, HeaderMustMatchExactly) {
+  const std::vector<TBytes> Bad = {
+      {11, 'V', 'E', 'K', 'D', 'A', 'T', 'A', 'B', 'A', 'S', 'E'},
+      {10, 'V', 'e', 'k', 'D', 'a', 't', 'a', 'B', 'a', 's'},
+      {12, 'V', 'e', 'k', 'D', 'a', 't', 'a', 'B', 'a', 's', 'e', 's'},
+  };
+  TVekDataBase D;
+  for (const auto& B : Bad) {
+    try {
+      LoadBytes(D, B);
+      FAIL();
+    } catch (const EReadError& E) {
+      EXPECT_EQ(E.Message(), "Event script referenced a \"shigunichi\" that does not exist.");
+    }
+  }
+  EXPECT_THROW(LoadBytes(D, {}), EReadError);
+}
+
+TEST(DataBase, SectionsAreFollowedAtTheirStatedLength) {
+  struct TCase {
+    const char* What;
+    TBytes File;
+  };
+  const TCase Cases[] = {
+      {"unknown ids skipped", Join({Header(), Section(26, {1, 2, 3}), Section(31, {}), Section(40, {9}),
+                                    Section(23, OneSwitch(2, "b"))})},
+      {"body shorter than its length",
+       Join({Header(), Section(24, Join({OneSwitch(1, "v"), {0xEE, 0xEE}})), Section(23, OneSwitch(2, "b"))})},
+      // The variable list reads its whole body but its stated length is 2:
+      // the next section starts inside that body, where a switch section lies.
+      {"reader running past its length",
+       Join({Header(), Section(24, Join({{1, 1}, Section(23, OneSwitch(2, "b")), {0, 0}}), 2)})},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TVekDataBase D;
+    LoadBytes(D, C.File);
+    ASSERT_NE(DbSwitches->FindById(2), nullptr);
+    EXPECT_EQ(DbSwitches->FindById(2)->Name, "b");
+    EXPECT_EQ(DbSwitches->FindById(1), nullptr);
+  }
+}
+
+TEST(DataBase, CutSectionIsAReadError) {
+  TVekDataBase D;
+  EXPECT_THROW(LoadBytes(D, Join({Header(), {23, 5, 1, 1}})), EReadError);
+  EXPECT_THROW(LoadBytes(D, Join({Header(), {23, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}})), EReadError);
+}
+
+TEST(DataBase, WriterRoundTripsAndLookupsRaiseTheirTexts) {
+  TVekDataBase D;
+  D.Switches->SetCount(3);
+  D.Switches->FindById(3)->Name = "door";
+  D.Variables->GetOrCreate(5)->Name = "gold";
+  TMemoryStream S;
+  D.SaveToStream(S);
+  TVekDataBase E;
+  S.SetPosition(0);
+  E.LoadFromStream(S);
+  EXPECT_EQ(DbSwitches, E.Switches);
+  EXPECT_EQ(DbSwitches->GetById(3)->Name, "door");
+  EXPECT_EQ(DbVariables->Count(), 2);
+  try {
+    DbSwitches->GetById(4);
+    FAIL();
+  } catch (const Exception& X) {
+    EXPECT_STREQ(X.what(), SMissingSwitch);
+  }
+  try {
+    DbVariables->GetById(4);
+    FAIL();
+  } catch (const Exception& X) {
+    EXPECT_STREQ(X.what(), SMissingVariable);
+  }
+  // The system record counts its writes; the second file differs only there.
+  E.System->SaveCounter -= 1;
+  TMemoryStream Again;
+  E.SaveToStream(Again);
+  EXPECT_EQ(Again.Bytes(), S.Bytes());
+}
+
+TEST(DataBase, LoadingMakesTheDataBaseCurrentForItsDuration) {
+  TVekDataBase A;
+  TVekDataBase B; // now current
+  EXPECT_EQ(DbSwitches, B.Switches);
+  {
+    TDataBaseScope Scope(A);
+    EXPECT_EQ(DbSwitches, A.Switches);
+  }
+  EXPECT_EQ(DbSwitches, B.Switches);
+}
