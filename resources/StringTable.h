@@ -9,6 +9,14 @@ inline constexpr const char* SRuntimePackageMissing =
     "The Fablewright Runtime Package is not present or not registered.";
 inline constexpr const char* SRuntimePackageCaption = "Fablewright";
 
+// --- program spine: display, entry ---
+inline constexpr const char* SPressF4 = "Press F4 key to change to full screen.";
+inline constexpr const char* SDisplayUnavailable = "The display could not be opened.";
+inline constexpr const char* SUnknownFailure = "An unknown failure occurred.";
+inline constexpr const char* STimerNotFound = "Timer could not be found.";
+inline constexpr const char* SDesktopNotFound = "The desktop folder cannot be found.";
+inline constexpr const char* SDefaultGameTitle = "Untitled";
+
 // --- media library: audio ---
 inline constexpr const char* SInvalidMidiFile = "Invalid MIDI File";
 inline constexpr const char* SNoMidiDevice = "There is no MIDI output device.";
@@ -44,5 +52,11 @@ inline constexpr const char* SMissingBattlePose = "Event script referenced a bat
 inline constexpr const char* SMissingWeaponAnimation = "Event script referenced a weapon animation that does not exist.";
 // The database file's header is not the one this program writes.
 inline constexpr const char* SBadDataBaseHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+
+// --- data files: map tree, map files ---
+inline constexpr const char* SMapTreeMapMissing = "Event script referenced a map that does not exist.";
+inline constexpr const char* SMapTreeNoStart = "You must set a starting party position.";
+inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
 
 } // namespace fbw
