@@ -3,6 +3,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/FluidMidiOut.h"
+#include "platform/FreeTypeGlyphRaster.h"
 #include "platform/Mpg123Stream.h"
 #include "platform/PosixServices.h"
 #include "platform/Settings.h"
@@ -44,6 +45,7 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config) {
   P.mp3 = CreateMpg123Factory(*Audio);
   R.Audio = Audio.get();
   P.audio = std::move(Audio);
+  P.glyphs = CreateFreeTypeGlyphRaster();
   P.programPath = Config.ProgramPath;
   P.args = Config.Args;
   return R;
