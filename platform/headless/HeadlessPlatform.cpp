@@ -39,7 +39,9 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config) {
     std::string Font = P.settings->Get(SoundFontSetting).value_or(DefaultSoundFont);
     Synth = CreateFluidMidiOut(*Audio, Font);
   }
-  P.midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
+  auto Midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
+  R.Midi = Midi.get();
+  P.midi = std::move(Midi);
   P.mp3 = CreateMpg123Factory(*Audio);
   R.Audio = Audio.get();
   P.audio = std::move(Audio);
