@@ -1,13 +1,27 @@
 // TNimbraBoard: a 16-bit 5-6-5 off-screen bitmap that image sheets are
 // drawn onto. The display's 320 x 240 screen board is the one that reaches
-// the screen; scenes keep more as transition buffers.
+// the screen; scenes keep more as transition buffers. Every sheet drawing
+// maps 8-bit pixels through the sheet's colour table and writes them
+// opaque, colour-keyed (index 0 skipped), blended by the sheet's opacity,
+// or both; stretched, zoomed about a centre, rotated or waved. Everything
+// outside the board is clipped away; drawing never raises.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "media/Rects.h"
 #include "platform/Host.h"
 
 namespace fbw {
+
+class TNimbraSheet;
+
+// A colour as red, green and blue bytes: red in bits 0-7, green 8-15,
+// blue 16-23.
+using TColor = uint32_t;
+inline constexpr TColor RGBColor(uint8_t Red, uint8_t Green, uint8_t Blue) {
+  return TColor(Red) | (TColor(Green) << 8) | (TColor(Blue) << 16);
+}
 
 class TNimbraBoard {
 public:
@@ -31,9 +45,34 @@ public:
   // Shows the whole board stretched into Dest of the host's picture.
   void StretchTo(Host& Target, const HostRect& Dest) const;
 
+  // Fills the rectangle (clipped) with Color adjusted by Brightness.
+  void FillRect(const TRect& R, TColor Color);
+  // Copies 16-bit pixels of another board unchanged (no brightness, no
+  // blending), clipped on both boards.
+  void CopyBoard(int32_t X, int32_t Y, const TNimbraBoard& Source, const TRect& SourceRect);
+
+  // SourceRect of the sheet with its top-left corner at X, Y.
+  void Draw(int32_t X, int32_t Y, TNimbraSheet& Sheet, const TRect& SourceRect);
+  // SourceRect scaled into DestRect, nearest-neighbour.
+  void StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const TRect& SourceRect);
+  // Scaled by Zoom about CX, CY; callers pass half the source size.
+  void DrawZoom(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
+                int32_t HalfHeight, double Zoom);
+  // Turned by Angle (256 steps a turn) and scaled by Zoom about CX, CY.
+  void DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
+                  int32_t HalfHeight, uint8_t Angle, double Zoom);
+  // Scaled by Zoom about CX, CY with each row shifted sideways by a sine
+  // wave of Amplitude source pixels, Period source rows a turn, starting at
+  // angle Phase.
+  void DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
+                int32_t HalfHeight, int32_t Amplitude, int32_t Period, uint8_t Phase, double Zoom);
+
 private:
   int32_t FWidth = 0, FHeight = 0;
   std::vector<uint16_t> Pixels;
+  // Scratch tables of the stretched draws, kept to avoid allocating per call.
+  std::vector<int32_t> FCols;
+  std::vector<uint8_t> FRowBuf;
 };
 
 } // namespace fbw

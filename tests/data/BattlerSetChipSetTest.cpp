@@ -83,7 +83,7 @@ TEST(BattlerSet, StrikeCells) {
   }
 }
 
-TEST(ChipSet, TileIndexes) {
+TEST(ChipSetRecord, TileIndexes) {
   struct Case {
     int32_t TileId, Index;
   } Cases[] = {{0, 0},       {999, 0},    {1000, 1},   {2999, 2},   {3000, 3},    {3050, 4},   {3100, 5},
@@ -92,7 +92,7 @@ TEST(ChipSet, TileIndexes) {
   for (auto C : Cases) EXPECT_EQ(TVekChipSetItem::TileIndex(C.TileId), C.Index) << C.TileId;
 }
 
-TEST(ChipSet, FreshTileSetAnswers) {
+TEST(ChipSetRecord, FreshTileSetAnswers) {
   TVekChipSetItem C(1);
   EXPECT_EQ(C.GetTerrain(5000), 1);
   EXPECT_EQ(C.GetLowerPassability(4050), 15);
@@ -107,7 +107,7 @@ TEST(ChipSet, FreshTileSetAnswers) {
   EXPECT_EQ(C.TerrainAt(161), 1);
 }
 
-TEST(ChipSet, BlocksInTheirInitialStateAreNotWritten) {
+TEST(ChipSetRecord, BlocksInTheirInitialStateAreNotWritten) {
   TVekChipSetItem C(1);
   EXPECT_EQ(SaveBytes(C), TBytes{0});
   // Only upper entry 0 changed: not written, and it reads back as 31.
@@ -141,7 +141,7 @@ TEST(ChipSet, BlocksInTheirInitialStateAreNotWritten) {
   }
 }
 
-TEST(ChipSet, ABlockOfTheWrongLengthIsSkipped) {
+TEST(ChipSetRecord, ABlockOfTheWrongLengthIsSkipped) {
   TVekChipSetItem C(1);
   LoadBytes(C, Record({StrField(2, "World"), Field(4, TBytes(161, 0)), IntField(11, 1)}));
   EXPECT_EQ(C.FileName, "World");

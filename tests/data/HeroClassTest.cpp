@@ -7,6 +7,7 @@
 #include "data/VD_Job.h"
 #include "data/VD_Player.h"
 #include "data/VD_Status.h"
+#include "data/VD_System.h"
 #include "resources/StringTable.h"
 #include "tests/data/RecordFixture.h"
 
@@ -180,6 +181,8 @@ TEST(HeroRecord, AToolWritingADataBaseCutsByThatDataBase) {
   EXPECT_EQ(Read->GetAttributeRank(1), 0);
   EXPECT_EQ(Read->GetAttributeRank(3), 2);
   // The game's database writes the same bytes again.
+  // The system record counts its writes; undo that count so only the tables are compared.
+  Game.System->SaveCounter -= 1;
   TMemoryStream Again;
   Game.SaveToStream(Again);
   EXPECT_EQ(Again.Bytes(), File.Bytes());

@@ -18,6 +18,7 @@
 #include "data/VD_Player.h"
 #include "data/VD_Skill.h"
 #include "data/VD_Status.h"
+#include "data/VD_System.h"
 #include "tests/data/RecordFixture.h"
 
 using namespace fbw;
@@ -89,6 +90,8 @@ TEST(RecordTables, AWrittenDataBaseReadsBackTheSame) {
   EXPECT_EQ(DbBattle->Layout, 1);
   EXPECT_EQ(DbBattlerAnimations->GetById(1)->Speed, 12);
   EXPECT_EQ(Dump(Game), Dump(D));
+  // The system record counts its writes; undo that count so only the tables are compared.
+  Game.System->SaveCounter -= 1;
   TMemoryStream Again;
   Game.SaveToStream(Again);
   EXPECT_EQ(Again.Bytes(), File.Bytes());
