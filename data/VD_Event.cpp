@@ -26,19 +26,21 @@ TVekEventScriptLine* TVekEventScriptList::Add(int32_t Code, int32_t Indent, std:
 
 void TVekEventScriptList::ReadFrom(TStream& Stream) {
   Clear();
-  while (Stream.Position() < Stream.Size()) {
-    auto L = std::make_unique<TVekEventScriptLine>();
-    L->Code = ReadBerInteger(Stream);
-    L->Indent = ReadBerInteger(Stream);
-    ReadBerString(Stream, L->Text);
-    int32_t N = ReadBerInteger(Stream);
-    // Every parameter takes at least one byte: a count the bytes left cannot
-    // hold (or a negative one) is a read error before anything is allocated.
-    if (N < 0 || N > BytesLeft(Stream)) RaiseStreamReadError();
-    L->Params.resize(static_cast<size_t>(N));
-    for (auto& P : L->Params) P = ReadBerInteger(Stream);
-    Lines.push_back(std::move(L));
-  }
+  ReadThroughView(Stream, [this](TByteViewStream& View) {
+    while (!View.AtEnd()) {
+      auto L = std::make_unique<TVekEventScriptLine>();
+      L->Code = ReadBerInteger(View);
+      L->Indent = ReadBerInteger(View);
+      ReadBerString(View, L->Text);
+      int32_t N = ReadBerInteger(View);
+      // Every parameter takes at least one byte: a count the bytes left cannot
+      // hold (or a negative one) is a read error before anything is allocated.
+      if (N < 0 || N > View.Left()) RaiseStreamReadError();
+      L->Params.resize(static_cast<size_t>(N));
+      for (auto& P : L->Params) P = ReadBerInteger(View);
+      Lines.push_back(std::move(L));
+    }
+  });
 }
 
 void TVekEventScriptList::WriteTo(TStream& Stream) const {
