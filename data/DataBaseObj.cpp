@@ -160,7 +160,8 @@ void TVekDataBase::LoadFromStream(TStream& Stream) {
       if (S->List) S->List->LoadFromStream(Stream);
       if (S->Record) S->Record->LoadFromStream(Stream);
     }
-    // The next section follows at the stated length, whatever the body's reader consumed.
+    // Deliberately the next section follows at the stated length, whatever the
+    // body's reader consumed: a file whose lengths and bodies disagree reads as before.
     Stream.SetPosition(Start + Length);
   }
 }
