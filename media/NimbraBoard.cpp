@@ -208,7 +208,9 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
   int64_t Sy = SourceRect.Top, Sh = SH, Dy = DestRect.Top, Dh = DH;
   ClipStretchAxis(Sx, Sw, Dx, Dw, Sheet.Width(), FWidth);
   ClipStretchAxis(Sy, Sh, Dy, Dh, Sheet.Height(), FHeight);
-  if (Sw < 0 || Sh == 0 || Dw <= 0 || Dh <= 0) return;
+  // Whatever is left of the destination is drawn, also when less than one
+  // source row or column remains visible, so both axes behave alike.
+  if (Dw <= 0 || Dh <= 0) return;
 
   // Nearest-neighbour tables over the unclipped rectangles. Samples that
   // would fall outside the sheet (possible only at the ends, from a source
