@@ -173,6 +173,8 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
   if (!Valid || W <= 0 || H <= 0 || W > INT32_MAX || H > INT32_MAX || (TopDown && (Compression == 1 || Compression == 2)))
     throw EInvalidGraphic(InvalidBmp);
 
+  // A size beyond what any picture may hold is refused before anything else is read.
+  if (W * H * (Paletted ? 1 : 3) > MaxPictureBytes) throw EInvalidGraphic(InvalidBmp);
   TPalette Pal{};
   if (Paletted) {
     const uint32_t Max = 1u << Bits;
