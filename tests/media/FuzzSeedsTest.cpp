@@ -53,6 +53,7 @@ TEST(FuzzSeeds, DISABLED_WriteFuzzSeeds) {
   Rle.resize(14 + 40);
   Rle[30] = 1;                        // compression: 8-bit runs
   Rle[46] = 4;                        // four palette entries
+  Rle[47] = 0;
   Rle[10] = 14 + 40 + 16;             // pixel data offset
   Rle[11] = 0;
   for (int I = 0; I < 16; ++I) Rle.push_back(uint8_t(I * 16));
