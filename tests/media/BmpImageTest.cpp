@@ -175,6 +175,7 @@ TEST(BmpImage, RefusedFiles) {
       {"zero width", Bmp(8, 0, 1, 0, {}, {}), "Invalid Bitmap Image."},
       {"top-down run-length", Bmp(8, 1, -1, 1, {}, {0, 1}), "Invalid Bitmap Image."},
       {"too large to allocate", Bmp(8, 60000, 60000, 0, {}, {}), "Invalid Bitmap Image."},
+      {"size whose byte count overflows", Bmp(24, 0x5FFFFF00, -0x76FBFFC0, 0, {}, {}), "Invalid Bitmap Image."},
       {"pixels cut short", Bmp(24, 4, 4, 0, {}, Bytes(20, 0)), "Stream read error"},
       {"palette cut short", Bmp(8, 1, 1, 0, {}, {}), "Stream read error"},
       {"header cut short", Bytes{'B', 'M', 0, 0}, "Stream read error"},

@@ -321,6 +321,7 @@ TEST(NimbraPng, RefusedFiles) {
        },
        "Invalid PNG Image"},
       {"too large to allocate", [] { return PngBuilder().Header(100000, 100000).End().Get(); }, "Invalid PNG Image"},
+      {"huge width of no rows", [] { return PngBuilder().Header(0x49000300u, 0).End().Get(); }, "Invalid PNG Image"},
       {"width beyond 31 bits", [] { return PngBuilder().Header(0x80000000u, 1).End().Get(); }, "Invalid PNG Image"},
       {"compressed data ending inside a row",
        [] { Bytes Raw = RawRows(); Raw.resize(7); return PngBuilder().Header(4, 3).Chunk("IDAT", Deflate(Raw))
