@@ -9,6 +9,26 @@ inline constexpr const char* SRuntimePackageMissing =
     "The Fablewright Runtime Package is not present or not registered.";
 inline constexpr const char* SRuntimePackageCaption = "Fablewright";
 
+// --- program spine: display, entry ---
+inline constexpr const char* SPressF4 = "Press F4 key to change to full screen.";
+inline constexpr const char* SDisplayUnavailable = "The display could not be opened.";
+inline constexpr const char* SUnknownFailure = "An unknown failure occurred.";
+inline constexpr const char* STimerNotFound = "Timer could not be found.";
+inline constexpr const char* SDesktopNotFound = "The desktop folder cannot be found.";
+inline constexpr const char* SDefaultGameTitle = "Untitled";
+
+// --- media library: audio ---
+inline constexpr const char* SInvalidMidiFile = "Invalid MIDI File";
+inline constexpr const char* SNoMidiDevice = "There is no MIDI output device.";
+inline constexpr const char* SNoMidiTimer = "The MIDI timer could not be started.";
+inline constexpr const char* SInvalidWaveFile = "Invalid wave file";
+inline constexpr const char* SUnableToUseDirectSound = "Unable to use DirectSound";
+inline constexpr const char* SDirectSoundError = "DirectSound Error\r(%s)";
+inline constexpr const char* SAcmError = "ACM Error\r(%s)";
+inline constexpr const char* SDirectShowError = "DirectShow Error\r(%s)";
+inline constexpr const char* SNoMp3Decoder = "There is no MP3 decoder.";
+inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+
 // --- game data files: database lookups and the database header ---
 inline constexpr const char* SMissingHero = "Event script referenced a hero that does not exist.";
 inline constexpr const char* SMissingJob = "Event script referenced a job class that does not exist.";
@@ -32,5 +52,11 @@ inline constexpr const char* SMissingBattlePose = "Event script referenced a bat
 inline constexpr const char* SMissingWeaponAnimation = "Event script referenced a weapon animation that does not exist.";
 // The database file's header is not the one this program writes.
 inline constexpr const char* SBadDataBaseHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+
+// --- data files: map tree, map files ---
+inline constexpr const char* SMapTreeMapMissing = "Event script referenced a map that does not exist.";
+inline constexpr const char* SMapTreeNoStart = "You must set a starting party position.";
+inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
 
 } // namespace fbw

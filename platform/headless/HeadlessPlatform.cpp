@@ -2,7 +2,11 @@
 // host, scripted keys, and the shared POSIX services over the given home.
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/FluidMidiOut.h"
+#include "platform/FreeTypeGlyphRaster.h"
+#include "platform/Mpg123Stream.h"
 #include "platform/PosixServices.h"
+#include "platform/Settings.h"
 
 namespace fbw {
 
@@ -28,6 +32,20 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config) {
   P.files = CreatePosixFiles();
   P.settings = CreateFileSettings(ConfigHome);
   P.folders = CreateXdgFolders(Home, ConfigHome);
+  // Sound: mixed in virtual time; MIDI is logged, and synthesized only when the mix is written.
+  auto Audio = std::make_unique<HeadlessAudioDevice>(*R.Clock, Config.AudioOut);
+  std::unique_ptr<MidiOut> Synth;
+  if (!Config.AudioOut.empty()) {
+    std::string Font = P.settings->Get(SoundFontSetting).value_or(DefaultSoundFont);
+    Synth = CreateFluidMidiOut(*Audio, Font);
+  }
+  auto Midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
+  R.Midi = Midi.get();
+  P.midi = std::move(Midi);
+  P.mp3 = CreateMpg123Factory(*Audio);
+  R.Audio = Audio.get();
+  P.audio = std::move(Audio);
+  P.glyphs = CreateFreeTypeGlyphRaster();
   P.programPath = Config.ProgramPath;
   P.args = Config.Args;
   return R;

@@ -15,6 +15,7 @@
 #include "platform/KeyState.h"
 #include "platform/Platform.h"
 #include "platform/Timers.h"
+#include "platform/headless/HeadlessAudio.h"
 
 namespace fbw {
 
@@ -61,6 +62,7 @@ private:
 class HeadlessKeys final : public KeyState {
 public:
   bool IsKeyDown(int VirtualKey) override;
+  bool IsKeyHeld(int VirtualKey) override { return Held(VirtualKey); }
   int JoystickCount() override { return JoystickPresent ? 1 : 0; }
   bool GetJoystickCaps(JoystickCaps& Caps) override;
   bool ReadJoystick(JoystickPos& Pos) override;
@@ -106,7 +108,7 @@ public:
   void ShowFullScreen() override;
   void Present(const uint16_t* Pixels, int Width, int Height, int Pitch, const HostRect& Dest) override;
   bool PollEvent(HostEvent& Event) override;
-  void WaitEvent(uint32_t TimeoutMs) override;
+  bool WaitEvent(uint32_t TimeoutMs) override;
   void RunWindowTimers() override {}
   bool IsActive() override { return Active; }
   int ColorDepth() override { return Depth; }
@@ -125,6 +127,7 @@ public:
   void PostCloseRequest() override { Queue(HostEvent{HostEvent::CloseRequest}); }
   void Close() override { Closed = true; }
   void FrameWaited() override;
+  void PaintNotice(const std::string& Text) override { Notice = Text; }
 
   // Scripting and inspection.
   void Queue(const HostEvent& E) { Pending.push_back(E); }
@@ -147,6 +150,10 @@ public:
   int WindowWidth = 0, WindowHeight = 0;
   int MouseX = 0, MouseY = 0;
   std::string Caption;
+  std::string Notice; // the last notice painted
+  // Longest virtual wait for one message: nothing can ever arrive in a
+  // headless run while it waits, so an endless wait becomes this.
+  uint32_t LongestWaitMs = 1000;
   uint64_t Frames = 0;
   uint64_t Presents = 0;
   // The last presented picture (RGB565, tightly packed) and where it went.
@@ -173,6 +180,8 @@ struct HeadlessConfig {
   std::string ProgramPath; // absolute path the program was started by
   std::vector<std::string> Args;
   uint64_t StartMs = 0;
+  std::string AudioOut; // WAV file of everything mixed (and MIDI synthesized); empty: none
+  std::string MidiLog;  // one line per MIDI message sent; empty: none
 };
 
 // A platform on the headless backend, with typed access to its parts.
@@ -182,6 +191,8 @@ struct HeadlessRun {
   HeadlessTimers* Timers = nullptr;
   HeadlessHost* Host = nullptr;
   HeadlessKeys* Keys = nullptr;
+  HeadlessAudioDevice* Audio = nullptr;
+  HeadlessMidiOut* Midi = nullptr;
 };
 HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config);
 

@@ -3,9 +3,14 @@
 #include "data/Ber.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Switch.h"
+#include "data/VD_System.h"
 #include "data/VD_Variable.h"
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
+#include "data/AssetLookup.h"
+#include "tests/support/HeadlessPlatform.h"
+
+using fbw::test::HeadlessPlatformTest;
 
 using namespace fbw;
 
@@ -130,6 +135,8 @@ TEST(DataBase, WriterRoundTripsAndLookupsRaiseTheirTexts) {
   } catch (const Exception& X) {
     EXPECT_STREQ(X.what(), SMissingVariable);
   }
+  // The system record counts its writes; the second file differs only there.
+  E.System->SaveCounter -= 1;
   TMemoryStream Again;
   E.SaveToStream(Again);
   EXPECT_EQ(Again.Bytes(), S.Bytes());
@@ -144,4 +151,28 @@ TEST(DataBase, LoadingMakesTheDataBaseCurrentForItsDuration) {
     EXPECT_EQ(DbSwitches, A.Switches);
   }
   EXPECT_EQ(DbSwitches, B.Switches);
+}
+
+TEST_F(HeadlessPlatformTest, DataBaseLoadsFromTheGameFolder) {
+  {
+    TVekDataBase Missing;
+    EXPECT_THROW(Missing.Load(), EFOpenError);
+  }
+  TVekDataBase Writer;
+  Writer.Switches->SetCount(4);
+  Writer.Switches->FindById(4)->Name = "four";
+  Writer.SaveToFile(GameFolder + "FBW_RT.vdb");
+
+  TVekDataBase D;
+  D.Load();
+  EXPECT_EQ(DbSwitches->GetById(4)->Name, "four");
+  EXPECT_GT(D.LastSize, 0);
+  // Loading again reads the file again; a changed file without the switch
+  // section leaves the switches as Reset made them.
+  D.Switches->FindById(4)->Name = "changed";
+  D.Load();
+  EXPECT_EQ(DbSwitches->GetById(4)->Name, "four");
+  Env.WriteGameFile("FBW_RT.vdb", std::string("\x0BVekDataBase", 12));
+  D.Load();
+  EXPECT_EQ(DbSwitches->Count(), 1);
 }
