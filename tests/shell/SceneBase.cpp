@@ -149,7 +149,13 @@ TEST_F(SceneBaseTest, CrossFadeWeighsOldAndNewPerChannel) {
 
 TEST_F(SceneBaseTest, EraseInstantIsBlackAtOnceAndNoneKeepsThePictureFor41Frames) {
   PaintTagged(Display.Screen, 0x1234);
+  bool PresentedBlack = false;
+  Display.OnPresent = [&] {
+    PresentedBlack = std::all_of(Display.Screen.Bits(), Display.Screen.Bits() + 320 * 240, [](uint16_t P) { return P == 0; });
+  };
   Scene.EraseScreen(19);
+  Display.OnPresent = nullptr;
+  EXPECT_TRUE(PresentedBlack);
   EXPECT_EQ(Display.Waits, 0);
   EXPECT_EQ(Display.Presents, 1);
   EXPECT_EQ(Display.Screen.Brightness, 0);
@@ -222,6 +228,27 @@ TEST_F(SceneBaseTest, ProgressiveKindsCompleteWhileLaggingAndComposingKindsStand
     EXPECT_EQ(Display.Presents, 0);
     if (Kind <= 8) EXPECT_TRUE(SameBoard(Display.Screen, Expected()));
     else EXPECT_TRUE(SameBoard(Display.Screen, Before));
+  }
+}
+
+TEST_F(SceneBaseTest, LastStepAddsNothingForBlocksAndCompletesBars) {
+  for (int Kind = 1; Kind <= 8; ++Kind) {
+    SCOPED_TRACE(Kind);
+    PaintTagged(Display.Screen, 0x7777);
+    TNimbraBoard AfterStep39;
+    Display.OnWait = [&](int N) {
+      if (N == 40) {
+        AfterStep39.SetSize(320, 240);
+        std::copy(Display.Screen.Bits(), Display.Screen.Bits() + 320 * 240, AfterStep39.Bits());
+      }
+    };
+    Display.Waits = 0;
+    Scene.ShowScreen(uint8_t(Kind));
+    Display.OnWait = nullptr;
+    const bool Unchanged = SameBoard(AfterStep39, Display.Screen);
+    // Blocks, blinds and single bars are all in by step 39; the both-bars
+    // (rows 120-122) and the box (its outer ring) still add in step 40.
+    EXPECT_EQ(Unchanged, Kind <= 6);
   }
 }
 
