@@ -277,7 +277,7 @@ void TVekScene::ComposeStep(bool Showing, TTransitionKind Kind, int32_t I) {
       Screen.CopyBoard(160 + 4 * I, 120 + 3 * I, Old, Rect(160, 120, 320, 240));
     }
     break;
-  case 16:
+  case 16: // zoom, mosaic and wave erase to their last step, not to black: the closing draw at brightness 0 hides it
     ZoomStep(Showing, I);
     break;
   case 17:
@@ -313,6 +313,7 @@ void TVekScene::ZoomStep(bool Showing, int32_t I) {
 void TVekScene::DrawMosaicStep(const TNimbraBoard& Board, int32_t S) {
   if (S <= 0) return;
   TNimbraBoard& Screen = ScreenBoard();
+  // Kept as it is: the offset is drawn only on composed frames, so replays depend on the lag as before.
   const int32_t Off = Random(S) + S / 2;
   std::array<int32_t, ScreenW> Columns{};
   for (int32_t X = 0; X < ScreenW; ++X)

@@ -137,9 +137,8 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
   Config.AudioOut = O.AudioOut;
   Config.MidiLog = O.MidiLog;
   HeadlessRun Run = CreateHeadlessPlatform(Config);
-  if (Run.Audio && !Run.Audio->Good()) return Fail("cannot write " + O.AudioOut);
-  if (auto* Midi = dynamic_cast<HeadlessMidiOut*>(Run.Services->midi.get()); Midi && !Midi->Good())
-    return Fail("cannot write " + O.MidiLog);
+  if (!Run.Audio->Good() || !Run.Midi->Good())
+    return Fail("cannot write " + (Run.Audio->Good() ? O.MidiLog : O.AudioOut));
   Run.Services->randomSeed = O.Seed;
   Run.Services->glyphs = CreateFreeTypeGlyphRaster();
   HeadlessHost& H = *Run.Host;
