@@ -95,6 +95,14 @@ TEST_F(SceneBaseTest, FadesTakeTheirFrameCounts) {
   }
 }
 
+TEST_F(SceneBaseTest, AFadeThatCannotArriveIsAnAssertionFailure) {
+  Display.Screen.Brightness = 0;
+  EXPECT_THROW(Scene.FadeIn(0.0), EAssertionFailed);
+  Display.Screen.Brightness = 100;
+  EXPECT_THROW(Scene.FadeOut(-1.0), EAssertionFailed);
+  EXPECT_EQ(Display.Waits, 0);
+}
+
 TEST_F(SceneBaseTest, FadeInStepsByTruncatedSums) {
   Display.Screen.Brightness = 0;
   Scene.FadeIn(3.0);
