@@ -13,10 +13,10 @@ namespace fbw {
 class TVekStatusItem : public TCatalogItem {
 public:
   explicit TVekStatusItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // State 1 forgets its two battle messages after every load.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
   // The infliction chance in percent against a battler of rank 0 to 4; 0 for any other rank.
   int32_t GetChance(int32_t Rank) const;

@@ -26,17 +26,19 @@ using namespace fbw::test;
 
 namespace {
 
-std::string Dump(TVekDataBase& D) {
+std::string Dump(TVekDataBase &D) {
   std::string Out;
-  for (const auto& S : D.Sections()) {
-    if (S.List) DumpList(*S.List, S.Global, Out);
-    if (S.Record) DumpRecord(*S.Record, S.Global, Out);
+  for (const auto &S : D.Sections()) {
+    if (S.List)
+      DumpList(*S.List, S.Global, Out);
+    if (S.Record)
+      DumpRecord(*S.Record, S.Global, Out);
   }
   return Out;
 }
 
 // A small database with a changed record in every table of this layer.
-void Fill(TVekDataBase& D) {
+void Fill(TVekDataBase &D) {
   TDataBaseScope Scope(D);
   DbStates->SetCount(3);
   DbAttributes->SetCount(2);
@@ -63,14 +65,14 @@ TEST(RecordTables, EveryTableHoldsOneDefaultRecordAfterAReset) {
   TVekDataBase D;
   const int32_t Lists[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 30, 32};
   for (int32_t Id : Lists) {
-    const auto* S = D.FindSection(Id);
+    const auto *S = D.FindSection(Id);
     ASSERT_NE(S, nullptr) << Id;
     ASSERT_NE(S->List, nullptr) << Id;
     EXPECT_EQ(S->List->Count(), 1) << Id;
     EXPECT_EQ(S->List->Items(0)->Id, 1) << Id;
   }
   ASSERT_NE(D.FindSection(29), nullptr);
-  EXPECT_EQ(D.FindSection(29)->Record, static_cast<TCatalogBaseItem*>(DbBattle));
+  EXPECT_EQ(D.FindSection(29)->Record, static_cast<TCatalogBaseItem *>(DbBattle));
   EXPECT_EQ(DbStates->GetById(1)->Priority, 100);
   EXPECT_EQ(DbBattle->Commands.Count(), 1);
 }
@@ -101,11 +103,12 @@ TEST(RecordTables, TheDumpNamesEveryTable) {
   TVekDataBase D;
   Fill(D);
   std::string Text = Dump(D);
-  for (const char* Line :
+  for (const char *Line :
        {"DbHeroes[1].Name = \"Alex\"", "DbJobs[1].Name = \"Monk\"", "DbSkills[1].Name = \"Fire\"",
-        "DbItems[2].Name = \"Sword\"", "DbMonsters[1].Name = \"Slime\"", "DbMonsterGroups[1].Members[1].MonsterId = 1",
-        "DbTerrains[1].Name = \"Grass\"", "DbAttributes[2].Name = \"Fire\"", "DbStates[1].Priority = 100",
-        "DbAnimations[1].Name = \"Slash\"", "DbChipSets[1].FileName = \"World\"", "DbBattle.Layout = 1",
-        "DbBattlerAnimations[1].Speed = 12", "DbBattlerAnimations[1].Poses[1].Name = \"Idle Stance\""})
+        "DbItems[2].Name = \"Sword\"", "DbMonsters[1].Name = \"Slime\"",
+        "DbMonsterGroups[1].Members[1].MonsterId = 1", "DbTerrains[1].Name = \"Grass\"",
+        "DbAttributes[2].Name = \"Fire\"", "DbStates[1].Priority = 100", "DbAnimations[1].Name = \"Slash\"",
+        "DbChipSets[1].FileName = \"World\"", "DbBattle.Layout = 1", "DbBattlerAnimations[1].Speed = 12",
+        "DbBattlerAnimations[1].Poses[1].Name = \"Idle Stance\""})
     EXPECT_NE(Text.find(std::string(Line) + "\n"), std::string::npos) << Line;
 }
