@@ -1,6 +1,9 @@
 // State records: field binder and initial values, with those of state 1.
 #include "data/VD_Status.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "resources/StringTable.h"
 
 namespace fbw {
@@ -210,6 +213,13 @@ int32_t TVekStatusItem::GetChance(int32_t Rank) const {
   default:
     return 0;
   }
+}
+
+int32_t TVekStatusItem::InflictionChance(int32_t Chance, int32_t Rank, int32_t Resistance) const {
+  // Formed in 64 bits, so stored chances cannot overflow the products.
+  int64_t P = int64_t{Chance} * GetChance(Rank) / 100;
+  P = P * (100 - int64_t{Resistance}) / 100;
+  return static_cast<int32_t>(std::clamp<int64_t>(P, INT32_MIN, INT32_MAX));
 }
 
 TVekStatus::TVekStatus() : TCatalogOf(SMissingState) {}

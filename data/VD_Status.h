@@ -20,6 +20,10 @@ public:
 
   // The infliction chance in percent against a battler of rank 0 to 4; 0 for any other rank.
   int32_t GetChance(int32_t Rank) const;
+  // The chance in percent that an attack's Chance puts this state on a
+  // battler of Rank who does not hold it yet and whose armour resists it by
+  // Resistance percent: Chance * GetChance(Rank) / 100 * (100 - Resistance) / 100.
+  int32_t InflictionChance(int32_t Chance, int32_t Rank, int32_t Resistance) const;
 
   uint8_t Persistence;
   int32_t Color;

@@ -112,3 +112,48 @@ TEST(RecordTables, TheDumpNamesEveryTable) {
         "DbBattlerAnimations[1].Poses[1].Name = \"Idle Stance\""})
     EXPECT_NE(Text.find(std::string(Line) + "\n"), std::string::npos) << Line;
 }
+
+TEST(RecordTables, MissingRecordsRaiseTheirTablesTexts) {
+  TVekDataBase D;
+  struct Case {
+    TCatalog *List;
+    const char *Text;
+  } Cases[] = {
+      {DbHeroes, "Event script referenced a hero that does not exist."},
+      {DbJobs, "Event script referenced a job class that does not exist."},
+      {DbSkills, "Event script referenced a skill that does not exist."},
+      {DbItems, "Event script referenced an item that does not exist."},
+      {DbMonsters, "Event script referenced a monster that does not exist."},
+      {DbMonsterGroups, "Event script referenced a monster group that does not exist."},
+      {DbTerrains, "Event script referenced terrain that does not exist."},
+      {DbAttributes, "Event script referenced an attribute that does not exist."},
+      {DbStates, "Event script referenced a condition that does not exist."},
+      {DbAnimations, "Event script referenced a battle animation that does not exist."},
+      {DbChipSets, "Event script referenced a tileset that does not exist."},
+      {DbBattlerAnimations, "Event script referenced a battle animation that does not exist."},
+      {&DbBattle->Commands, "Event script referenced a battle command that does not exist."},
+      {&DbSkills->GetById(1)->BattlerAnimations,
+       "Event script referenced a battle animation that does not exist."},
+      {&DbBattlerAnimations->GetById(1)->Poses, "Event script referenced a battle pose that does not exist."},
+      {&DbBattlerAnimations->GetById(1)->Weapons,
+       "Event script referenced a weapon animation that does not exist."},
+  };
+  for (const auto &C : Cases) {
+    int32_t Past = C.List->Count();
+    EXPECT_NO_THROW(C.List->GetByIndex(Past - 1)) << C.Text;
+    try {
+      C.List->GetById(Past + 1);
+      ADD_FAILURE() << C.Text;
+    } catch (const Exception &E) {
+      EXPECT_EQ(E.Message(), C.Text);
+    }
+    try {
+      C.List->GetByIndex(Past);
+      ADD_FAILURE() << C.Text;
+    } catch (const Exception &E) {
+      EXPECT_EQ(E.Message(), C.Text);
+    }
+  }
+  // A negative index raises the list's index error instead.
+  EXPECT_THROW(DbAnimations->GetByIndex(-1), EListError);
+}

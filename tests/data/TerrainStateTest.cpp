@@ -184,3 +184,14 @@ TEST(StateRecord, EveryFieldRoundTrips) {
   EXPECT_EQ(Back.SpTurnPoints, -3);
   EXPECT_EQ(RoundTrip(S, 3), SaveBytes(S));
 }
+
+TEST(StateRecord, InflictionChance) {
+  TVekStatusItem S(2);
+  struct Case {
+    int32_t Chance, Rank, Resistance, Result;
+  } Cases[] = {
+      {100, 0, 0, 100}, {100, 1, 0, 80}, {50, 2, 0, 30},   {50, 2, 50, 15},
+      {100, 4, 0, 0},   {100, 7, 0, 0},  {100, 0, 100, 0}, {2147483647, 0, -2147483647 - 1, 2147483647}};
+  for (auto C : Cases)
+    EXPECT_EQ(S.InflictionChance(C.Chance, C.Rank, C.Resistance), C.Result) << C.Chance;
+}
