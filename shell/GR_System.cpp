@@ -13,6 +13,7 @@
 #include "media/Exceptions.h"
 #include "platform/Platform.h"
 #include "resources/BuiltinResources.h"
+#include "resources/StringTable.h"
 #include "shell/DisplayAccess.h"
 
 namespace fbw {
@@ -42,7 +43,7 @@ TVekSystemGraphic::TVekSystemGraphic(GlyphRaster* AGlyphs) : Glyphs(AGlyphs) {
   SystemSheet.SetSize(160, 80);
   ExFontSheet.SetSize(ExFontWidth, ExFontHeight);
   const auto ExFont = FindBuiltinResource("BITMAP", "EXFONT");
-  if (ExFont.empty()) throw Exception("The glyph bitmap EXFONT is missing.");
+  if (ExFont.empty()) throw Exception(SExFontMissing);
   ExFontSheet.LoadFromBitmapResource(ExFont.data(), ExFont.size(), true);
   GlyphBoard.SetSize(12, 12);
   System2Sheet.SetSize(80, 96);
