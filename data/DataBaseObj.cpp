@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "data/AssetLookup.h"
 #include "data/Ber.h"
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
 
 // ---- table units: one include per table unit ----
+#include "data/VD_CmnEvent.h"
 #include "data/VD_Switch.h"
+#include "data/VD_System.h"
 #include "data/VD_Variable.h"
+#include "data/VD_Vocabulary.h"
 // ---- end of table units ----
 
 namespace fbw {
@@ -98,11 +102,11 @@ void TVekDataBase::CreateTables() {
   // States = AddList<TVekStatus>(18, "DbStates");
   // Animations = AddList<TVekAnimation>(19, "DbAnimations");
   // ChipSets = AddList<TVekChipSet>(20, "DbChipSets");
-  // Vocabulary = AddRecord<TVekVocabulary>(21, "DbVocabulary");
-  // System = AddRecord<TVekSystem>(22, "DbSystem");
+  Vocabulary = AddRecord<TVekVocabulary>(21, "DbVocabulary");
+  System = AddRecord<TVekSystem>(22, "DbSystem");
   Switches = AddList<TVekSwitch>(23, "DbSwitches");
   Variables = AddList<TVekVariable>(24, "DbVariables");
-  // CommonEvents = AddList<TVekCommonEvent>(25, "DbCommonEvents");
+  CommonEvents = AddList<TVekCommonEvent>(25, "DbCommonEvents");
   // Battle = AddRecord<TVekBattle>(29, "DbBattle");
   // Jobs = AddList<TVekJob>(30, "DbJobs");
   // BattlerAnimations = AddList<TVekAnimation2>(32, "DbBattlerAnimations");
@@ -194,7 +198,7 @@ void TVekDataBase::SaveToFile(const std::string& FileName) {
   Stream.SaveToFile(FileName);
 }
 
-void TVekDataBase::Load(const std::string& GameFolder) { LoadFromFile(GameFolder + DataBaseFileName); }
+void TVekDataBase::Load() { LoadFromFile(GameFolder + DataBaseFileName); }
 
 TDataBaseScope::TDataBaseScope(TVekDataBase& DataBase) : Previous(TVekDataBase::Current()) {
   DataBase.MakeCurrent();

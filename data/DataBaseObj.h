@@ -97,7 +97,7 @@ public:
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName);
   // LoadFromFile of GameFolder + "FBW_RT.vdb".
-  void Load(const std::string& GameFolder);
+  void Load();
 
   // Points the Db* globals at this database's tables.
   void MakeCurrent();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fbw {
 
@@ -65,5 +66,8 @@ extern std::unique_ptr<TAudioSonarel> AudioSonarel;
 
 // The name expanded to an absolute path against the current folder.
 std::string ExpandFileName(const std::string& FileName);
+// The whole file, through the platform's file service when there is one
+// (names match as the game's names do); EFOpenError when it cannot be read.
+std::vector<uint8_t> ReadAudioFile(const std::string& FileName);
 
 } // namespace fbw

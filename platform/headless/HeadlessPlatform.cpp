@@ -2,7 +2,10 @@
 // host, scripted keys, and the shared POSIX services over the given home.
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/FluidMidiOut.h"
+#include "platform/Mpg123Stream.h"
 #include "platform/PosixServices.h"
+#include "platform/Settings.h"
 
 namespace fbw {
 
@@ -28,6 +31,17 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config) {
   P.files = CreatePosixFiles();
   P.settings = CreateFileSettings(ConfigHome);
   P.folders = CreateXdgFolders(Home, ConfigHome);
+  // Sound: mixed in virtual time; MIDI is logged, and synthesized only when the mix is written.
+  auto Audio = std::make_unique<HeadlessAudioDevice>(*R.Clock, Config.AudioOut);
+  std::unique_ptr<MidiOut> Synth;
+  if (!Config.AudioOut.empty()) {
+    std::string Font = P.settings->Get(SoundFontSetting).value_or(DefaultSoundFont);
+    Synth = CreateFluidMidiOut(*Audio, Font);
+  }
+  P.midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
+  P.mp3 = CreateMpg123Factory(*Audio);
+  R.Audio = Audio.get();
+  P.audio = std::move(Audio);
   P.programPath = Config.ProgramPath;
   P.args = Config.Args;
   return R;

@@ -15,6 +15,7 @@
 #include "platform/KeyState.h"
 #include "platform/Platform.h"
 #include "platform/Timers.h"
+#include "platform/headless/HeadlessAudio.h"
 
 namespace fbw {
 
@@ -173,6 +174,8 @@ struct HeadlessConfig {
   std::string ProgramPath; // absolute path the program was started by
   std::vector<std::string> Args;
   uint64_t StartMs = 0;
+  std::string AudioOut; // WAV file of everything mixed (and MIDI synthesized); empty: none
+  std::string MidiLog;  // one line per MIDI message sent; empty: none
 };
 
 // A platform on the headless backend, with typed access to its parts.
@@ -182,6 +185,7 @@ struct HeadlessRun {
   HeadlessTimers* Timers = nullptr;
   HeadlessHost* Host = nullptr;
   HeadlessKeys* Keys = nullptr;
+  HeadlessAudioDevice* Audio = nullptr;
 };
 HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config);
 

@@ -3,6 +3,7 @@
 #include "data/Ber.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Switch.h"
+#include "data/VD_System.h"
 #include "data/VD_Variable.h"
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
@@ -130,6 +131,8 @@ TEST(DataBase, WriterRoundTripsAndLookupsRaiseTheirTexts) {
   } catch (const Exception& X) {
     EXPECT_STREQ(X.what(), SMissingVariable);
   }
+  // The system record counts its writes; the second file differs only there.
+  E.System->SaveCounter -= 1;
   TMemoryStream Again;
   E.SaveToStream(Again);
   EXPECT_EQ(Again.Bytes(), S.Bytes());

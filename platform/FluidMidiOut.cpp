@@ -1,0 +1,90 @@
+// FluidSynth as the MIDI output: messages go straight into the synthesizer
+// (its own lock makes that safe from the sequencer's thread) and the mixer
+// pulls its rendered samples as a source.
+#include "platform/FluidMidiOut.h"
+
+#include <fluidsynth.h>
+
+#include <vector>
+
+namespace fbw {
+
+namespace {
+
+class FluidMidiOut final : public MidiOut, public MixSource {
+public:
+  FluidMidiOut(AudioDevice& D, fluid_settings_t* S, fluid_synth_t* Sy) : Device(D), Settings(S), Synth(Sy) {
+    Left.resize(4096);
+    Right.resize(4096);
+    Device.AddSource(this);
+  }
+  ~FluidMidiOut() override {
+    Device.RemoveSource(this);
+    delete_fluid_synth(Synth);
+    delete_fluid_settings(Settings);
+  }
+
+  void SendShort(uint32_t M) override {
+    int Status = M & 0xF0, Chan = M & 0x0F, D1 = (M >> 8) & 0x7F, D2 = (M >> 16) & 0x7F;
+    switch (Status) {
+    case 0x80: fluid_synth_noteoff(Synth, Chan, D1); break;
+    case 0x90: fluid_synth_noteon(Synth, Chan, D1, D2); break;
+    case 0xA0: fluid_synth_key_pressure(Synth, Chan, D1, D2); break;
+    case 0xB0: fluid_synth_cc(Synth, Chan, D1, D2); break;
+    case 0xC0: fluid_synth_program_change(Synth, Chan, D1); break;
+    case 0xD0: fluid_synth_channel_pressure(Synth, Chan, D1); break;
+    case 0xE0: fluid_synth_pitch_bend(Synth, Chan, D1 | (D2 << 7)); break;
+    default: break; // system messages other than exclusive ones do nothing here
+    }
+  }
+  void SendSysEx(const uint8_t* Data, size_t Size) override {
+    if (Size < 3 || Data[0] != 0xF0) return;
+    size_t Len = Data[Size - 1] == 0xF7 ? Size - 2 : Size - 1;
+    fluid_synth_sysex(Synth, reinterpret_cast<const char*>(Data + 1), int(Len), nullptr, nullptr, nullptr, 0);
+  }
+  void Reset() override { fluid_synth_system_reset(Synth); }
+
+  void Mix(float* Out, uint32_t Frames) override {
+    while (Frames > 0) {
+      uint32_t N = Frames < Left.size() ? Frames : uint32_t(Left.size());
+      if (fluid_synth_write_float(Synth, int(N), Left.data(), 0, 1, Right.data(), 0, 1) != FLUID_OK) return;
+      for (uint32_t I = 0; I < N; ++I) {
+        Out[2 * I] += Left[I];
+        Out[2 * I + 1] += Right[I];
+      }
+      Out += 2 * N;
+      Frames -= N;
+    }
+  }
+
+private:
+  AudioDevice& Device;
+  fluid_settings_t* Settings;
+  fluid_synth_t* Synth;
+  std::vector<float> Left, Right;
+};
+
+} // namespace
+
+std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::string& SoundFont) {
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+  fluid_settings_t* S = new_fluid_settings();
+  if (!S) return nullptr;
+  fluid_settings_setnum(S, "synth.sample-rate", AudioDevice::OutputRate);
+  fluid_settings_setint(S, "synth.threadsafe-api", 1);
+  fluid_synth_t* Sy = new_fluid_synth(S);
+  if (!Sy) {
+    delete_fluid_settings(S);
+    return nullptr;
+  }
+  if (fluid_synth_sfload(Sy, SoundFont.c_str(), 1) == FLUID_FAILED) {
+    delete_fluid_synth(Sy);
+    delete_fluid_settings(S);
+    return nullptr;
+  }
+  return std::make_unique<FluidMidiOut>(Device, S, Sy);
+}
+
+} // namespace fbw

@@ -1,0 +1,53 @@
+// The SDL audio stream: 44100 Hz stereo 16-bit; its callback only mixes.
+// The audio subsystem is started here and stopped with the device, so the
+// device works with or without the SDL window.
+#include "platform/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+namespace fbw {
+
+namespace {
+
+class SdlAudioDevice final : public Mixer {
+public:
+  ~SdlAudioDevice() override {
+    if (Id) SDL_CloseAudioDevice(Id);
+    if (Started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Open(uint32_t Frames) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Started = true;
+    SDL_AudioSpec Want{}, Have{};
+    Want.freq = int(OutputRate);
+    Want.format = AUDIO_S16SYS;
+    Want.channels = 2;
+    Want.samples = Uint16(Frames);
+    Want.callback = &SdlAudioDevice::Callback;
+    Want.userdata = this;
+    Id = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have, 0);
+    if (Id == 0) return false;
+    SDL_PauseAudioDevice(Id, 0);
+    return true;
+  }
+
+private:
+  static void Callback(void* User, Uint8* Stream, int Len) {
+    auto* Self = static_cast<SdlAudioDevice*>(User);
+    Self->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Len) / 4);
+  }
+
+  SDL_AudioDeviceID Id = 0;
+  bool Started = false;
+};
+
+} // namespace
+
+std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames) {
+  auto D = std::make_unique<SdlAudioDevice>();
+  if (!D->Open(BufferFrames)) return nullptr;
+  return D;
+}
+
+} // namespace fbw

@@ -1,0 +1,16 @@
+// The real sound device: our mixer played through one SDL audio stream.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/Mixer.h"
+
+namespace fbw {
+
+// Default block of the audio stream: 512 frames, 11.6 ms at 44100 Hz.
+inline constexpr uint32_t DefaultAudioBufferFrames = 512;
+
+// The opened device, playing; null when there is no sound device.
+std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames = DefaultAudioBufferFrames);
+
+} // namespace fbw
