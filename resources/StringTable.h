@@ -45,4 +45,10 @@ inline constexpr const char* SMissingWeaponAnimation = "Event script referenced 
 // The database file's header is not the one this program writes.
 inline constexpr const char* SBadDataBaseHeader = "Event script referenced a \"shigunichi\" that does not exist.";
 
+// --- data files: map tree, map files ---
+inline constexpr const char* SMapTreeMapMissing = "Event script referenced a map that does not exist.";
+inline constexpr const char* SMapTreeNoStart = "You must set a starting party position.";
+inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
+
 } // namespace fbw
