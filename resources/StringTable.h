@@ -51,4 +51,9 @@ inline constexpr const char* SMapTreeNoStart = "You must set a starting party po
 inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
 inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
 
+// --- runtime world: the runtime-state root and its save files ---
+inline constexpr const char* SNoStartPosition = "You must set a starting party position.";
+// A save file's header is not the one this program writes.
+inline constexpr const char* SBadSaveFileHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+
 } // namespace fbw

@@ -8,7 +8,7 @@
 #include "battlers/VGD_Player.h"
 #include "data/AssetLookup.h"
 #include "data/Ber.h"
-#include "data/MapTree.h"
+#include "data/VD_MapTree.h"
 #include "media/Exceptions.h"
 #include "media/Streams.h"
 #include "platform/Files.h"
@@ -29,6 +29,7 @@
 
 namespace fbw {
 
+TVekgSaveData* VekgSaveData = nullptr;
 TVekgSaveHeader* VekgSaveHeader = nullptr;
 TVekgSystem* VekgSystem = nullptr;
 TVekgScreen* VekgScreen = nullptr;
@@ -214,10 +215,10 @@ void TVekgSaveData::Reset() {
 void TVekgSaveData::NewGame() {
   Reset();
   int32_t MapId = 0, X = 0, Y = 0;
-  if (VekMapTree) {
-    MapId = VekMapTree->PartyStart.MapId;
-    X = VekMapTree->PartyStart.X;
-    Y = VekMapTree->PartyStart.Y;
+  if (MapTree) {
+    MapId = MapTree->StartPositions.GetMapId(0);
+    X = MapTree->StartPositions.GetX(0);
+    Y = MapTree->StartPositions.GetY(0);
   }
   if (MapId == 0) throw Exception(SNoStartPosition);
   if (StartTeleport)
@@ -280,7 +281,7 @@ void TVekgSaveData::ReadSection(int32_t Id, TStream& Stream) {
 void TVekgSaveData::LoadFromStream(TStream& Stream) {
   std::string Header;
   ReadBerString(Stream, Header);
-  if (Header != SaveFileHeader) throw EReadError(SWrongFileHeader);
+  if (Header != SaveFileHeader) throw EReadError(SBadSaveFileHeader);
   for (;;) {
     if (Stream.Position() >= Stream.Size()) {
       // A header-only read changes nothing but the save header.

@@ -15,6 +15,7 @@
 
 namespace fbw {
 
+class TVekMapTree;
 class TVekgSystem;
 class TVekgScreen;
 class TVekgPicture;
@@ -86,6 +87,10 @@ public:
   // The reader stops after the save-header section.
   bool HeaderOnly = false;
 
+  // The map tree a new game starts from and teleports look up areas in;
+  // the main form gives it.
+  const TVekMapTree* MapTree = nullptr;
+
   // How a new game carries the party to its start position: the map scene
   // installs its teleport here; without one the party is placed directly.
   std::function<void(int32_t MapId, int32_t X, int32_t Y, int32_t Facing)> StartTeleport;
@@ -112,6 +117,9 @@ private:
   std::unique_ptr<TVekgMonster> Monster;
   std::unique_ptr<TVekgBattleScripter> BattleScripter;
 };
+
+// The runtime-state root of the running program, set by the main form.
+extern TVekgSaveData* VekgSaveData;
 
 // The seventeen singletons, owned by the runtime-state root; nullptr while
 // no root exists.

@@ -1,7 +1,7 @@
 #include "world/VGD_CommonEvent.h"
 
 #include "data/DataBaseObj.h"
-#include "data/VD_CommonEvent.h"
+#include "data/VD_CmnEvent.h"
 #include "world/SaveData.h"
 #include "world/VGD_Party.h"
 

@@ -1,6 +1,5 @@
 #include "world/VGD_Map.h"
 
-#include "data/VD_Map.h"
 #include "world/SaveData.h"
 #include "world/VGD_Party.h"
 
@@ -9,16 +8,10 @@ namespace fbw {
 void TVekgMap::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) {
   // Saved events of another edit of the map file are skipped: the events stay
   // as the map file made them.
-  if (ForLoad && FieldId == EventsField && !(VekgParty && VekgParty->SavedMapIsCurrent())) return;
+  if (ForLoad && FieldId == EventsField && VekgParty && !VekgParty->SavedMapIsCurrent()) return;
   Kept.Bind(FieldId, VarData, ForLoad);
 }
 
-void TVekgMap::LoadCurrentMap(bool Reset) {
-  (void)Reset;
-  if (!VekMap || !VekgParty || VekgParty->MapId <= 0) return;
-  VekMap->LoadById(VekgParty->MapId);
-}
-
-int32_t TVekgMap::MapFileSaveCounter() const { return VekMap ? VekMap->SaveCounter : 0; }
+void TVekgMap::LoadCurrentMap(bool Reset) { (void)Reset; }
 
 } // namespace fbw

@@ -20,10 +20,12 @@ public:
   void Clear() override { Kept.Clear(); }
 
   // Loads the party's map file into the map object (Reset: its runtime
-  // events are made anew from the file).
+  // events are made anew from the file). The map file itself comes with the
+  // map's own unit; until then no file is loaded.
   void LoadCurrentMap(bool Reset);
   // The save counter of the map file now loaded; 0 when none is.
-  int32_t MapFileSaveCounter() const;
+  int32_t MapFileSaveCounter() const { return LoadedMapSaveCounter; }
+  int32_t LoadedMapSaveCounter = 0;
   // Every map event selects its page again.
   void RefreshPages() {}
 

@@ -6,6 +6,7 @@
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Item.h"
+#include "data/VD_Player.h"
 #include "data/VD_Skill.h"
 #include "data/VD_System.h"
 #include "media/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/MapTree.h"
+#include "data/VD_MapTree.h"
 #include "media/Exceptions.h"
 #include "world/SaveData.h"
 #include "world/VGD_Map.h"
@@ -34,8 +34,8 @@ void TVekgTeleportItem::Execute() {
   VekgParty->LeaveVehicle();
   int32_t Target = MapId;
   // An area is no map of its own: the party lands on the area's parent map.
-  if (VekMapTree) {
-    if (auto* Entry = VekMapTree->FindById(MapId); Entry && Entry->IsArea()) Target = Entry->ParentId;
+  if (VekgSaveData && VekgSaveData->MapTree) {
+    if (auto* Entry = VekgSaveData->MapTree->FindById(MapId); Entry && Entry->IsArea()) Target = Entry->ParentId;
   }
   VekgParty->SetPosition(Target, X, Y);
   VekgParty->SetDirection(2);

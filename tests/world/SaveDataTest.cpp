@@ -7,6 +7,9 @@
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
+#include "data/AssetLookup.h"
+#include "data/VD_CmnEvent.h"
+#include "data/VD_MapTree.h"
 #include "world/VGD_CommonEvent.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
@@ -50,7 +53,7 @@ TEST_F(SaveData, ResetGivesTheNewGameStateOfTheDatabase) {
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetHp(), 400);
   EXPECT_EQ(VekgTeleport->Count(), 1);
   EXPECT_EQ(VekgPicture->Count(), TVekgPicture::SlotCount);
-  EXPECT_EQ(VekgCommonEvent->Count(), DbCommonEvents ? DbCommonEvents->Count() : 0);
+  EXPECT_EQ(VekgCommonEvent->Count(), 2);
   EXPECT_EQ(VekgSystem->SceneNumber, 0);
   EXPECT_EQ(VekgSystem->MessagePosition, 2);
   EXPECT_TRUE(VekgSystem->MessageAvoidHero);
@@ -82,6 +85,24 @@ TEST_F(SaveData, NewGameWithoutStartPositionRaises) {
   } catch (const Exception& E) {
     EXPECT_EQ(E.Message(), "You must set a starting party position.");
   }
+}
+
+TEST_F(SaveData, NewGamePlacesThePartyOnTheStartPosition) {
+  TVekMapTree Tree;
+  Tree.StartPositions.Set(0, 5, 3, 4);
+  Root->MapTree = &Tree;
+  VekgSystem->SetSwitch(1, 1);
+  Root->NewGame();
+  EXPECT_EQ(VekgSystem->GetSwitch(1), 0);
+  EXPECT_EQ(VekgParty->MapId, 5);
+  EXPECT_EQ(VekgParty->X, 3);
+  EXPECT_EQ(VekgParty->Y, 4);
+  // With the map scene's teleport installed, the new game asks it instead.
+  std::vector<int32_t> Asked;
+  Root->StartTeleport = [&](int32_t MapId, int32_t X, int32_t Y, int32_t Facing) { Asked = {MapId, X, Y, Facing}; };
+  Root->NewGame();
+  EXPECT_EQ(Asked, (std::vector<int32_t>{5, 3, 4, 0}));
+  Root->MapTree = nullptr;
 }
 
 TEST_F(SaveData, SaveFileHasTheHeaderAndFifteenSectionsInOrder) {
@@ -252,7 +273,6 @@ TEST_F(SaveData, PartyStoresTheDatabaseCounterWhenSaving) {
 }
 
 TEST_F(SaveData, CommonEventsLoadOnlyWhileTheDatabaseCounterMatches) {
-  if (!DbCommonEvents) GTEST_SKIP() << "no common event table yet";
   struct Case {
     int32_t SavedCounter, DatabaseCounter;
     bool Kept;
@@ -273,19 +293,30 @@ TEST_F(SaveData, CommonEventsLoadOnlyWhileTheDatabaseCounterMatches) {
   }
 }
 
-TEST_F(SaveData, MapInterpreterLoadsOnlyWhileTheMapCounterMatches) {
+TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
   struct Case {
     int32_t SavedCounter;
     bool Kept;
   };
-  // With no map file loaded the map's counter is 0.
-  for (Case C : {Case{0, true}, Case{3, false}}) {
+  // The map file now loaded was saved three times.
+  VekgMap->LoadedMapSaveCounter = 3;
+  for (Case C : {Case{3, true}, Case{2, false}}) {
     TLooseRecord Party;
     Party.MapCount = C.SavedCounter;
     TLooseRecord Script;
     Script.A = 5;
-    LoadBytes(TSaveFileBuilder().Section(104, Party).Section(113, Script).Bytes());
+    // The map's event list (field 11) and a field beside it.
+    TMemoryStream Map;
+    for (std::vector<uint8_t> Field : {std::vector<uint8_t>{5, 1, 9}, std::vector<uint8_t>{11, 1, 0}})
+      Map.WriteBuffer(Field.data(), static_cast<int64_t>(Field.size()));
+    Map.WriteByte(0);
+    LoadBytes(TSaveFileBuilder().Section(104, Party).Section(111, Map.Bytes()).Section(113, Script).Bytes());
     EXPECT_EQ(!VekgScripter->IsEmpty(), C.Kept) << C.SavedCounter;
+    auto Sections = SplitSections(SaveBytes());
+    std::vector<uint8_t> WithEvents = {5, 1, 9, 11, 1, 0, 0}, WithoutEvents = {5, 1, 9, 0};
+    EXPECT_EQ(Sections[11].second, C.Kept ? WithEvents : WithoutEvents) << C.SavedCounter;
+    // A new save stores the counter of the map file now loaded.
+    EXPECT_EQ(VekgParty->MapSaveCount, 3);
   }
 }
 

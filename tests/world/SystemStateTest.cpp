@@ -167,7 +167,9 @@ TEST_F(SystemState, ResetsUnlockWhatTheyLockedBefore) {
   VekgSystem->SetCursorSound(S);
   auto After = VekgSystem->GetLockedSounds();
   EXPECT_EQ(After[1], Locked[1]);
-  if (!After[0].empty()) EXPECT_NE(After[0].find("Other"), std::string::npos);
+  if (!After[0].empty()) {
+    EXPECT_NE(After[0].find("Other"), std::string::npos);
+  }
 }
 
 TEST_F(SystemState, MessageFaceComesFromItsCell) {

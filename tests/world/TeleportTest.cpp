@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/WorldFixture.h"
+#include "data/VD_MapTree.h"
 #include "world/VGD_Party.h"
 
 namespace fbw::test {
@@ -95,6 +96,23 @@ TEST_F(Teleport, ExecutePlacesThePartyFacingDownAndSetsTheSwitch) {
   EXPECT_EQ(VekgParty->Direction, 2);
   EXPECT_EQ(VekgParty->Facing, 2);
   EXPECT_EQ(VekgSystem->GetSwitch(11), 1);
+}
+
+TEST_F(Teleport, AnAreaTakesThePartyToItsParentMap) {
+  TVekMapTree Tree;
+  Tree.GetOrCreate(4);
+  TVekMapTreeItem* Area = Tree.GetOrCreate(7);
+  Area->Kind = 2;
+  Area->ParentId = 4;
+  Root->MapTree = &Tree;
+  VekgSaveData = Root.get();
+  VekgTeleport->SetDestination(7, 2, 3, false, 0);
+  VekgTeleport->GetById(7)->Execute();
+  EXPECT_EQ(VekgParty->MapId, 4);
+  EXPECT_EQ(VekgParty->X, 2);
+  EXPECT_EQ(VekgParty->Y, 3);
+  VekgSaveData = nullptr;
+  Root->MapTree = nullptr;
 }
 
 } // namespace

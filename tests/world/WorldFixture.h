@@ -12,6 +12,7 @@
 #include "battlers/VGD_Player.h"
 #include "data/Ber.h"
 #include "data/DataBaseObj.h"
+#include "data/VD_CmnEvent.h"
 #include "data/VD_Item.h"
 #include "data/VD_Player.h"
 #include "data/VD_Skill.h"
@@ -73,6 +74,7 @@ protected:
     DbItems->GetById(6)->ItemType = itMedicine;
     DbItems->GetById(6)->Uses = 0;
     DbSkills->SetCount(2);
+    DbCommonEvents->SetCount(2);
   }
 
   // A 192 x 192 face file whose 48 x 48 cell n is filled with colour n + 1.
