@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "resources/StringTable.h"
 
 namespace fbw {
 
@@ -119,7 +120,7 @@ std::string DocumentsFolder() {
 
 std::string DesktopFolder() {
   std::string D = Platform::Current().folders->Desktop();
-  if (D.empty()) throw Exception("The desktop folder cannot be found.");
+  if (D.empty()) throw Exception(SDesktopNotFound);
   return AddBackslash(D);
 }
 

@@ -37,10 +37,11 @@ public:
   // Takes the next pending message; false when there is none.
   virtual bool PollEvent(HostEvent& Event) = 0;
   // Blocks until a message is pending or TimeoutMs passes (headless: moves
-  // the virtual clock to the time-out unless input is due earlier).
-  virtual void WaitEvent(uint32_t TimeoutMs) = 0;
+  // the virtual clock on to the time-out); true when a message is pending.
+  virtual bool WaitEvent(uint32_t TimeoutMs) = 0;
   // Runs due window timers (called while pumping messages).
   virtual void RunWindowTimers() = 0;
+  // Whether the window has the input focus; any thread may ask.
   virtual bool IsActive() = 0;
   // Bits per pixel of the display.
   virtual int ColorDepth() = 0;
@@ -54,6 +55,9 @@ public:
   // Queues a close request, as from the window's close box.
   virtual void PostCloseRequest() = 0;
   virtual void Close() = 0;
+  // Shows only a notice in the window (black, the text centred in white),
+  // for a display that cannot show the game.
+  virtual void PaintNotice(const std::string& Text) { (void)Text; }
   // Told each time the display's frame wait returns (one game frame ended);
   // the headless host counts frames there, captures and feeds scripted input.
   virtual void FrameWaited() {}

@@ -29,6 +29,8 @@ public:
   // True while the key is held, and once more after a press that was
   // released before anyone asked (so no press is lost between two samples).
   virtual bool IsKeyDown(int VirtualKey) = 0;
+  // True only while the key is held now; a press already released does not count.
+  virtual bool IsKeyHeld(int VirtualKey) { return IsKeyDown(VirtualKey); }
   virtual int JoystickCount() = 0;
   virtual bool GetJoystickCaps(JoystickCaps& Caps) = 0;
   virtual bool ReadJoystick(JoystickPos& Pos) = 0;

@@ -2,6 +2,7 @@
 // one (real or headless) and install it before any game code runs; game
 // code reaches the services only through Platform::Current().
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct Platform {
   std::unique_ptr<GlyphRaster> glyphs;  // null: no font
   std::string programPath;              // absolute path the program was started by
   std::vector<std::string> args;        // command-line words after the program name
+  uint32_t randomSeed = 1;              // the seed of the game's random generator
 
   Platform();
   ~Platform();

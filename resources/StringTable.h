@@ -9,6 +9,14 @@ inline constexpr const char* SRuntimePackageMissing =
     "The Fablewright Runtime Package is not present or not registered.";
 inline constexpr const char* SRuntimePackageCaption = "Fablewright";
 
+// --- program spine: display, entry ---
+inline constexpr const char* SPressF4 = "Press F4 key to change to full screen.";
+inline constexpr const char* SDisplayUnavailable = "The display could not be opened.";
+inline constexpr const char* SUnknownFailure = "An unknown failure occurred.";
+inline constexpr const char* STimerNotFound = "Timer could not be found.";
+inline constexpr const char* SDesktopNotFound = "The desktop folder cannot be found.";
+inline constexpr const char* SDefaultGameTitle = "Untitled";
+
 // --- media library: audio ---
 inline constexpr const char* SInvalidMidiFile = "Invalid MIDI File";
 inline constexpr const char* SNoMidiDevice = "There is no MIDI output device.";

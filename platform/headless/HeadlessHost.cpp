@@ -43,11 +43,12 @@ bool HeadlessHost::PollEvent(HostEvent& Event) {
   return true;
 }
 
-void HeadlessHost::WaitEvent(uint32_t TimeoutMs) {
-  if (!Pending.empty()) return;
-  // Nothing can arrive before the time-out: scripted input comes only at
-  // frame boundaries.
-  Time.AdvanceTo(Time.NowMs() + TimeoutMs);
+bool HeadlessHost::WaitEvent(uint32_t TimeoutMs) {
+  if (!Pending.empty()) return true;
+  // Scripted input comes only at frame boundaries, but a timer that fires
+  // on the way may queue a message.
+  Time.AdvanceTo(Time.NowMs() + std::min(TimeoutMs, LongestWaitMs));
+  return !Pending.empty();
 }
 
 void HeadlessHost::MessageBox(const std::string& BoxCaption, const std::string& Text, MessageIcon Icon) {

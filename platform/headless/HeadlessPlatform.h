@@ -62,6 +62,7 @@ private:
 class HeadlessKeys final : public KeyState {
 public:
   bool IsKeyDown(int VirtualKey) override;
+  bool IsKeyHeld(int VirtualKey) override { return Held(VirtualKey); }
   int JoystickCount() override { return JoystickPresent ? 1 : 0; }
   bool GetJoystickCaps(JoystickCaps& Caps) override;
   bool ReadJoystick(JoystickPos& Pos) override;
@@ -107,7 +108,7 @@ public:
   void ShowFullScreen() override;
   void Present(const uint16_t* Pixels, int Width, int Height, int Pitch, const HostRect& Dest) override;
   bool PollEvent(HostEvent& Event) override;
-  void WaitEvent(uint32_t TimeoutMs) override;
+  bool WaitEvent(uint32_t TimeoutMs) override;
   void RunWindowTimers() override {}
   bool IsActive() override { return Active; }
   int ColorDepth() override { return Depth; }
@@ -126,6 +127,7 @@ public:
   void PostCloseRequest() override { Queue(HostEvent{HostEvent::CloseRequest}); }
   void Close() override { Closed = true; }
   void FrameWaited() override;
+  void PaintNotice(const std::string& Text) override { Notice = Text; }
 
   // Scripting and inspection.
   void Queue(const HostEvent& E) { Pending.push_back(E); }
@@ -148,6 +150,10 @@ public:
   int WindowWidth = 0, WindowHeight = 0;
   int MouseX = 0, MouseY = 0;
   std::string Caption;
+  std::string Notice; // the last notice painted
+  // Longest virtual wait for one message: nothing can ever arrive in a
+  // headless run while it waits, so an endless wait becomes this.
+  uint32_t LongestWaitMs = 1000;
   uint64_t Frames = 0;
   uint64_t Presents = 0;
   // The last presented picture (RGB565, tightly packed) and where it went.

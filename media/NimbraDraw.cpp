@@ -1,0 +1,300 @@
+// The display component (see the header). The frame schedule is computed
+// from a base time and a count of frames since it, re-anchored every whole
+// second, so the fractional interval never accumulates; it is restarted
+// when the clock runs more than MaxLag frames behind or one wait took more
+// than two intervals, so the game never races to catch up.
+#include "media/NimbraDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "media/Exceptions.h"
+#include "platform/Clock.h"
+#include "platform/KeyState.h"
+#include "platform/Platform.h"
+#include "resources/StringTable.h"
+
+namespace fbw {
+
+TNimbraDraw::TNimbraDraw() : Display(*Platform::Current().host), Time(*Platform::Current().clock) {
+  CreationTime = static_cast<int64_t>(Time.NowMs());
+  ScreenBoard.SetSize(320, 240);
+}
+
+TNimbraDraw::~TNimbraDraw() = default;
+
+int64_t TNimbraDraw::Now() { return static_cast<int64_t>(Time.NowMs()) - CreationTime; }
+
+void TNimbraDraw::Start() {
+  if (Started) return;
+  if (!Display.Open()) throw Exception(SDisplayUnavailable);
+  SavedScreenSaver = Display.GetScreenSaver();
+  Display.SetScreenSaver(false);
+  Started = true;
+  ApplyScreenMode();
+  int X = 0, Y = 0;
+  Display.GetMouse(X, Y);
+  Display.SetMouse(X, Y);
+}
+
+void TNimbraDraw::ApplyScreenMode() {
+  Display.ShowCursor(false);
+  if (FScreenMode == smFullScreen) {
+    Display.ShowFullScreen();
+    SetFullScreenDestination();
+  } else {
+    SizeWindow();
+  }
+  if (OnModeChange) OnModeChange();
+  UpdateCursor();
+}
+
+void TNimbraDraw::SetFullScreenDestination() {
+  // The full screen is a virtual 640 x 480 screen, scaled and letterboxed
+  // onto the desktop; the low resolution fills it as a 320 x 240 mode would.
+  if (FLowResolution || FScreenZoom) Dest = HostRect{0, 0, 640, 480};
+  else Dest = HostRect{160, 120, 480, 360};
+}
+
+void TNimbraDraw::SizeWindow() {
+  Dest = FScreenZoom ? HostRect{0, 0, 640, 480} : HostRect{0, 0, 320, 240};
+  Display.ShowWindowed(Dest.Right, Dest.Bottom);
+}
+
+void TNimbraDraw::SetFrameRate(int32_t Value) {
+  if (Value <= 0) return;
+  FFrameRate = Value;
+  Interval = 1000.0 / Value;
+}
+
+void TNimbraDraw::SetMaxLag(int32_t Value) { FMaxLag = Value < 2 ? 1 : Value; }
+
+void TNimbraDraw::SetScreenMode(TScreenMode Value) {
+  if (Value == FScreenMode) return;
+  if (!Started) {
+    FScreenMode = Value;
+    return;
+  }
+  int X = 0, Y = 0;
+  GameMouse(X, Y);
+  FScreenMode = Value;
+  ApplyScreenMode();
+  SetGameMouse(X, Y);
+  ResetTiming();
+}
+
+void TNimbraDraw::SetScreenZoom(bool Value) {
+  if (Value == FScreenZoom) return;
+  FScreenZoom = Value;
+  if (!Started) return;
+  if (FScreenMode == smFullScreen) SetFullScreenDestination();
+  else SizeWindow();
+  ResetTiming();
+}
+
+void TNimbraDraw::SetLowResolution(bool Value) {
+  if (Value == FLowResolution) return;
+  FLowResolution = Value;
+  if (Started && FScreenMode == smFullScreen) ApplyScreenMode();
+}
+
+void TNimbraDraw::SetUseMovie(bool Value) { FUseMovie = Value; }
+
+void TNimbraDraw::GameMouse(int& X, int& Y) {
+  Display.GetMouse(X, Y);
+  if (FScreenMode == smWindow) return;
+  if (FLowResolution || FScreenZoom) {
+    X /= 2;
+    Y /= 2;
+  } else {
+    X -= 160;
+    Y -= 120;
+  }
+}
+
+void TNimbraDraw::SetGameMouse(int X, int Y) {
+  if (FScreenMode == smFullScreen) {
+    if (FLowResolution || FScreenZoom) {
+      X *= 2;
+      Y *= 2;
+    } else {
+      X += 160;
+      Y += 120;
+    }
+  }
+  Display.SetMouse(X, Y);
+}
+
+void TNimbraDraw::ResetTiming() {
+  Base = Now();
+  FramesCounted = 0;
+}
+
+int32_t TNimbraDraw::GetLag() {
+  double Lag = (static_cast<double>(Now() - Base) - FramesCounted * Interval) / Interval;
+  // Rounded to the nearest, halves to even (the default rounding mode).
+  double R = std::nearbyint(Lag);
+  return static_cast<int32_t>(std::clamp(R, -2147483648.0, 2147483647.0));
+}
+
+void TNimbraDraw::WaitFrame() {
+  for (;;) {
+    Time.SleepMs(1);
+    if (GetLag() > FMaxLag) ResetTiming();
+    int64_t T0 = Now();
+    for (;;) {
+      DoEvents();
+      double Slot = static_cast<double>(Base) + FramesCounted * Interval;
+      int64_t N = Now();
+      if (static_cast<double>(N) > Slot) break;
+      // Mended: sleep until the slot or the next message instead of polling
+      // the clock, so a waiting game uses almost no processor time.
+      int64_t Due = static_cast<int64_t>(std::floor(Slot)) + 1;
+      Display.WaitEvent(static_cast<uint32_t>(std::clamp<int64_t>(Due - N, 1, 1000)));
+    }
+    ++FramesCounted;
+    if (FramesCounted >= FFrameRate) {
+      Base += 1000;
+      FramesCounted = 0;
+    }
+    if (static_cast<double>(Now()) > static_cast<double>(T0) + 2 * Interval) ResetTiming();
+    // Full screen is always a 16-bit display.
+    int Depth = FScreenMode == smFullScreen ? 16 : Display.ColorDepth();
+    if (Depth >= 16 && Display.IsActive()) {
+      Display.FrameWaited();
+      return;
+    }
+    // The game stands still until a message comes (window timers still run).
+    while (!Display.WaitEvent(100)) Display.RunWindowTimers();
+    ResetTiming();
+  }
+}
+
+void TNimbraDraw::DoEvents() {
+  Display.RunWindowTimers();
+  HostEvent E;
+  while (Display.PollEvent(E)) {
+    try {
+      HandleEvent(E);
+    } catch (const ENimbraDrawReset&) {
+      throw;
+    } catch (...) {
+      // A failure inside a message handler goes to the exception handler
+      // and the pump goes on, as the application's message loop does.
+      HandleException(std::current_exception());
+    }
+  }
+  if (FTerminated) throw ENimbraDrawAbort();
+}
+
+void TNimbraDraw::Reset() { throw ENimbraDrawReset(); }
+
+void TNimbraDraw::HandleEvent(const HostEvent& E) {
+  switch (E.Type) {
+  case HostEvent::KeyDown: KeyDown(E.VirtualKey, E.Alt); break;
+  case HostEvent::CloseRequest: CloseHook(); break;
+  case HostEvent::Activate:
+  case HostEvent::Deactivate:
+  case HostEvent::MouseMove: UpdateCursor(); break;
+  case HostEvent::Paint: Paint(); break;
+  case HostEvent::None: break;
+  }
+}
+
+void TNimbraDraw::KeyDown(int VirtualKey, bool Alt) {
+  if (!FInMain) return;
+  auto Toggle = [this] { SetScreenMode(FScreenMode == smFullScreen ? smWindow : smFullScreen); };
+  if (VirtualKey == VK::F4 && !Alt) Toggle();
+  if (VirtualKey == VK::Return && Alt) Toggle();
+  if (VirtualKey == VK::F5) SetScreenZoom(!FScreenZoom);
+  if (VirtualKey == VK::F12) Reset();
+}
+
+void TNimbraDraw::UpdateCursor() { Display.ShowCursor(!Display.IsActive()); }
+
+void TNimbraDraw::Paint() {
+  if (FScreenMode != smWindow || BoardReleased) return;
+  if (Display.ColorDepth() < 16) Display.PaintNotice(SPressF4);
+  else Present();
+}
+
+void TNimbraDraw::Present() {
+  if (BoardReleased || !Started) return;
+  if (FScreenMode == smWindow && Display.ColorDepth() <= 15) return;
+  ScreenBoard.StretchTo(Display, Dest);
+}
+
+void TNimbraDraw::CloseHook() {
+  if (BoardReleased) return; // the second and later close requests do nothing
+  if (OnCloseQuery && !OnCloseQuery()) return;
+  Display.SetScreenSaver(SavedScreenSaver);
+  BoardReleased = true;
+  // The form closes and the application is told to terminate.
+  Display.Close();
+  Terminate();
+}
+
+void TNimbraDraw::Idle() {
+  if (FInMain) return;
+  FInMain = true;
+  struct Clear {
+    bool& Flag;
+    ~Clear() { Flag = false; }
+  } Guard{FInMain};
+  try {
+    if (OnMain) OnMain();
+    WaitFrame();
+  } catch (const ENimbraDrawReset&) {
+    // Back to the title: the next idle step enters the main loop afresh.
+  }
+}
+
+void TNimbraDraw::HandleException(std::exception_ptr E) {
+  std::string Text;
+  try {
+    std::rethrow_exception(E);
+  } catch (const ENimbraDrawReset&) {
+    throw ENimbraDrawReset();
+  } catch (const ENimbraDrawAbort&) {
+    return;
+  } catch (const EAbort&) {
+    return; // silent failures never reach the handler
+  } catch (const std::bad_alloc&) {
+    Text = EOutOfMemory().Message();
+  } catch (const Exception& X) {
+    Text = X.Message();
+  } catch (const std::exception& X) {
+    Text = X.what();
+  } catch (...) {
+    Text = SUnknownFailure;
+  }
+  if (FScreenMode == smFullScreen) {
+    try {
+      SetScreenMode(smWindow);
+    } catch (...) {
+      // The box matters more than the mode switch.
+    }
+  }
+  Display.MessageBox(ApplicationTitle, Text, MessageIcon::Error);
+  FEndedByError = true;
+  Terminate();
+}
+
+void TNimbraDraw::Run() {
+  while (!FTerminated) {
+    try {
+      DoEvents();
+      Idle();
+    } catch (const ENimbraDrawAbort&) {
+    } catch (const ENimbraDrawReset&) {
+    } catch (...) {
+      try {
+        HandleException(std::current_exception());
+      } catch (const ENimbraDrawReset&) {
+      }
+    }
+  }
+}
+
+} // namespace fbw

@@ -1,0 +1,130 @@
+// TNimbraDraw: the display component. It shows the 320 x 240 screen board
+// in a window (once or twice its size) or on the whole screen, keeps the
+// frame schedule, drives the game by calling OnMain from the application's
+// idle step, handles window messages while it waits for the next frame
+// (F4 and Alt+Enter switch the screen mode, F5 the zoom, F12 returns to the
+// title), and is the application's last-resort exception handler. It also
+// stands for the application object: its message loop runs until the
+// application is told to terminate.
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "media/NimbraBoard.h"
+#include "platform/Host.h"
+
+namespace fbw {
+
+class Clock;
+class KeyState;
+
+enum TScreenMode { smWindow, smFullScreen };
+
+class TNimbraDraw {
+public:
+  TNimbraDraw();
+  ~TNimbraDraw();
+  TNimbraDraw(const TNimbraDraw&) = delete;
+  TNimbraDraw& operator=(const TNimbraDraw&) = delete;
+
+  // Builds the display (window, screen saver off, the screen mode); once,
+  // after the properties are set. An Exception when no display exists.
+  void Start();
+  // Waits for the next frame slot, handling window messages meanwhile.
+  void WaitFrame();
+  // Frames the clock is behind the schedule.
+  int32_t GetLag();
+  // Shows the screen board.
+  void Present();
+  // Restarts the schedule now.
+  void ResetTiming();
+  // Handles pending window messages; ENimbraDrawAbort once the application
+  // has been told to terminate.
+  void DoEvents();
+  // Back to the title: raises ENimbraDrawReset.
+  [[noreturn]] void Reset();
+
+  // The screen board; after the close hook released it, drawing on it is
+  // harmless and presenting does nothing.
+  TNimbraBoard& Board() { return ScreenBoard; }
+  bool HasBoard() const { return !BoardReleased; }
+
+  int32_t FrameRate() const { return FFrameRate; }
+  int32_t MaxLag() const { return FMaxLag; }
+  TScreenMode ScreenMode() const { return FScreenMode; }
+  bool ScreenZoom() const { return FScreenZoom; }
+  bool LowResolution() const { return FLowResolution; }
+  bool UseMovie() const { return FUseMovie; }
+  void SetFrameRate(int32_t Value);
+  void SetMaxLag(int32_t Value);
+  void SetScreenMode(TScreenMode Value);
+  void SetScreenZoom(bool Value);
+  void SetLowResolution(bool Value);
+  void SetUseMovie(bool Value);
+  // Where the board is stretched to: client pixels in a window, the virtual
+  // 640 x 480 screen in full screen.
+  const HostRect& Destination() const { return Dest; }
+
+  // The main loop; called from the idle step, again whenever it returned.
+  std::function<void()> OnMain;
+  std::function<void()> OnModeChange;
+  // The form's close query, asked first by the close hook; false refuses.
+  std::function<bool()> OnCloseQuery;
+
+  // The application: its title (the caption of the error box), the idle
+  // step, the exception handler, termination and the message loop.
+  std::string ApplicationTitle;
+  void Idle();
+  void HandleException(std::exception_ptr E);
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  // Runs the message loop until the application terminates.
+  void Run();
+  // Closes the form as its close box does: the close query first, then the
+  // screen saver setting back, the board released, the application told to
+  // terminate. The second and later calls do nothing.
+  void CloseForm() { CloseHook(); }
+  // True once a failure ended the program through the error box.
+  bool EndedByError() const { return FEndedByError; }
+  bool InMain() const { return FInMain; }
+
+  // Milliseconds since the component was created (64-bit: never wraps).
+  int64_t Now();
+
+private:
+  void ApplyScreenMode();
+  void SizeWindow();
+  void SetFullScreenDestination();
+  void HandleEvent(const HostEvent& E);
+  void KeyDown(int VirtualKey, bool Alt);
+  void CloseHook();
+  void UpdateCursor();
+  void Paint();
+  void GameMouse(int& X, int& Y);
+  void SetGameMouse(int X, int Y);
+
+  Host& Display;
+  Clock& Time;
+  TNimbraBoard ScreenBoard;
+  bool BoardReleased = false;
+  bool Started = false;
+  TScreenMode FScreenMode = smFullScreen;
+  bool FScreenZoom = false;
+  bool FLowResolution = true;
+  bool FUseMovie = true;
+  HostRect Dest;
+  bool FInMain = false;
+  bool SavedScreenSaver = true;
+  bool FTerminated = false;
+  bool FEndedByError = false;
+  int64_t CreationTime = 0;
+  int64_t Base = 0;
+  int32_t FramesCounted = 0;
+  double Interval = 50.0;
+  int32_t FFrameRate = 20;
+  int32_t FMaxLag = 4;
+};
+
+} // namespace fbw
