@@ -24,7 +24,7 @@ void TVekgPlayerItem::GetField(int32_t FieldId, TCatalogVarData& VarData, bool F
 
 void TVekgPlayerItem::Clear() {
   Kept.Clear();
-  Name = "\001";
+  Name.assign(1, DatabaseNameMark);
   FaceName.clear();
   FaceIndex = 0;
   Equipment = {};
@@ -40,7 +40,7 @@ void TVekgPlayerItem::Clear() {
 }
 
 std::string TVekgPlayerItem::GetName() const {
-  if (Name == "\001") {
+  if (Name.size() == 1 && Name[0] == DatabaseNameMark) {
     const TVekPlayerItem* Hero = DbHero();
     return Hero ? Hero->Name : std::string();
   }

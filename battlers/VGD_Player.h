@@ -16,6 +16,9 @@ namespace fbw {
 
 class TVekPlayerItem;
 
+// A hero's name or title of this one byte stands for the database's.
+inline constexpr char DatabaseNameMark = '\001';
+
 class TVekgPlayerItem : public TCatalogItem {
 public:
   explicit TVekgPlayerItem(int32_t AId) : TCatalogItem(AId) { Clear(); }

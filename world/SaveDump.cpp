@@ -1,9 +1,13 @@
 #include "world/SaveDump.h"
 
+#include <tuple>
+
+#include "battlers/VGD_Monster.h"
 #include "battlers/VGD_Player.h"
 #include "data/Ber.h"
 #include "data/CatalogDump.h"
 #include "resources/StringTable.h"
+#include "shell/ShellContext.h"
 #include "world/SaveData.h"
 #include "world/VGD_CommonEvent.h"
 #include "world/VGD_Map.h"
@@ -19,7 +23,36 @@
 
 namespace fbw {
 
+namespace {
+
+// The dump's own root takes over the singletons' globals while it lives;
+// whatever game the caller runs gets them back afterwards.
+class TGlobalsKeeper {
+public:
+  TGlobalsKeeper()
+      : Kept{VekgSaveHeader, VekgSystem,    VekgScreen,   VekgPicture,     VekgParty,       VekgShip1,
+             VekgShip2,      VekgShip3,     VekgPlayer,   VekgPartyInfo,   VekgTeleport,    VekgMap,
+             VekgPanorama,   VekgScripter,  VekgCommonEvent, VekgMonster, VekgBattleScripter},
+        Shell(ShellContext()) {}
+  ~TGlobalsKeeper() {
+    std::tie(VekgSaveHeader, VekgSystem, VekgScreen, VekgPicture, VekgParty, VekgShip1, VekgShip2, VekgShip3,
+             VekgPlayer, VekgPartyInfo, VekgTeleport, VekgMap, VekgPanorama, VekgScripter, VekgCommonEvent,
+             VekgMonster, VekgBattleScripter) = Kept;
+    SetShellContext(Shell);
+  }
+
+private:
+  std::tuple<TVekgSaveHeader*, TVekgSystem*, TVekgScreen*, TVekgPicture*, TVekgParty*, TVekgShip*, TVekgShip*,
+             TVekgShip*, TVekgPlayer*, TVekgPartyInfo*, TVekgTeleport*, TVekgMap*, TVekgPanorama*, TVekgScripter*,
+             TVekgCommonEvent*, TVekgMonster*, TVekgBattleScripter*>
+      Kept;
+  TShellContext* Shell;
+};
+
+} // namespace
+
 void DumpSaveFile(TMemoryStream& Stream, std::string& Out) {
+  TGlobalsKeeper Keeper;
   TVekgSaveData Root;
   std::string Header;
   ReadBerString(Stream, Header);

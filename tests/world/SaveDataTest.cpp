@@ -327,12 +327,17 @@ TEST_F(SaveData, HeaderOnlyReadChangesNothingButTheHeader) {
   TVekgSystem System;
   System.SetSwitch(4, 1);
   System.SceneNumber = 3;
-  TVekgSaveHeader Header;
-  Header.LeaderName = "Other";
-  Header.LeaderLevel = 50;
+  // The header as the writer of another game left it.
+  struct THeader : TCatalogBaseItem {
+    void GetField(int32_t FieldId, TCatalogVarData& V, bool) override {
+      if (FieldId == 11) V.BindString("LeaderName", &Name, true);
+      if (FieldId == 12) V.BindInteger("LeaderLevel", &Level, 0);
+    }
+    std::string Name = "Other";
+    int32_t Level = 50;
+  } Header;
   TVekgPartyInfo Party;
   Party.GainGold(999);
-  Env.WriteFile(Root->GetSlotFileName(2), "");
   std::vector<uint8_t> File = TSaveFileBuilder().Section(101, System).Section(100, Header).Section(109, Party).Bytes();
   Env.WriteFile(Root->GetSlotFileName(2), std::string(File.begin(), File.end()));
   VekgSystem->SceneNumber = 5;
@@ -386,7 +391,8 @@ TEST_F(SaveData, AFailedSaveLeavesThePreviousSaveWhole) {
   std::string Before = ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(1));
   ASSERT_FALSE(Before.empty());
   // A party member without a hero record makes building the save fail.
-  VekgPlayer->DeleteById(2);
+  VekgPartyInfo->AddMember(3);
+  VekgPlayer->DeleteById(3);
   EXPECT_THROW(Root->SaveSlot(1), Exception);
   EXPECT_EQ(ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(1)), Before);
 }
