@@ -39,16 +39,6 @@ bool ParseNumber(const std::string& S, uint64_t Max, uint64_t& Out) {
   return true;
 }
 
-// An empty 44100 Hz stereo 16-bit wave file: what a run without a mixer plays.
-bool WriteSilentWave(const std::string& Path) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  const unsigned char Header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                    16,  0,   0,   0,   1,  0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
-                                    4,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
-  Out.write(reinterpret_cast<const char*>(Header), sizeof Header);
-  return static_cast<bool>(Out);
-}
-
 struct Options {
   std::string Game, Input, Home, AudioOut, MidiLog;
   uint64_t Frames = 0;
@@ -136,7 +126,15 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
   Config.Home = Home;
   Config.ProgramPath = (Game == "/" ? std::string() : Game) + "/FBW_RT";
   Config.Args = O.Words;
+  Config.AudioOut = O.AudioOut;
+  Config.MidiLog = O.MidiLog;
   HeadlessRun Run = CreateHeadlessPlatform(Config);
+  if (!Run.Audio->Good() || !Run.Midi->Good()) {
+    std::string Which = Run.Audio->Good() ? O.MidiLog : O.AudioOut;
+    Run.Services.reset();
+    if (!TempHome.empty()) std::filesystem::remove_all(TempHome, Ec);
+    return Fail("cannot write " + Which);
+  }
   Run.Services->randomSeed = O.Seed;
   HeadlessHost& H = *Run.Host;
   H.FrameLimit = O.Frames;
@@ -176,13 +174,6 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
                    static_cast<unsigned long long>(Frame), File.c_str());
       CaptureFailed = true;
     }
-  // Until a mixer and a MIDI output exist, the run plays nothing: an empty
-  // wave and an empty log are exactly what it produced.
-  if (!O.AudioOut.empty() && !WriteSilentWave(O.AudioOut)) CaptureFailed = true;
-  if (!O.MidiLog.empty()) {
-    std::ofstream Log(O.MidiLog, std::ios::trunc);
-    if (!Log) CaptureFailed = true;
-  }
   if (!TempHome.empty()) std::filesystem::remove_all(TempHome, Ec);
   if (CaptureFailed && Status != 2) return 2;
   return Status;
