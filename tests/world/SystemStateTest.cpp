@@ -3,7 +3,9 @@
 // message face and the sound locks of a reset.
 #include <gtest/gtest.h>
 
+#include "media/AudioSonarel.h"
 #include "media/NimbraSheet.h"
+#include "media/Sonarel.h"
 #include "tests/world/WorldFixture.h"
 
 namespace fbw::test {
@@ -153,23 +155,51 @@ TEST_F(SystemState, PlayingMusicKeepsTheRecordAndClearsStopped) {
   EXPECT_EQ(VekgSystem->CurrentMusic().FileName, "Town");
 }
 
-TEST_F(SystemState, ResetsUnlockWhatTheyLockedBefore) {
+// A short mono 8-bit PCM wave file.
+std::string WaveFile() {
+  auto U32 = [](uint32_t V) { return std::string{char(V), char(V >> 8), char(V >> 16), char(V >> 24)}; };
+  auto U16 = [](uint16_t V) { return std::string{char(V), char(V >> 8)}; };
+  std::string Data(64, char(0x80));
+  return "RIFF" + U32(36 + uint32_t(Data.size())) + "WAVE" + "fmt " + U32(16) + U16(1) + U16(1) + U32(11025) +
+         U32(11025) + U16(1) + U16(8) + "data" + U32(uint32_t(Data.size())) + Data;
+}
+
+int LockedSlots() {
+  int N = 0;
+  for (int32_t Slot = 0; Slot < 16; ++Slot) N += AudioSonarel && AudioSonarel->IsSlotLocked(Slot) ? 1 : 0;
+  return N;
+}
+
+TEST_F(SystemState, ResetsAndSoundChangesNeverUseUpTheSoundSlots) {
+  ASSERT_TRUE(AudioOpen());
+  ASSERT_TRUE(AudioOpenWave());
+  for (const char* Name : {"Cursor", "Decide", "Cancel", "Buzz", "Other"})
+    Env.WriteGameFile(std::string("Sound/") + Name + ".wav", WaveFile());
   DbSystem->CursorSound.FileName = "Cursor";
   DbSystem->DecisionSound.FileName = "Decide";
   DbSystem->CancelSound.FileName = "Cancel";
   DbSystem->BuzzerSound.FileName = "Buzz";
+  Root->Reset();
+  EXPECT_EQ(LockedSlots(), 4);
   for (int I = 0; I < 40; ++I) Root->Reset();
-  auto Locked = VekgSystem->GetLockedSounds();
-  // Each slot holds at most its own one sound, never an ever growing set.
-  for (const std::string& Path : Locked) EXPECT_LE(Path.size(), 200u);
-  TVekSound S;
-  S.FileName = "Other";
-  VekgSystem->SetCursorSound(S);
-  auto After = VekgSystem->GetLockedSounds();
-  EXPECT_EQ(After[1], Locked[1]);
-  if (!After[0].empty()) {
-    EXPECT_NE(After[0].find("Other"), std::string::npos);
-  }
+  EXPECT_EQ(LockedSlots(), 4);
+  TVekSound Other;
+  Other.FileName = "Other";
+  VekgSystem->SetCursorSound(Other);
+  EXPECT_EQ(LockedSlots(), 4);
+  EXPECT_NE(VekgSystem->GetLockedSounds()[0].find("Other"), std::string::npos);
+  // A load brings other overrides without locking them; the next change
+  // and the next reset still free what was locked.
+  std::vector<uint8_t> Saved = SaveBytes();
+  Root->Reset();
+  LoadBytes(Saved);
+  VekgSystem->SetCursorSound(DbSystem->CursorSound);
+  EXPECT_EQ(LockedSlots(), 4);
+  for (int I = 0; I < 20; ++I) Root->Reset();
+  EXPECT_EQ(LockedSlots(), 4);
+  Root.reset();
+  EXPECT_EQ(LockedSlots(), 0);
+  AudioClose();
 }
 
 TEST_F(SystemState, MessageFaceComesFromItsCell) {
