@@ -52,11 +52,11 @@ void TVekgPartyInfo::GetField(int32_t FieldId, TCatalogVarData& VarData, bool Fo
   (void)ForLoad;
   switch (FieldId) {
   case 1: VarData.BindInteger("MemberCount", &MemberCount, INT32_MAX); break;
-  case 2: VarData.BindGrowableBlock("Members", &Members, MemberCount * 2, 2); break;
+  case 2: VarData.BindGrowableBlock("Members", &Members, BlockBytes(MemberCount, 2), 2); break;
   case 11: VarData.BindInteger("ItemCount", &ItemCount, INT32_MAX); break;
-  case 12: VarData.BindGrowableBlock("ItemIds", &ItemIds, ItemCount * 2, 2); break;
-  case 13: VarData.BindGrowableBlock("ItemCounts", &ItemCounts, ItemCount); break;
-  case 14: VarData.BindGrowableBlock("ItemUses", &ItemUses, ItemCount); break;
+  case 12: VarData.BindGrowableBlock("ItemIds", &ItemIds, BlockBytes(ItemCount, 2), 2); break;
+  case 13: VarData.BindGrowableBlock("ItemCounts", &ItemCounts, BlockBytes(ItemCount, 1)); break;
+  case 14: VarData.BindGrowableBlock("ItemUses", &ItemUses, BlockBytes(ItemCount, 1)); break;
   case 21: VarData.BindInteger("Gold", &Gold, 0); break;
   case 23: VarData.BindInteger("Timer1Frames", &Timer1Frames, 0); break;
   case 24: VarData.BindBoolean("Timer1Running", &Timer1Running, false); break;
@@ -113,7 +113,12 @@ void TVekgPartyInfo::Normalise() {
 }
 
 void TVekgPartyInfo::LoadFromStream(TStream& Stream) {
-  TCatalogBaseItem::LoadFromStream(Stream);
+  try {
+    TCatalogBaseItem::LoadFromStream(Stream);
+  } catch (...) {
+    Normalise();
+    throw;
+  }
   Normalise();
   for (int32_t Slot = 0; Slot < MaxMembers; ++Slot) RefreshFace(Slot);
   if (VekgParty) VekgParty->RefreshSprite();

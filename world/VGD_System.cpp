@@ -73,6 +73,10 @@ void CopySound(TVekSound& To, const TVekSound& From) {
 
 } // namespace
 
+int32_t BlockBytes(int32_t Count, int32_t Width) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Count} * Width, 0, INT32_MAX));
+}
+
 // What the engine shell reads of the system state.
 class TVekgSystem::TShellView final : public TShellContext {
 public:
@@ -134,9 +138,9 @@ void TVekgSystem::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLo
   case 22: VarData.BindInteger("WindowStyle", &WindowStyle, 0); break;
   case 23: VarData.BindInteger("FontKind", &FontKind, 0); break;
   case 31: VarData.BindInteger("SwitchCount", &SwitchCount, 0); break;
-  case 32: VarData.BindGrowableBlock("Switches", &Switches, SwitchCount); break;
+  case 32: VarData.BindGrowableBlock("Switches", &Switches, BlockBytes(SwitchCount, 1)); break;
   case 33: VarData.BindInteger("VariableCount", &VariableCount, 0); break;
-  case 34: VarData.BindGrowableBlock("Variables", &Variables, VariableCount * 4, 4); break;
+  case 34: VarData.BindGrowableBlock("Variables", &Variables, BlockBytes(VariableCount, 4), 4); break;
   case 41: VarData.BindInteger("MessageStyle", &MessageStyle, 0); break;
   case 42: VarData.BindInteger("MessagePosition", &MessagePosition, 2); break;
   case 43: VarData.BindBoolean("MessageAvoidHero", &MessageAvoidHero, true); break;
@@ -197,9 +201,25 @@ void TVekgSystem::Clear() {
 }
 
 void TVekgSystem::LoadFromStream(TStream& Stream) {
-  TCatalogBaseItem::LoadFromStream(Stream);
+  try {
+    TCatalogBaseItem::LoadFromStream(Stream);
+  } catch (...) {
+    CutCountsToBlocks();
+    throw;
+  }
+  CutCountsToBlocks();
   ReloadSystemGraphic();
   RefreshFace();
+}
+
+// A damaged record may claim more switches or variables than it stores:
+// the counts are cut to the stored blocks (whose missing entries read as 0
+// anyway), so writing the record again never copies bytes that are not there.
+void TVekgSystem::CutCountsToBlocks() {
+  SwitchCount = std::clamp<int32_t>(SwitchCount, 0, static_cast<int32_t>(Switches.size()));
+  Switches.resize(static_cast<size_t>(SwitchCount));
+  VariableCount = std::clamp<int32_t>(VariableCount, 0, static_cast<int32_t>(Variables.size() / 4));
+  Variables.resize(static_cast<size_t>(VariableCount) * 4);
 }
 
 // ---- switches and variables ----

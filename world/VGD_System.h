@@ -57,6 +57,10 @@ enum TSystemTransitionSlot : int32_t {
 
 inline constexpr const char* MusicOff = "(OFF)";
 
+// The bytes a growable block of Count entries of Width bytes writes, for
+// any stored count (a damaged one may be negative or huge).
+int32_t BlockBytes(int32_t Count, int32_t Width);
+
 class TVekgSystem : public TCatalogBaseItem {
 public:
   static constexpr int32_t SoundSlots = 12;
@@ -198,6 +202,7 @@ public:
 private:
   TVekMusic& MusicOverride(TSystemMusicSlot Slot);
   const TVekMusic& MusicOverride(TSystemMusicSlot Slot) const;
+  void CutCountsToBlocks();
   void LockSound(int32_t Slot);
   void UnlockSound(int32_t Slot);
 
