@@ -123,9 +123,9 @@ void TVekSystem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
     case 19: V.BindString("SystemGraphic", &SystemGraphic, true); break;
     case 20: V.BindString("SystemGraphic2", &SystemGraphic2, true); break;
     case 21: V.BindInteger("PartyCount", &PartyCount, 1); break;
-    case 22: V.BindGrowableBlock("PartyHeroes", &PartyHeroes, PartyCount * 2, 2); break;
+    case 22: V.BindGrowableBlock("PartyHeroes", &PartyHeroes, CountBytes(PartyCount, 2), 2); break;
     case 26: V.BindInteger("MenuCommandCount", &MenuCommandCount, 1); break;
-    case 27: V.BindGrowableBlock("MenuCommands", &MenuCommands, MenuCommandCount * 2, 2); break;
+    case 27: V.BindGrowableBlock("MenuCommands", &MenuCommands, CountBytes(MenuCommandCount, 2), 2); break;
     case 31: V.BindRecord("TitleMusic", &TitleMusic); break;
     case 32: V.BindRecord("BattleMusic", &BattleMusic); break;
     case 33: V.BindRecord("BattleEndMusic", &BattleEndMusic); break;
@@ -212,6 +212,20 @@ void TVekSystem::SaveToStream(TStream& Stream) {
   // Counts the writes; wraps instead of overflowing after 2^31 of them.
   SaveCounter = static_cast<int32_t>(static_cast<uint32_t>(SaveCounter) + 1u);
   WriteFields(Stream);
+}
+
+void TVekSystem::Assign(TCatalogBaseItem& Source) {
+  auto* S = dynamic_cast<TVekSystem*>(&Source);
+  if (!S) {
+    TCatalogBaseItem::Assign(Source);
+    return;
+  }
+  if (S == this) return;
+  TMemoryStream Scratch;
+  S->WriteFields(Scratch);
+  Scratch.SetPosition(0);
+  LoadFromStream(Scratch);
+  Reserved96 = S->Reserved96;
 }
 
 int32_t TVekSystem::GetPartyMember(int32_t Index) const {

@@ -158,6 +158,16 @@ void TMidiPlayer::StopLocked() {
 }
 
 void TMidiPlayer::Load(const std::string& Name) {
+  {
+    // The old song goes first, also when the new file cannot be read.
+    std::lock_guard<std::mutex> G(Lock);
+    StopLocked();
+    Events.Clear();
+    SysExList.Clear();
+    EndTick = LoopTick = 0;
+    LoopIndex = 0;
+    FileName.clear();
+  }
   std::vector<uint8_t> Bytes = ReadAudioFile(Name);
   LoadFromBytes(Bytes, Name);
 }
@@ -522,6 +532,7 @@ void TMidiPlayer::TimerTick() {
         int Chan = M & 0x0F, Ctl = (M >> 8) & 0xFF, Val = (M >> 16) & 0xFF;
         if ((M & 0xF0) == 0xB0 && Ctl == 7) {
           ChannelVolume[size_t(Chan)] = uint8_t(Val);
+          // Deliberate: truncating here while the resent volumes round, as songs were balanced against.
           SendControl(Chan, 7, Clamp127(int64_t(Val) * Volume / 100 * FadeLevel / 100));
         } else if ((M & 0xF0) == 0xB0 && Ctl == 10) {
           ChannelPan[size_t(Chan)] = uint8_t(Val);

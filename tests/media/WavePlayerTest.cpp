@@ -3,6 +3,7 @@
 #include "media/WavePlayer.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "AudioTestKit.h"
 #include "platform/AdpcmDecoder.h"
@@ -311,6 +312,60 @@ TEST(WavePlayerNoDevice, CreateFailsWithItsMessage) {
   } catch (const EDirectSoundError& E) {
     EXPECT_EQ(E.Message(), "Unable to use DirectSound");
   }
+}
+
+} // namespace
+} // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+// A device whose buffers can be told they were lost.
+struct LosableDevice : AudioDevice {
+  struct Buf : SoundBuffer {
+    explicit Buf(LosableDevice& D) : D(D) { ++D.Made; }
+    std::unique_ptr<SoundBuffer> Duplicate() override { return std::make_unique<Buf>(D); }
+    void SetVolume(int32_t V) override { Vol = V; }
+    void SetPan(int32_t) override {}
+    void SetFrequency(uint32_t) override {}
+    void Play(bool) override {}
+    void Stop() override {}
+    void SetPosition(uint32_t) override {}
+    uint32_t Position() override { return 0; }
+    uint32_t Status() override { return D.Lost ? StatusLost : 0; }
+    int32_t Volume() override { return Vol; }
+    int32_t Pan() override { return 0; }
+    uint32_t Frequency() override { return 0; }
+    LosableDevice& D;
+    int32_t Vol = 0;
+  };
+  AudioResult CreateBuffer(const PcmFormat&, const uint8_t*, size_t, std::unique_ptr<SoundBuffer>& Out) override {
+    Out = std::make_unique<Buf>(*this);
+    return AudioResult::Ok;
+  }
+  void AddSource(MixSource*) override {}
+  void RemoveSource(MixSource*) override {}
+  bool Lost = false;
+  int Made = 0;
+};
+
+TEST(WavePlayerLostBuffers, AreReloadedAndAFailingReloadStaysInTheTimer) {
+  ScopedHeadlessPlatform Env;
+  auto Dev = std::make_unique<LosableDevice>();
+  LosableDevice& D = *Dev;
+  Env.Services().audio = std::move(Dev);
+  TWavePlayer P;
+  std::string Path = Env.WriteGameFile("m.wav", MakePcmWav(1, 8000, 8, std::vector<int>(80, 128)));
+  P.Music().LoadFromFile(Path);
+  int Before = D.Made;
+  D.Lost = true;
+  Env.Clock().AdvanceTo(Env.Clock().NowMs() + 50);
+  EXPECT_EQ(D.Made, Before + 4); // the four buffers rebuilt from the file
+  std::filesystem::remove(Path);
+  Env.Clock().AdvanceTo(Env.Clock().NowMs() + 200); // each step's reload fails, caught in the step
+  EXPECT_EQ(P.Music().GetFileName(), "");
+  D.Lost = false;
+  Env.Clock().AdvanceTo(Env.Clock().NowMs() + 100);
 }
 
 } // namespace
