@@ -32,6 +32,8 @@ void ResetGameParts() {
 }
 
 void DestroyGameParts() {
+  // The last scene number and frame count stay readable after the system state is gone.
+  if (VekgSystem) MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
   VekgSaveData = nullptr;
   OwnedSaveData.reset();
 }
