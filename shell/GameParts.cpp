@@ -9,7 +9,8 @@
 #include "platform/Platform.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Title.h"
-#include "shell/GameMain.h"
+#include "world/SaveData.h"
+#include "world/VGD_System.h"
 
 namespace fbw {
 
@@ -23,6 +24,7 @@ TVekGameOverScene* VekGameOverScene = nullptr;
 namespace {
 std::unique_ptr<TVekMapTree> OwnedMapTree;
 std::unique_ptr<TVekDataBase> OwnedDataBase;
+std::unique_ptr<TVekgSaveData> OwnedSaveData;
 
 template <class TScene> TScene* PutScene(TSceneNumber Number) {
   auto Scene = std::make_unique<TScene>();
@@ -32,19 +34,25 @@ template <class TScene> TScene* PutScene(TSceneNumber Number) {
 }
 } // namespace
 
-TSceneNumber& CurrentSceneNumber() { return MainLoopCounters.SceneNumber; }
-int32_t& CurrentFrameCount() { return MainLoopCounters.FrameCount; }
+// The system state holds them once the runtime-state root exists.
+TSceneNumber& CurrentSceneNumber() { return VekgSystem ? VekgSystem->SceneNumber : MainLoopCounters.SceneNumber; }
+int32_t& CurrentFrameCount() { return VekgSystem ? VekgSystem->FrameCount : MainLoopCounters.FrameCount; }
 
 void CreateGameParts() {
-  // A game folder without a database holds no game: its frames run empty
-  // (black) until the window is closed, and nothing else is read from it.
-  if (!Platform::Current().files->Resolve(GameFolder + DataBaseFileName)) return;
-  OwnedMapTree = std::make_unique<TVekMapTree>();
-  VekMapTree = OwnedMapTree.get();
-  VekMapTree->Load();
-  OwnedDataBase = std::make_unique<TVekDataBase>();
-  VekDataBase = OwnedDataBase.get();
-  VekDataBase->Load();
+  // A game folder without a database holds no game: no data is read, no
+  // scene is made, and its frames run empty (black) until the window is closed.
+  if (Platform::Current().files->Resolve(GameFolder + DataBaseFileName)) {
+    OwnedMapTree = std::make_unique<TVekMapTree>();
+    VekMapTree = OwnedMapTree.get();
+    VekMapTree->Load();
+    OwnedDataBase = std::make_unique<TVekDataBase>();
+    VekDataBase = OwnedDataBase.get();
+    VekDataBase->Load();
+  }
+  OwnedSaveData = std::make_unique<TVekgSaveData>();
+  VekgSaveData = OwnedSaveData.get();
+  VekgSaveData->MapTree = VekMapTree;
+  VekgSaveData->Reset();
 }
 
 void CreateGameScenes() {
@@ -53,9 +61,16 @@ void CreateGameScenes() {
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
 }
 
-void ResetGameParts() { MainLoopCounters = TMainLoopCounters(); }
+void ResetGameParts() {
+  MainLoopCounters = TMainLoopCounters();
+  if (VekgSaveData) VekgSaveData->Reset();
+}
 
 void DestroyGameParts() {
+  // The last scene number and frame count stay readable after the system state is gone.
+  if (VekgSystem) MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
+  VekgSaveData = nullptr;
+  OwnedSaveData.reset();
   VekTitleScene = nullptr;
   VekGameOverScene = nullptr;
   VekMapTree = nullptr;
