@@ -14,7 +14,9 @@ namespace {
 constexpr uint32_t DecisionOrCancel = 16 | 32;
 }
 
-TVekGameOverScene::TVekGameOverScene() { Reset(); }
+TVekGameOverScene::TVekGameOverScene() {
+  Reset();
+}
 
 TVekGameOverScene::~TVekGameOverScene() = default;
 
@@ -25,8 +27,9 @@ void TVekGameOverScene::Reset() {
 }
 
 void TVekGameOverScene::Draw() {
-  if (!Shown) return;
-  TNimbraBoard& Screen = ScreenBoard();
+  if (!Shown)
+    return;
+  TNimbraBoard &Screen = ScreenBoard();
   Screen.FillRect(Rect(0, 0, Screen.Width(), Screen.Height()), 0);
   Screen.Draw(0, 0, Picture, Picture.BoundsRect());
 }
@@ -34,17 +37,19 @@ void TVekGameOverScene::Draw() {
 void TVekGameOverScene::Update() {
   if (!Shown) {
     Picture.SetSize(320, 240);
-    Picture.LoadFromFile(FindAsset(DbSystem ? DbSystem->GameOverPicture : std::string(), "GameOver", ImageExtensions),
-                         true);
+    Picture.LoadFromFile(
+        FindAsset(DbSystem ? DbSystem->GameOverPicture : std::string(), "GameOver", ImageExtensions), true);
     Shown = true;
     // The fade flushes the input, so a key pressed while it runs does not count.
     FadeIn(1);
   }
-  if (!GameInput || !(GameInput->Pressed & DecisionOrCancel)) return;
+  if (!GameInput || !(GameInput->Pressed & DecisionOrCancel))
+    return;
   FadeOut(1);
   Reset();
   // The music chosen by whoever opened the scene plays on; the title's reset stops it.
-  if (GameDisplay) GameDisplay->Reset();
+  if (GameDisplay)
+    GameDisplay->Reset();
   throw ENimbraDrawReset();
 }
 

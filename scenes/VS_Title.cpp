@@ -26,18 +26,21 @@ namespace {
 constexpr uint32_t DecisionBit = 16;
 constexpr int32_t SaveSlots = 15;
 
-const std::string& Term(int32_t Id) {
+const std::string &Term(int32_t Id) {
   static const std::string None;
   return DbVocabulary ? DbVocabulary->Term(Id) : None;
 }
 
-void PlaySystemSound(const TVekSound& (TVekgSystem::*Getter)() const) {
-  if (VekgSystem) VekgSystem->PlaySound((VekgSystem->*Getter)());
+void PlaySystemSound(const TVekSound &(TVekgSystem::*Getter)() const) {
+  if (VekgSystem)
+    VekgSystem->PlaySound((VekgSystem->*Getter)());
 }
 
 } // namespace
 
-TVekTitleScene::TVekTitleScene() { Reset(); }
+TVekTitleScene::TVekTitleScene() {
+  Reset();
+}
 
 TVekTitleScene::~TVekTitleScene() = default;
 
@@ -50,11 +53,13 @@ void TVekTitleScene::Reset() {
 }
 
 void TVekTitleScene::Draw() {
-  if (!Shown) return;
-  TNimbraBoard& Screen = ScreenBoard();
-  TVekSystemGraphic* Graphic = ShellContext()->SystemGraphic();
+  if (!Shown)
+    return;
+  TNimbraBoard &Screen = ScreenBoard();
+  TVekSystemGraphic *Graphic = ShellContext()->SystemGraphic();
   Screen.FillRect(Rect(0, 0, Screen.Width(), Screen.Height()), Graphic ? Graphic->GetBackColor() : 0);
-  if (ShowLogo || ShowTitle) Screen.Draw(0, 0, Picture, Picture.BoundsRect());
+  if (ShowLogo || ShowTitle)
+    Screen.Draw(0, 0, Picture, Picture.BoundsRect());
   CommandWindow.Draw();
 }
 
@@ -64,26 +69,38 @@ void TVekTitleScene::Update() {
     return;
   }
   CommandWindow.Update();
-  if (!CommandWindow.IsReady() || !GameInput || !(GameInput->Pressed & DecisionBit)) return;
+  if (!CommandWindow.IsReady() || !GameInput || !(GameInput->Pressed & DecisionBit))
+    return;
   switch (CommandWindow.Index) {
-  case 0: NewGame(); break;
-  case 1: Continue(); break;
-  case 2: Shutdown(); break;
-  default: break;
+  case 0:
+    NewGame();
+    break;
+  case 1:
+    Continue();
+    break;
+  case 2:
+    Shutdown();
+    break;
+  default:
+    break;
   }
 }
 
 void TVekTitleScene::ShowLogoOnce() {
-  for (int I = 0; I < 10; ++I) RenderFrame();
+  for (int I = 0; I < 10; ++I)
+    RenderFrame();
   auto Logo = FindBuiltinResource("XYZ", "LOGO1");
   Picture.LoadFromXyzResource(Logo.data(), Logo.size(), true);
   FadeIn(10);
-  if (GameDisplay) GameDisplay->ResetTiming();
-  for (int I = 0; I < 20; ++I) RenderFrame();
+  if (GameDisplay)
+    GameDisplay->ResetTiming();
+  for (int I = 0; I < 20; ++I)
+    RenderFrame();
   for (int I = 0; I < 60; ++I) {
     if (GameInput) {
       GameInput->Update();
-      if (GameInput->Buttons & DecisionBit) break;
+      if (GameInput->Buttons & DecisionBit)
+        break;
     }
     RenderFrame();
   }
@@ -95,7 +112,8 @@ void TVekTitleScene::ShowLogoOnce() {
 void TVekTitleScene::Build() {
   Shown = true;
   Picture.SetSize(320, 240);
-  if (FirstEntry && ShowLogo) ShowLogoOnce();
+  if (FirstEntry && ShowLogo)
+    ShowLogoOnce();
 
   HasSave = false;
   if (VekgSaveData && VekgSaveHeader)
@@ -106,30 +124,36 @@ void TVekTitleScene::Build() {
       }
 
   // The picture is loaded also when it is hidden: a missing one still ends the game.
-  Picture.LoadFromFile(FindAsset(DbSystem ? DbSystem->TitlePicture : std::string(), "Title", ImageExtensions), true);
-  if (ShowTitle && VekgSystem) VekgSystem->PlayMusic(VekgSystem->GetTitleMusic(), false);
+  Picture.LoadFromFile(FindAsset(DbSystem ? DbSystem->TitlePicture : std::string(), "Title", ImageExtensions),
+                       true);
+  if (ShowTitle && VekgSystem)
+    VekgSystem->PlayMusic(VekgSystem->GetTitleMusic(), false);
 
-  const std::string& NewGameTerm = Term(TVekVocabulary::tmNewGame);
-  const std::string& ContinueTerm = Term(TVekVocabulary::tmContinue);
-  const std::string& ShutdownTerm = Term(TVekVocabulary::tmShutdown);
+  const std::string &NewGameTerm = Term(TVekVocabulary::tmNewGame);
+  const std::string &ContinueTerm = Term(TVekVocabulary::tmContinue);
+  const std::string &ShutdownTerm = Term(TVekVocabulary::tmShutdown);
   const size_t Longest = std::max({NewGameTerm.size(), ContinueTerm.size(), ShutdownTerm.size()});
   const int32_t Width = 16 + 6 * static_cast<int32_t>(std::min<size_t>(Longest, 1000));
 
-  if (ShowTitle && FirstEntry) FadeIn(3);
+  if (ShowTitle && FirstEntry)
+    FadeIn(3);
   const int32_t X = 160 - Width / 2;
-  if (ShowTitle) CommandWindow.Setup(X, 148, Width, 64, FirstEntry);
-  else CommandWindow.Setup(X, 88, Width, 64, false);
+  if (ShowTitle)
+    CommandWindow.Setup(X, 148, Width, 64, FirstEntry);
+  else
+    CommandWindow.Setup(X, 88, Width, 64, false);
   CommandWindow.DrawText(8, 8, NewGameTerm, 0, true);
   CommandWindow.DrawText(8, 24, ContinueTerm, HasSave ? 0 : 3, true);
   CommandWindow.DrawText(8, 40, ShutdownTerm, 0, true);
   CommandWindow.SetActive(true);
-  if (!FirstEntry) CommandWindow.SetIndex(1);
+  if (!FirstEntry)
+    CommandWindow.SetIndex(1);
   FadeIn(20);
 }
 
 void TVekTitleScene::Leave() {
   FadeOut(20);
-  TNimbraBoard& Screen = ScreenBoard();
+  TNimbraBoard &Screen = ScreenBoard();
   Screen.Clear();
   PresentScreen();
   Reset();
@@ -138,14 +162,20 @@ void TVekTitleScene::Leave() {
 
 void TVekTitleScene::NewGame() {
   PlaySystemSound(&TVekgSystem::GetDecisionSound);
-  if (VekgSystem) VekgSystem->FadeOutMusic(800);
+  if (VekgSystem)
+    VekgSystem->FadeOutMusic(800);
   Leave();
-  for (int I = 0; I < 48; ++I) WaitForFrame();
-  if (VekgSystem) VekgSystem->StopMusic();
-  for (int I = 0; I < 16; ++I) WaitForFrame();
+  for (int I = 0; I < 48; ++I)
+    WaitForFrame();
+  if (VekgSystem)
+    VekgSystem->StopMusic();
+  for (int I = 0; I < 16; ++I)
+    WaitForFrame();
   CurrentSceneNumber() = SceneMap;
-  if (VekgSaveData) VekgSaveData->NewGame();
-  if (FadeInMap) FadeInMap();
+  if (VekgSaveData)
+    VekgSaveData->NewGame();
+  if (FadeInMap)
+    FadeInMap();
 }
 
 void TVekTitleScene::Continue() {
@@ -156,12 +186,14 @@ void TVekTitleScene::Continue() {
   PlaySystemSound(&TVekgSystem::GetDecisionSound);
   Leave();
   CurrentSceneNumber() = SceneSaveLoad;
-  if (SetLoadMode) SetLoadMode();
+  if (SetLoadMode)
+    SetLoadMode();
 }
 
 void TVekTitleScene::Shutdown() {
   PlaySystemSound(&TVekgSystem::GetDecisionSound);
-  if (VekgSystem) VekgSystem->FadeOutMusic(400);
+  if (VekgSystem)
+    VekgSystem->FadeOutMusic(400);
   FadeOut(4);
   Platform::Current().host->PostCloseRequest();
 }

@@ -16,27 +16,31 @@ namespace fbw {
 
 std::array<std::unique_ptr<TSceneSlot>, SceneCount> GameScenes;
 TMainLoopCounters MainLoopCounters;
-TVekMapTree* VekMapTree = nullptr;
-TVekDataBase* VekDataBase = nullptr;
-TVekTitleScene* VekTitleScene = nullptr;
-TVekGameOverScene* VekGameOverScene = nullptr;
+TVekMapTree *VekMapTree = nullptr;
+TVekDataBase *VekDataBase = nullptr;
+TVekTitleScene *VekTitleScene = nullptr;
+TVekGameOverScene *VekGameOverScene = nullptr;
 
 namespace {
 std::unique_ptr<TVekMapTree> OwnedMapTree;
 std::unique_ptr<TVekDataBase> OwnedDataBase;
 std::unique_ptr<TVekgSaveData> OwnedSaveData;
 
-template <class TScene> TScene* PutScene(TSceneNumber Number) {
+template <class TScene> TScene *PutScene(TSceneNumber Number) {
   auto Scene = std::make_unique<TScene>();
-  TScene* Raw = Scene.get();
+  TScene *Raw = Scene.get();
   GameScenes[Number] = MakeSceneSlot(std::move(Scene));
   return Raw;
 }
 } // namespace
 
 // The system state holds them once the runtime-state root exists.
-TSceneNumber& CurrentSceneNumber() { return VekgSystem ? VekgSystem->SceneNumber : MainLoopCounters.SceneNumber; }
-int32_t& CurrentFrameCount() { return VekgSystem ? VekgSystem->FrameCount : MainLoopCounters.FrameCount; }
+TSceneNumber &CurrentSceneNumber() {
+  return VekgSystem ? VekgSystem->SceneNumber : MainLoopCounters.SceneNumber;
+}
+int32_t &CurrentFrameCount() {
+  return VekgSystem ? VekgSystem->FrameCount : MainLoopCounters.FrameCount;
+}
 
 void CreateGameParts() {
   // A game folder without a database holds no game: no data is read, no
@@ -56,19 +60,22 @@ void CreateGameParts() {
 }
 
 void CreateGameScenes() {
-  if (!VekDataBase) return;
+  if (!VekDataBase)
+    return;
   VekTitleScene = PutScene<TVekTitleScene>(SceneTitle);
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
 }
 
 void ResetGameParts() {
   MainLoopCounters = TMainLoopCounters();
-  if (VekgSaveData) VekgSaveData->Reset();
+  if (VekgSaveData)
+    VekgSaveData->Reset();
 }
 
 void DestroyGameParts() {
   // The last scene number and frame count stay readable after the system state is gone.
-  if (VekgSystem) MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
+  if (VekgSystem)
+    MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
   VekgSaveData = nullptr;
   OwnedSaveData.reset();
   VekTitleScene = nullptr;
@@ -79,6 +86,8 @@ void DestroyGameParts() {
   OwnedDataBase.reset();
 }
 
-void StartBattleTest() { CurrentSceneNumber() = SceneBattle; }
+void StartBattleTest() {
+  CurrentSceneNumber() = SceneBattle;
+}
 
 } // namespace fbw
