@@ -16,7 +16,7 @@ namespace fbw {
 class TVekAnimationTimingItem : public TCatalogItem {
 public:
   explicit TVekAnimationTimingItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   int32_t Frame;
@@ -36,7 +36,7 @@ class TVekAnimationTiming : public TCatalogOf<TVekAnimationTimingItem> {};
 class TVekAnimationCellItem : public TCatalogItem {
 public:
   explicit TVekAnimationCellItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   bool Visible;
@@ -57,7 +57,7 @@ class TVekAnimationCell : public TCatalogOf<TVekAnimationCellItem> {};
 class TVekAnimationPatternItem : public TCatalogItem {
 public:
   explicit TVekAnimationPatternItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   TVekAnimationCell Cells;
@@ -68,13 +68,13 @@ class TVekAnimationPattern : public TCatalogOf<TVekAnimationPatternItem> {};
 class TVekAnimationItem : public TCatalogItem {
 public:
   explicit TVekAnimationItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // A fresh item reads its record in full and keeps the bytes read; an item
   // already read skips the stored record and keeps its values.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
   // Writes the record's current values and keeps them as its stored bytes.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   int32_t FrameCount() const { return Frames.Count(); }
 
@@ -98,10 +98,10 @@ public:
   // Reads into the animations the table holds instead of emptying it first:
   // the table is cut to the stored count, then each stored record goes to
   // its id. On any error the table is emptied and the error raised again.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
   // These two read and write an item afresh, whatever it held before.
-  void LoadItem(int32_t Index, TStream& Stream) override;
-  void SaveItem(int32_t Index, TStream& Stream) override;
+  void LoadItem(int32_t Index, TStream &Stream) override;
+  void SaveItem(int32_t Index, TStream &Stream) override;
 };
 
 } // namespace fbw

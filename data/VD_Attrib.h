@@ -10,7 +10,7 @@ namespace fbw {
 class TVekAttribItem : public TCatalogItem {
 public:
   explicit TVekAttribItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   // Damage in percent against rank 0 to 4; 0 for any other rank.

@@ -58,8 +58,12 @@ constexpr int32_t CentreSides[8] = {-1, 1, -1, 1, -1, 1, -1, 1};
 constexpr int32_t FlankSides[8] = {1, -1, 1, -1, 1, -1, 1, -1};
 
 // Wrapping 32-bit sum: positions built from data never overflow into undefined behaviour.
-int32_t Add32(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B)); }
-int32_t Sub32(int32_t A, int32_t B) { return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B)); }
+int32_t Add32(int32_t A, int32_t B) {
+  return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
+}
+int32_t Sub32(int32_t A, int32_t B) {
+  return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B));
+}
 
 // The grid a battle's positions are computed from.
 struct TBattlefield {
@@ -70,11 +74,13 @@ struct TBattlefield {
 
 TBattlefield GetBattlefield(int32_t BackdropKind, int32_t TerrainId) {
   if (TerrainId >= 1) {
-    if (!DbTerrains) throw Exception(SMissingTerrain);
-    const TVekGroundItem* T = DbTerrains->GetById(TerrainId);
+    if (!DbTerrains)
+      throw Exception(SMissingTerrain);
+    const TVekGroundItem *T = DbTerrains->GetById(TerrainId);
     return {T->GridValue, T->GridTop, T->GridDepth};
   }
-  if (BackdropKind == 2) return {24000, 132, 196};
+  if (BackdropKind == 2)
+    return {24000, 132, 196};
   return {16000, 112, 392};
 }
 
@@ -91,12 +97,12 @@ TPlace ClampPlace(int32_t Count, int32_t Index) {
   return {static_cast<size_t>(C - 1), static_cast<size_t>(I)};
 }
 
-int32_t BaseX(const TBattlefield& F, TPlace P) {
+int32_t BaseX(const TBattlefield &F, TPlace P) {
   long double X = static_cast<long double>(F.Value) / 1000.0L * (1.0L - PositionFractions[P.Row][P.Column]);
   return static_cast<int32_t>(std::trunc(X));
 }
 
-int32_t DepthY(const TBattlefield& F, double Fraction) {
+int32_t DepthY(const TBattlefield &F, double Fraction) {
   long double Y = std::sin(static_cast<long double>(F.Depth) / 1000.0L) * 120.0L * Fraction;
   return Add32(F.Top, static_cast<int32_t>(std::trunc(Y)));
 }
@@ -109,12 +115,16 @@ int32_t TVekBattle::HeroBattlerX(int32_t Condition, int32_t BackdropKind, int32_
   TPlace P = ClampPlace(Count, Index);
   int32_t X0 = BaseX(F, P);
   switch (Condition) {
-  case 2: return Sub32(Add32(X0, 48), RowShift);
+  case 2:
+    return Sub32(Add32(X0, 48), RowShift);
   case 3:
-    if (FlankSides[P.Column] < 0) return Add32(Add32(X0, 24), RowShift);
+    if (FlankSides[P.Column] < 0)
+      return Add32(Add32(X0, 24), RowShift);
     return Sub32(320, Add32(Add32(X0, 24), RowShift));
-  case 4: return Sub32(172, RowShift);
-  default: return Sub32(320, Add32(Add32(X0, 24), RowShift));
+  case 4:
+    return Sub32(172, RowShift);
+  default:
+    return Sub32(320, Add32(Add32(X0, 24), RowShift));
   }
 }
 
@@ -122,7 +132,8 @@ int32_t TVekBattle::HeroBattlerY(int32_t Condition, int32_t BackdropKind, int32_
                                  int32_t Index) {
   TBattlefield F = GetBattlefield(BackdropKind, TerrainId);
   TPlace P = ClampPlace(Count, Index);
-  if (Condition == 3) return DepthY(F, FlankFractions[P.Row][P.Column]);
+  if (Condition == 3)
+    return DepthY(F, FlankFractions[P.Row][P.Column]);
   return DepthY(F, PositionFractions[P.Row][P.Column]);
 }
 
@@ -133,12 +144,16 @@ int32_t TVekBattle::MonsterBattlerX(int32_t Condition, int32_t BackdropKind, int
   int32_t X0 = BaseX(F, P);
   int32_t O = MonsterXOffsets[P.Row][P.Column];
   switch (Condition) {
-  case 2: return Sub32(320, Add32(Add32(X0, O), HalfWidth));
-  case 3: return CentreSides[P.Column] * 16 + 160;
+  case 2:
+    return Sub32(320, Add32(Add32(X0, O), HalfWidth));
+  case 3:
+    return CentreSides[P.Column] * 16 + 160;
   case 4:
-    if (FlankSides[P.Column] < 0) return Add32(Add32(X0, 16), HalfWidth);
+    if (FlankSides[P.Column] < 0)
+      return Add32(Add32(X0, 16), HalfWidth);
     return Sub32(320, Add32(Add32(X0, 16), HalfWidth));
-  default: return Add32(Add32(X0, O), HalfWidth);
+  default:
+    return Add32(Add32(X0, O), HalfWidth);
   }
 }
 
@@ -149,29 +164,54 @@ int32_t TVekBattle::MonsterBattlerY(int32_t Condition, int32_t BackdropKind, int
   // Deliberately kept: only a terrain's pincer spreads the monsters along
   // the flanks; without a terrain the pincer keeps the usual depths, which
   // the troops of stored games are arranged for.
-  if (TerrainId >= 1 && Condition == 4) return DepthY(F, FlankFractions[P.Row][P.Column]);
+  if (TerrainId >= 1 && Condition == 4)
+    return DepthY(F, FlankFractions[P.Row][P.Column]);
   return DepthY(F, MonsterDepthFractions[P.Row][P.Column]);
 }
 
 int32_t TVekBattle::BattlerSide(int32_t Condition, int32_t Index) {
-  if (Condition == 1 || Condition == 2 || Condition == 3) return 1;
-  if (Condition == 4) return static_cast<int32_t>((static_cast<int64_t>(Index) + 1) % 2);
+  if (Condition == 1 || Condition == 2 || Condition == 3)
+    return 1;
+  if (Condition == 4)
+    return static_cast<int32_t>((static_cast<int64_t>(Index) + 1) % 2);
   return 0;
 }
 
-void TVekCBADataItem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekCBADataItem::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 2: V.BindInteger("Reserved2", &Reserved2, 0); break;
-  case 3: V.BindInteger("WeaponDisplay", &WeaponDisplay, 0); break;
-  case 4: V.BindInteger("WeaponStrip", &WeaponStrip, 0); break;
-  case 5: V.BindInteger("MoveKind", &MoveKind, 0); break;
-  case 6: V.BindInteger("Afterimage", &Afterimage, 0); break;
-  case 7: V.BindInteger("HitCount", &HitCount, 0); break;
-  case 8: V.BindBoolean("Ranged", &Ranged, false); break;
-  case 9: V.BindInteger("ProjectileStrip", &ProjectileStrip, 0); break;
-  case 12: V.BindInteger("ProjectileSpeed", &ProjectileSpeed, 0); break;
-  case 13: V.BindInteger("AnimationId", &AnimationId, 1); break;
-  case 14: V.BindInteger("SkillPose", &SkillPose, 3); break;
+  case 2:
+    V.BindInteger("Reserved2", &Reserved2, 0);
+    break;
+  case 3:
+    V.BindInteger("WeaponDisplay", &WeaponDisplay, 0);
+    break;
+  case 4:
+    V.BindInteger("WeaponStrip", &WeaponStrip, 0);
+    break;
+  case 5:
+    V.BindInteger("MoveKind", &MoveKind, 0);
+    break;
+  case 6:
+    V.BindInteger("Afterimage", &Afterimage, 0);
+    break;
+  case 7:
+    V.BindInteger("HitCount", &HitCount, 0);
+    break;
+  case 8:
+    V.BindBoolean("Ranged", &Ranged, false);
+    break;
+  case 9:
+    V.BindInteger("ProjectileStrip", &ProjectileStrip, 0);
+    break;
+  case 12:
+    V.BindInteger("ProjectileSpeed", &ProjectileSpeed, 0);
+    break;
+  case 13:
+    V.BindInteger("AnimationId", &AnimationId, 1);
+    break;
+  case 14:
+    V.BindInteger("SkillPose", &SkillPose, 3);
+    break;
   }
 }
 
@@ -192,10 +232,14 @@ void TVekCBADataItem::Clear() {
 
 TVekCBAData::TVekCBAData() : TCatalogOf(SMissingBattlerData) {}
 
-void TVekBattleCMDItem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekBattleCMDItem::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 1: V.BindString("Name", &Name, false); break;
-  case 2: V.BindInteger("Kind", &Kind, 0); break;
+  case 1:
+    V.BindString("Name", &Name, false);
+    break;
+  case 2:
+    V.BindInteger("Kind", &Kind, 0);
+    break;
   }
 }
 
@@ -206,24 +250,54 @@ void TVekBattleCMDItem::Clear() {
 
 TVekBattleCMD::TVekBattleCMD() : TCatalogOf(SMissingBattleCommand) {}
 
-void TVekBattle::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekBattle::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 2: V.BindInteger("PlacementMode", &PlacementMode, 0); break;
+  case 2:
+    V.BindInteger("PlacementMode", &PlacementMode, 0);
+    break;
   // Ids 4 and 15 are one field: written under both, the later id wins on reading.
-  case 4: V.BindInteger("ContinueAfterDefeat", &ContinueAfterDefeat, 0); break;
-  case 6: V.BindInteger("Reserved6", &Reserved6, 0); break;
-  case 7: V.BindInteger("Layout", &Layout, 0); break;
-  case 9: V.BindBoolean("Reserved9", &Reserved9, true); break;
-  case 10: V.BindList("Commands", &Commands); break;
-  case 15: V.BindInteger("ContinueAfterDefeat", &ContinueAfterDefeat, 0); break;
-  case 16: V.BindInteger("DefeatCommonEvent", &DefeatCommonEvent, 1); break;
-  case 20: V.BindInteger("WindowSize", &WindowSize, 0); break;
-  case 24: V.BindBoolean("TranslucentWindows", &TranslucentWindows, false); break;
-  case 25: V.BindBoolean("DefeatTeleport", &DefeatTeleport, false); break;
-  case 26: V.BindInteger("DefeatMapId", &DefeatMapId, 1); break;
-  case 27: V.BindInteger("DefeatX", &DefeatX, 0); break;
-  case 28: V.BindInteger("DefeatY", &DefeatY, 0); break;
-  case 29: V.BindInteger("DefeatFacing", &DefeatFacing, 0); break;
+  case 4:
+    V.BindInteger("ContinueAfterDefeat", &ContinueAfterDefeat, 0);
+    break;
+  case 6:
+    V.BindInteger("Reserved6", &Reserved6, 0);
+    break;
+  case 7:
+    V.BindInteger("Layout", &Layout, 0);
+    break;
+  case 9:
+    V.BindBoolean("Reserved9", &Reserved9, true);
+    break;
+  case 10:
+    V.BindList("Commands", &Commands);
+    break;
+  case 15:
+    V.BindInteger("ContinueAfterDefeat", &ContinueAfterDefeat, 0);
+    break;
+  case 16:
+    V.BindInteger("DefeatCommonEvent", &DefeatCommonEvent, 1);
+    break;
+  case 20:
+    V.BindInteger("WindowSize", &WindowSize, 0);
+    break;
+  case 24:
+    V.BindBoolean("TranslucentWindows", &TranslucentWindows, false);
+    break;
+  case 25:
+    V.BindBoolean("DefeatTeleport", &DefeatTeleport, false);
+    break;
+  case 26:
+    V.BindInteger("DefeatMapId", &DefeatMapId, 1);
+    break;
+  case 27:
+    V.BindInteger("DefeatX", &DefeatX, 0);
+    break;
+  case 28:
+    V.BindInteger("DefeatY", &DefeatY, 0);
+    break;
+  case 29:
+    V.BindInteger("DefeatFacing", &DefeatFacing, 0);
+    break;
   }
 }
 
@@ -244,6 +318,8 @@ void TVekBattle::Clear() {
   DefeatFacing = 0;
 }
 
-void TVekBattle::SetCommandCount(TVekBattleCMD& List, int32_t N) { List.SetCount(N); }
+void TVekBattle::SetCommandCount(TVekBattleCMD &List, int32_t N) {
+  List.SetCount(N);
+}
 
 } // namespace fbw

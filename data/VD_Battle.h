@@ -15,7 +15,7 @@ namespace fbw {
 class TVekCBADataItem : public TCatalogItem {
 public:
   explicit TVekCBADataItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   int32_t Reserved2;
@@ -50,7 +50,7 @@ enum TBattleCommandKind : int32_t {
 class TVekBattleCMDItem : public TCatalogItem {
 public:
   explicit TVekBattleCMDItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   int32_t Kind;
@@ -65,11 +65,11 @@ public:
 class TVekBattle : public TCatalogBaseItem {
 public:
   TVekBattle() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   // Empties the command list and creates the commands 1 to N in their initial state.
-  static void SetCommandCount(TVekBattleCMD& List, int32_t N);
+  static void SetCommandCount(TVekBattleCMD &List, int32_t N);
 
   // Screen coordinates of a battler when a battle starts. Condition is the
   // battle condition (0 normal, 1 initiative, 2 back attack, 3 surround,

@@ -17,7 +17,7 @@ inline constexpr int32_t BattlerWeaponCount = 32;
 class TVekBattleMyCharacterItem : public TCatalogItem {
 public:
   explicit TVekBattleMyCharacterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   std::string FileName;
@@ -36,7 +36,7 @@ public:
 class TVekCBAWeaponItem : public TCatalogItem {
 public:
   explicit TVekCBAWeaponItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   std::string FileName;
@@ -52,7 +52,7 @@ public:
 class TVekAnimation2Item : public TCatalogItem {
 public:
   explicit TVekAnimation2Item(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   // The cell (0, 1 or 2) of a strike pose after Timer ticks: Timer div Speed,

@@ -11,7 +11,8 @@
 namespace fbw {
 
 void TVekByteArray::SetCount(int32_t N, uint8_t Fill) {
-  if (N < 0) N = 0;
+  if (N < 0)
+    N = 0;
   // Entries beyond the old count, or beyond the bytes held, did not exist.
   size_t Held = std::min(Bytes.size(), static_cast<size_t>(Count < 0 ? 0 : Count));
   Bytes.resize(Held);
@@ -24,15 +25,21 @@ void TVekByteArray::Normalise() {
   Bytes.resize(static_cast<size_t>(Count));
 }
 
-void TVekByteArray::Cut(uint8_t Missing, const TCatalog* Table) {
+void TVekByteArray::Cut(uint8_t Missing, const TCatalog *Table) {
   Normalise();
   int32_t Last = Count;
-  if (Table) Last = std::min(Last, std::max(Table->Count(), 0));
-  while (Last > 0 && Bytes[static_cast<size_t>(Last) - 1] == Missing) --Last;
+  if (Table)
+    Last = std::min(Last, std::max(Table->Count(), 0));
+  while (Last > 0 && Bytes[static_cast<size_t>(Last) - 1] == Missing)
+    --Last;
   SetCount(Last, Missing);
 }
 
-const TCatalog* DbStatesTable() { return DbStates; }
-const TCatalog* DbAttributesTable() { return DbAttributes; }
+const TCatalog *DbStatesTable() {
+  return DbStates;
+}
+const TCatalog *DbAttributesTable() {
+  return DbAttributes;
+}
 
 } // namespace fbw

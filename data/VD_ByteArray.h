@@ -23,12 +23,14 @@ struct TVekByteArray {
 
   // The entry of a 1-based id, or Missing when there is none.
   int32_t Get(int32_t Id, int32_t Missing) const {
-    if (Id < 1 || Id > Count || static_cast<size_t>(Id) > Bytes.size()) return Missing;
+    if (Id < 1 || Id > Count || static_cast<size_t>(Id) > Bytes.size())
+      return Missing;
     return Bytes[static_cast<size_t>(Id) - 1];
   }
   // Changes an existing entry; ids outside the array change nothing.
   void Set(int32_t Id, uint8_t Value) {
-    if (Id < 1 || Id > Count || static_cast<size_t>(Id) > Bytes.size()) return;
+    if (Id < 1 || Id > Count || static_cast<size_t>(Id) > Bytes.size())
+      return;
     Bytes[static_cast<size_t>(Id) - 1] = Value;
   }
   // N entries; entries that did not exist become Fill. A negative N empties.
@@ -45,7 +47,7 @@ struct TVekByteArray {
   // Cuts the array to at most the records of Table (no limit without a
   // table), then after its last entry other than Missing, so only entries
   // that mean something are written.
-  void Cut(uint8_t Missing, const TCatalog* Table);
+  void Cut(uint8_t Missing, const TCatalog *Table);
   // The bytes the writer writes: Count entries of one byte.
   int32_t WrittenSize() const { return Count < 0 ? 0 : Count; }
 };
@@ -53,7 +55,7 @@ struct TVekByteArray {
 // The state and attribute tables of the database being read or written:
 // their record counts bound the rank and flag arrays that records write.
 // Nil while no database exists (the arrays are then cut by their values only).
-const TCatalog* DbStatesTable();
-const TCatalog* DbAttributesTable();
+const TCatalog *DbStatesTable();
+const TCatalog *DbAttributesTable();
 
 } // namespace fbw

@@ -17,7 +17,7 @@ inline constexpr int32_t UpperTileCount = 144;
 class TVekChipSetItem : public TCatalogItem {
 public:
   explicit TVekChipSetItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   // The index of a tile id into the per-tile arrays: 0 to 161 for lower

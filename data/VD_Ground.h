@@ -14,7 +14,7 @@ namespace fbw {
 class TVekGroundItem : public TCatalogItem {
 public:
   explicit TVekGroundItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   // The special battle condition of a random encounter on this terrain:

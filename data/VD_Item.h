@@ -28,10 +28,10 @@ enum TVekItemType : uint8_t {
 class TVekItemItem : public TCatalogItem {
 public:
   explicit TVekItemItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts the state and attribute arrays to what they mean before writing.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   // Whether a hero (class) of a 1-based id may use or equip the item; 1
   // (usable) for an id the array does not hold.

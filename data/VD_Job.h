@@ -23,10 +23,10 @@ class TVekJobLearning : public TCatalogOf<TVekJobLearningItem> {};
 class TVekJobItem : public TCatalogItem {
 public:
   explicit TVekJobItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts both rank arrays to what they mean before the record is written.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   int32_t GetParam(int32_t Curve, int32_t Level) const { return GetParamCurve(Curves, Curve, Level); }
   void SetParam(int32_t Curve, int32_t Level, int32_t Value) { SetParamCurve(Curves, Curve, Level, Value); }

@@ -5,31 +5,77 @@
 
 namespace fbw {
 
-void TVekBattleEventTrigger::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekBattleEventTrigger::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 1: V.BindBlock("Flags", &Flags, 2, 2); break;
-  case 2: V.BindInteger("SwitchA", &SwitchA, 1); break;
-  case 3: V.BindInteger("SwitchB", &SwitchB, 1); break;
-  case 4: V.BindInteger("VariableId", &VariableId, 1); break;
-  case 5: V.BindInteger("VariableValue", &VariableValue, 0); break;
-  case 6: V.BindInteger("TurnA", &TurnA, 0); break;
-  case 7: V.BindInteger("TurnB", &TurnB, 0); break;
-  case 8: V.BindInteger("FatigueMin", &FatigueMin, 0); break;
-  case 9: V.BindInteger("FatigueMax", &FatigueMax, 100); break;
-  case 10: V.BindInteger("EnemyIndex", &EnemyIndex, 0); break;
-  case 11: V.BindInteger("EnemyHpMin", &EnemyHpMin, 0); break;
-  case 12: V.BindInteger("EnemyHpMax", &EnemyHpMax, 100); break;
-  case 13: V.BindInteger("HeroId", &HeroId, 1); break;
-  case 14: V.BindInteger("HeroHpMin", &HeroHpMin, 0); break;
-  case 15: V.BindInteger("HeroHpMax", &HeroHpMax, 100); break;
-  case 16: V.BindInteger("TurnEnemyIndex", &TurnEnemyIndex, 0); break;
-  case 17: V.BindInteger("TurnEnemyA", &TurnEnemyA, 0); break;
-  case 18: V.BindInteger("TurnEnemyB", &TurnEnemyB, 0); break;
-  case 19: V.BindInteger("TurnHeroId", &TurnHeroId, 1); break;
-  case 20: V.BindInteger("TurnHeroA", &TurnHeroA, 0); break;
-  case 21: V.BindInteger("TurnHeroB", &TurnHeroB, 0); break;
-  case 22: V.BindInteger("CommandHeroId", &CommandHeroId, 1); break;
-  case 23: V.BindInteger("CommandId", &CommandId, 1); break;
+  case 1:
+    V.BindBlock("Flags", &Flags, 2, 2);
+    break;
+  case 2:
+    V.BindInteger("SwitchA", &SwitchA, 1);
+    break;
+  case 3:
+    V.BindInteger("SwitchB", &SwitchB, 1);
+    break;
+  case 4:
+    V.BindInteger("VariableId", &VariableId, 1);
+    break;
+  case 5:
+    V.BindInteger("VariableValue", &VariableValue, 0);
+    break;
+  case 6:
+    V.BindInteger("TurnA", &TurnA, 0);
+    break;
+  case 7:
+    V.BindInteger("TurnB", &TurnB, 0);
+    break;
+  case 8:
+    V.BindInteger("FatigueMin", &FatigueMin, 0);
+    break;
+  case 9:
+    V.BindInteger("FatigueMax", &FatigueMax, 100);
+    break;
+  case 10:
+    V.BindInteger("EnemyIndex", &EnemyIndex, 0);
+    break;
+  case 11:
+    V.BindInteger("EnemyHpMin", &EnemyHpMin, 0);
+    break;
+  case 12:
+    V.BindInteger("EnemyHpMax", &EnemyHpMax, 100);
+    break;
+  case 13:
+    V.BindInteger("HeroId", &HeroId, 1);
+    break;
+  case 14:
+    V.BindInteger("HeroHpMin", &HeroHpMin, 0);
+    break;
+  case 15:
+    V.BindInteger("HeroHpMax", &HeroHpMax, 100);
+    break;
+  case 16:
+    V.BindInteger("TurnEnemyIndex", &TurnEnemyIndex, 0);
+    break;
+  case 17:
+    V.BindInteger("TurnEnemyA", &TurnEnemyA, 0);
+    break;
+  case 18:
+    V.BindInteger("TurnEnemyB", &TurnEnemyB, 0);
+    break;
+  case 19:
+    V.BindInteger("TurnHeroId", &TurnHeroId, 1);
+    break;
+  case 20:
+    V.BindInteger("TurnHeroA", &TurnHeroA, 0);
+    break;
+  case 21:
+    V.BindInteger("TurnHeroB", &TurnHeroB, 0);
+    break;
+  case 22:
+    V.BindInteger("CommandHeroId", &CommandHeroId, 1);
+    break;
+  case 23:
+    V.BindInteger("CommandId", &CommandId, 1);
+    break;
   }
 }
 
@@ -59,10 +105,14 @@ void TVekBattleEventTrigger::Clear() {
   CommandId = 1;
 }
 
-void TVekBattleEventPageItem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekBattleEventPageItem::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 2: V.BindRecord("Trigger", &Trigger); break;
-  default: BindCommands(FieldId, 11, V); break;
+  case 2:
+    V.BindRecord("Trigger", &Trigger);
+    break;
+  default:
+    BindCommands(FieldId, 11, V);
+    break;
   }
 }
 
@@ -71,12 +121,20 @@ void TVekBattleEventPageItem::Clear() {
   Trigger.Clear();
 }
 
-void TVekMonGroupMonsterItem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekMonGroupMonsterItem::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 1: V.BindInteger("MonsterId", &MonsterId, 1); break;
-  case 2: V.BindInteger("X", &X, 0); break;
-  case 3: V.BindInteger("Y", &Y, 0); break;
-  case 4: V.BindBoolean("Hidden", &Hidden, false); break;
+  case 1:
+    V.BindInteger("MonsterId", &MonsterId, 1);
+    break;
+  case 2:
+    V.BindInteger("X", &X, 0);
+    break;
+  case 3:
+    V.BindInteger("Y", &Y, 0);
+    break;
+  case 4:
+    V.BindBoolean("Hidden", &Hidden, false);
+    break;
   }
 }
 
@@ -87,15 +145,29 @@ void TVekMonGroupMonsterItem::Clear() {
   Hidden = false;
 }
 
-void TVekMonGroupItem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
+void TVekMonGroupItem::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
   switch (FieldId) {
-  case 1: V.BindString("Name", &Name, true); break;
-  case 2: V.BindList("Members", &Members); break;
-  case 3: V.BindInteger("AutoArrange", &AutoArrange, 0); break;
-  case 4: V.BindInteger("TerrainCount", &Terrains.Count, 0); break;
-  case 5: V.BindGrowableBlock("Terrains", &Terrains.Bytes, Terrains.WrittenSize()); break;
-  case 6: V.BindBoolean("RandomAppearance", &RandomAppearance, false); break;
-  case 11: V.BindList("EventPages", &EventPages); break;
+  case 1:
+    V.BindString("Name", &Name, true);
+    break;
+  case 2:
+    V.BindList("Members", &Members);
+    break;
+  case 3:
+    V.BindInteger("AutoArrange", &AutoArrange, 0);
+    break;
+  case 4:
+    V.BindInteger("TerrainCount", &Terrains.Count, 0);
+    break;
+  case 5:
+    V.BindGrowableBlock("Terrains", &Terrains.Bytes, Terrains.WrittenSize());
+    break;
+  case 6:
+    V.BindBoolean("RandomAppearance", &RandomAppearance, false);
+    break;
+  case 11:
+    V.BindList("EventPages", &EventPages);
+    break;
   }
 }
 
@@ -108,7 +180,7 @@ void TVekMonGroupItem::Clear() {
   EventPages.SetCount(1);
 }
 
-void TVekMonGroupItem::SaveToStream(TStream& Stream) {
+void TVekMonGroupItem::SaveToStream(TStream &Stream) {
   // The terrain flags are written whole; only a count beyond the bytes held is lowered.
   Terrains.Normalise();
   TCatalogItem::SaveToStream(Stream);

@@ -29,7 +29,7 @@ enum TBattleEventTriggerFlag : uint16_t {
 class TVekBattleEventTrigger : public TCatalogBaseItem {
 public:
   TVekBattleEventTrigger() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   uint16_t Flags;
@@ -61,7 +61,7 @@ public:
 class TVekBattleEventPageItem : public TVekBaseEventPageItem {
 public:
   explicit TVekBattleEventPageItem(int32_t AId) : TVekBaseEventPageItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   TVekBattleEventTrigger Trigger;
@@ -74,7 +74,7 @@ class TVekBattleEventPage : public TCatalogOf<TVekBattleEventPageItem> {};
 class TVekMonGroupMonsterItem : public TCatalogItem {
 public:
   explicit TVekMonGroupMonsterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   int32_t MonsterId;
@@ -88,9 +88,9 @@ class TVekMonGroupMonster : public TCatalogOf<TVekMonGroupMonsterItem> {};
 class TVekMonGroupItem : public TCatalogItem {
 public:
   explicit TVekMonGroupItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   // Whether the troop is met on a terrain of a 1-based id; 1 when the array does not hold it.
   int32_t GetTerrainFlag(int32_t TerrainId) const { return Terrains.Get(TerrainId, 1); }

@@ -18,7 +18,7 @@ bool TurnCountMatches(int32_t T, int32_t A, int32_t B);
 class TVekMonsterActItem : public TCatalogItem {
 public:
   explicit TVekMonsterActItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   // 0 basic action, 1 skill, 2 transform.
@@ -48,10 +48,10 @@ inline constexpr uint8_t MonsterDefaultAttributeRank = 2;
 class TVekMonsterItem : public TCatalogItem {
 public:
   explicit TVekMonsterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts both rank arrays to what they mean before the record is written.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   int32_t GetStateRank(int32_t Id) const { return StateRanks.Get(Id, MonsterDefaultStateRank); }
   int32_t GetAttributeRank(int32_t Id) const { return AttributeRanks.Get(Id, MonsterDefaultAttributeRank); }

@@ -21,13 +21,13 @@ using TVekParamCurves = std::array<uint16_t, 6 * 99>;
 using TVekBattleCommands = std::array<int32_t, 7>;
 
 // Curves 0 and 2 to 5 at 1 on every level, curve 1 at 0.
-void ClearParamCurves(TVekParamCurves& Curves);
+void ClearParamCurves(TVekParamCurves &Curves);
 // The value of Curve (0 to 5) at Level (1 to 99); 0 outside.
-int32_t GetParamCurve(const TVekParamCurves& Curves, int32_t Curve, int32_t Level);
-void SetParamCurve(TVekParamCurves& Curves, int32_t Curve, int32_t Level, int32_t Value);
-void ClearBattleCommands(TVekBattleCommands& Commands);
+int32_t GetParamCurve(const TVekParamCurves &Curves, int32_t Curve, int32_t Level);
+void SetParamCurve(TVekParamCurves &Curves, int32_t Curve, int32_t Level, int32_t Value);
+void ClearBattleCommands(TVekBattleCommands &Commands);
 // Entry 0 to 5; -1 for any other index.
-int32_t GetBattleCommandEntry(const TVekBattleCommands& Commands, int32_t Index);
+int32_t GetBattleCommandEntry(const TVekBattleCommands &Commands, int32_t Index);
 
 // The rank a hero or class has for a state or attribute it does not list.
 inline constexpr uint8_t DefaultRank = 2;
@@ -36,7 +36,7 @@ inline constexpr uint8_t DefaultRank = 2;
 class TVekPlayerLearningItem : public TCatalogItem {
 public:
   explicit TVekPlayerLearningItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
   int32_t Level;
@@ -48,10 +48,10 @@ class TVekPlayerLearning : public TCatalogOf<TVekPlayerLearningItem> {};
 class TVekPlayerItem : public TCatalogItem {
 public:
   explicit TVekPlayerItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts both rank arrays to what they mean before the record is written.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   int32_t GetParam(int32_t Curve, int32_t Level) const { return GetParamCurve(Curves, Curve, Level); }
   void SetParam(int32_t Curve, int32_t Level, int32_t Value) { SetParamCurve(Curves, Curve, Level, Value); }

@@ -15,10 +15,10 @@ namespace fbw {
 class TVekSkillItem : public TCatalogItem {
 public:
   explicit TVekSkillItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts the state and attribute arrays to what they mean before writing.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   // Type 0, or any type above 3 (a normal skill listed in a skill subset).
   bool IsNormalType() const { return SkillType == 0 || SkillType > 3; }

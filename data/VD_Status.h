@@ -13,13 +13,17 @@ namespace fbw {
 class TVekStatusItem : public TCatalogItem {
 public:
   explicit TVekStatusItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // State 1 forgets its two battle messages after every load.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
   // The infliction chance in percent against a battler of rank 0 to 4; 0 for any other rank.
   int32_t GetChance(int32_t Rank) const;
+  // The chance in percent that an attack's Chance puts this state on a
+  // battler of Rank who does not hold it yet and whose armour resists it by
+  // Resistance percent: Chance * GetChance(Rank) / 100 * (100 - Resistance) / 100.
+  int32_t InflictionChance(int32_t Chance, int32_t Rank, int32_t Resistance) const;
 
   uint8_t Persistence;
   int32_t Color;

@@ -13,9 +13,11 @@ using namespace fbw::test;
 
 namespace {
 
-TBytes Header() { return {11, 'V', 'e', 'k', 'D', 'a', 't', 'a', 'B', 'a', 's', 'e'}; }
+TBytes Header() {
+  return {11, 'V', 'e', 'k', 'D', 'a', 't', 'a', 'B', 'a', 's', 'e'};
+}
 
-TBytes Section(int32_t Id, const TBytes& Body) {
+TBytes Section(int32_t Id, const TBytes &Body) {
   TMemoryStream S;
   WriteBerInteger(S, Id);
   WriteBerInteger(S, static_cast<int32_t>(Body.size()));
@@ -25,13 +27,15 @@ TBytes Section(int32_t Id, const TBytes& Body) {
 
 TBytes Join(std::initializer_list<TBytes> Parts) {
   TBytes Out;
-  for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
+  for (const auto &P : Parts)
+    Out.insert(Out.end(), P.begin(), P.end());
   return Out;
 }
 
-std::vector<int32_t> Ids(const TCatalog& L) {
+std::vector<int32_t> Ids(const TCatalog &L) {
   std::vector<int32_t> Out;
-  for (int32_t I = 0; I < L.Count(); ++I) Out.push_back(L.Items(I)->Id);
+  for (int32_t I = 0; I < L.Count(); ++I)
+    Out.push_back(L.Items(I)->Id);
   return Out;
 }
 
@@ -39,7 +43,7 @@ std::vector<int32_t> Ids(const TCatalog& L) {
 TBytes Body(std::initializer_list<std::pair<int32_t, std::string>> Items) {
   TMemoryStream S;
   WriteBerInteger(S, static_cast<int32_t>(Items.size()));
-  for (const auto& [Id, Name] : Items) {
+  for (const auto &[Id, Name] : Items) {
     WriteBerInteger(S, Id);
     TBytes R = Record({StrField(1, Name)});
     S.WriteBuffer(R.data(), static_cast<int64_t>(R.size()));
@@ -73,13 +77,13 @@ TEST(AnimationRecord, TimingsCellsAndFramesRoundTrip) {
   A.Scope = 1;
   A.Position = 0;
   A.Frames.SetCount(3);
-  TVekAnimationCellItem* C = A.Frames.Items(1)->Cells.GetOrCreate(1);
+  TVekAnimationCellItem *C = A.Frames.Items(1)->Cells.GetOrCreate(1);
   C->CellIndex = 7;
   C->X = -16;
   C->Zoom = 150;
   C->Transparency = 40;
   C->Visible = false;
-  TVekAnimationTimingItem* T = A.Timings.GetOrCreate(1);
+  TVekAnimationTimingItem *T = A.Timings.GetOrCreate(1);
   T->Frame = 2;
   T->Sound.FileName = "Fire1";
   T->FlashScope = 2;
@@ -92,12 +96,12 @@ TEST(AnimationRecord, TimingsCellsAndFramesRoundTrip) {
   EXPECT_EQ(Back.StoredBytes.Bytes(), B);
   EXPECT_TRUE(Back.LargeCells);
   EXPECT_EQ(Back.FrameCount(), 3);
-  const TVekAnimationCellItem* D = Back.Frames.Items(1)->Cells.Items(0);
+  const TVekAnimationCellItem *D = Back.Frames.Items(1)->Cells.Items(0);
   EXPECT_EQ(D->CellIndex, 7);
   EXPECT_EQ(D->X, -16);
   EXPECT_EQ(D->Zoom, 150);
   EXPECT_FALSE(D->Visible);
-  const TVekAnimationTimingItem* U = Back.Timings.Items(0);
+  const TVekAnimationTimingItem *U = Back.Timings.Items(0);
   EXPECT_EQ(U->Sound.FileName, "Fire1");
   EXPECT_EQ(U->FlashScope, 2);
   EXPECT_EQ(U->FlashGreen, 0);
@@ -142,9 +146,10 @@ TEST(AnimationTable, ReadsIntoTheAnimationsItHolds) {
       // A negative count reads nothing and leaves the table empty.
       {{1, 2}, TBytes{0x8F, 0xFF, 0xFF, 0xFF, 0x7F}, {}},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     TVekAnimation T;
-    for (int32_t Id : C.Held) T.GetOrCreate(Id);
+    for (int32_t Id : C.Held)
+      T.GetOrCreate(Id);
     LoadBytes(T, C.Stored);
     EXPECT_EQ(Ids(T), C.Ids);
   }
@@ -193,7 +198,7 @@ TEST(AnimationTable, InTheDataBase) {
   try {
     DbAnimations->GetByIndex(2);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a battle animation that does not exist.");
   }
   // Count 0 in the file empties the table.

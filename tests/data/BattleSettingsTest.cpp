@@ -34,7 +34,7 @@ TEST(BattleSettings, ContinueAfterDefeatIsOneFieldUnderTwoIds) {
       {Record({IntField(4, 5), IntField(15, 7)}), 7},
       {Record({IntField(15, 7), IntField(4, 5)}), 5}, // stored out of order: the later triple wins
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     TVekBattle B;
     LoadBytes(B, C.Stored);
     EXPECT_EQ(B.ContinueAfterDefeat, C.Value);
@@ -43,7 +43,9 @@ TEST(BattleSettings, ContinueAfterDefeatIsOneFieldUnderTwoIds) {
   B.ContinueAfterDefeat = 3;
   TBytes Saved = SaveBytes(B);
   // Both ids carry 3: "04 01 03" and "0F 01 03".
-  auto Has = [&](TBytes Triple) { return std::search(Saved.begin(), Saved.end(), Triple.begin(), Triple.end()) != Saved.end(); };
+  auto Has = [&](TBytes Triple) {
+    return std::search(Saved.begin(), Saved.end(), Triple.begin(), Triple.end()) != Saved.end();
+  };
   EXPECT_TRUE(Has({4, 1, 3}));
   EXPECT_TRUE(Has({15, 1, 3}));
 }
@@ -67,7 +69,7 @@ TEST(BattleSettings, AStoredListOfNoCommandsLeavesEveryLookupRaising) {
     try {
       B.Commands.GetById(Id);
       FAIL();
-    } catch (const Exception& E) {
+    } catch (const Exception &E) {
       EXPECT_EQ(E.Message(), "Event script referenced a battle command that does not exist.");
     }
   }
@@ -129,7 +131,7 @@ TEST(Placement, OnATerrain) {
   TVekDataBase D;
   // The initial grid: top 120, depth 392, value 16000.
   EXPECT_EQ(TVekBattle::HeroBattlerY(0, 2, 1, 1, 0), 142);
-  TVekGroundItem* T = DbTerrains->GetById(1);
+  TVekGroundItem *T = DbTerrains->GetById(1);
   T->GridTop = 100;
   T->GridValue = 32000;
   EXPECT_EQ(TVekBattle::HeroBattlerY(0, 0, 1, 1, 0), 122);
@@ -137,7 +139,7 @@ TEST(Placement, OnATerrain) {
   try {
     TVekBattle::HeroBattlerX(0, 0, 2, 1, 0, 24);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced terrain that does not exist.");
   }
 }
@@ -152,11 +154,13 @@ TEST(Placement, SurroundAndPincerSides) {
       EXPECT_LT(X, 160) << I;
   }
   // Monsters stand at 144 and 176 alternately.
-  for (int32_t I = 0; I < 8; ++I) EXPECT_EQ(TVekBattle::MonsterBattlerX(3, 0, 0, 8, I, 20), I % 2 ? 176 : 144);
+  for (int32_t I = 0; I < 8; ++I)
+    EXPECT_EQ(TVekBattle::MonsterBattlerX(3, 0, 0, 8, I, 20), I % 2 ? 176 : 144);
   struct Case {
     int32_t Condition, Index, Side;
   } Sides[] = {{0, 0, 0}, {1, 3, 1}, {2, 0, 1}, {3, 5, 1}, {4, 0, 1}, {4, 1, 0}, {4, 2, 1}, {5, 0, 0}};
-  for (auto C : Sides) EXPECT_EQ(TVekBattle::BattlerSide(C.Condition, C.Index), C.Side);
+  for (auto C : Sides)
+    EXPECT_EQ(TVekBattle::BattlerSide(C.Condition, C.Index), C.Side);
 }
 
 TEST(Placement, Monsters) {
@@ -189,7 +193,12 @@ TEST(Placement, CountsAndIndexesOutsideTheTablesAreClamped) {
   // A troop of more than eight members takes the row of eight and its last place.
   struct Case {
     int32_t Count, Index, AsCount, AsIndex;
-  } Cases[] = {{9, 8, 8, 7}, {12, 3, 8, 3}, {0, 0, 1, 0}, {-4, 2, 1, 0}, {3, 5, 3, 2}, {3, -1, 3, 0},
+  } Cases[] = {{9, 8, 8, 7},
+               {12, 3, 8, 3},
+               {0, 0, 1, 0},
+               {-4, 2, 1, 0},
+               {3, 5, 3, 2},
+               {3, -1, 3, 0},
                {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), 8, 0}};
   for (auto C : Cases) {
     for (int32_t Condition = 0; Condition <= 4; ++Condition) {
@@ -207,7 +216,7 @@ TEST(Placement, CountsAndIndexesOutsideTheTablesAreClamped) {
 
 TEST(Placement, ExtremeGridValuesStayDefined) {
   TVekDataBase D;
-  TVekGroundItem* T = DbTerrains->GetById(1);
+  TVekGroundItem *T = DbTerrains->GetById(1);
   T->GridTop = std::numeric_limits<int32_t>::max();
   T->GridValue = std::numeric_limits<int32_t>::min();
   T->GridDepth = std::numeric_limits<int32_t>::max();

@@ -14,10 +14,12 @@ TEST(BattlerSet, ClearGivesThirtyTwoNamedPosesAndWeapons) {
   TVekAnimation2Item S(1);
   ASSERT_EQ(S.Poses.Count(), 32);
   ASSERT_EQ(S.Weapons.Count(), 32);
-  const char* Names[] = {"Idle Stance", "Right Hand", "Left Hand", "Skill", "Dead", "Damage",
-                         "Bad Status", "Defend", "Walking Left", "Walking Right", "Victory", "Item"};
-  for (int32_t I = 0; I < 12; ++I) EXPECT_EQ(S.Poses.GetByIndex(I)->Name, Names[I]);
-  for (int32_t I = 12; I < 32; ++I) EXPECT_EQ(S.Poses.GetByIndex(I)->Name, "");
+  const char *Names[] = {"Idle Stance", "Right Hand", "Left Hand",    "Skill",         "Dead",    "Damage",
+                         "Bad Status",  "Defend",     "Walking Left", "Walking Right", "Victory", "Item"};
+  for (int32_t I = 0; I < 12; ++I)
+    EXPECT_EQ(S.Poses.GetByIndex(I)->Name, Names[I]);
+  for (int32_t I = 12; I < 32; ++I)
+    EXPECT_EQ(S.Poses.GetByIndex(I)->Name, "");
   EXPECT_EQ(S.Poses.GetByIndex(0)->AnimationId, 1);
   EXPECT_EQ(S.Speed, 20);
 }
@@ -40,13 +42,13 @@ TEST(BattlerSet, AStoredPoseListReplacesThePoses) {
   try {
     S.Poses.GetByIndex(1);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a battle pose that does not exist.");
   }
   try {
     S.Weapons.GetByIndex(32);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a weapon animation that does not exist.");
   }
 }
@@ -74,8 +76,8 @@ TEST(BattlerSet, InitialNamesAreWrittenAndSpeedTwentyIsNot) {
 TEST(BattlerSet, StrikeCells) {
   struct Case {
     int32_t Speed, Timer, Cell;
-  } Cases[] = {{20, 0, 0}, {20, 19, 0}, {20, 20, 1}, {20, 39, 1}, {20, 40, 2}, {20, 1000, 2},
-               {10, 10, 1}, {0, 5, 2},  {-3, 5, 2},  {20, -1, 0}};
+  } Cases[] = {{20, 0, 0},    {20, 19, 0}, {20, 20, 1}, {20, 39, 1}, {20, 40, 2},
+               {20, 1000, 2}, {10, 10, 1}, {0, 5, 2},   {-3, 5, 2},  {20, -1, 0}};
   for (auto C : Cases) {
     TVekAnimation2Item S(1);
     S.Speed = C.Speed;
@@ -86,10 +88,11 @@ TEST(BattlerSet, StrikeCells) {
 TEST(ChipSetRecord, TileIndexes) {
   struct Case {
     int32_t TileId, Index;
-  } Cases[] = {{0, 0},       {999, 0},    {1000, 1},   {2999, 2},   {3000, 3},    {3050, 4},   {3100, 5},
-               {4000, 6},    {4050, 7},   {4599, 17},  {5000, 18},  {5143, 161},  {10000, 0},  {10143, 143},
-               {10200, 143}, {5130, 148}, {9999, 5017}};
-  for (auto C : Cases) EXPECT_EQ(TVekChipSetItem::TileIndex(C.TileId), C.Index) << C.TileId;
+  } Cases[] = {{0, 0},     {999, 0},     {1000, 1},    {2999, 2},   {3000, 3},   {3050, 4},
+               {3100, 5},  {4000, 6},    {4050, 7},    {4599, 17},  {5000, 18},  {5143, 161},
+               {10000, 0}, {10143, 143}, {10200, 143}, {5130, 148}, {9999, 5017}};
+  for (auto C : Cases)
+    EXPECT_EQ(TVekChipSetItem::TileIndex(C.TileId), C.Index) << C.TileId;
 }
 
 TEST(ChipSetRecord, FreshTileSetAnswers) {
@@ -127,8 +130,10 @@ TEST(ChipSetRecord, BlocksInTheirInitialStateAreNotWritten) {
   } Blocks[] = {{3, 324}, {4, 162}};
   for (auto B : Blocks) {
     TVekChipSetItem D(1);
-    if (B.Block == 3) D.Terrains[17] = 4;
-    if (B.Block == 4) D.LowerPassability[0] = 0x20;
+    if (B.Block == 3)
+      D.Terrains[17] = 4;
+    if (B.Block == 4)
+      D.LowerPassability[0] = 0x20;
     TBytes Saved = SaveBytes(D);
     TVekChipSetItem R(1);
     LoadBytes(R, Saved);
@@ -151,7 +156,7 @@ TEST(ChipSetRecord, ABlockOfTheWrongLengthIsSkipped) {
     TVekChipSet Sets;
     Sets.GetById(1);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a tileset that does not exist.");
   }
 }

@@ -29,7 +29,8 @@ TEST(HeroRecord, ClearGivesTheInitialValues) {
   EXPECT_EQ(H.GetParam(0, 1), 1);
   EXPECT_EQ(H.GetParam(1, 50), 0);
   EXPECT_EQ(H.GetParam(5, 99), 1);
-  for (int I = 0; I < 6; ++I) EXPECT_EQ(H.GetBattleCommand(I), -1);
+  for (int I = 0; I < 6; ++I)
+    EXPECT_EQ(H.GetBattleCommand(I), -1);
   EXPECT_EQ(H.Learning.Count(), 0);
 }
 
@@ -61,7 +62,8 @@ TEST(HeroRecord, RanksOutsideTheStoredArrayAreTwo) {
   struct Case {
     int32_t Id, Rank;
   } Cases[] = {{0, 2}, {1, 2}, {2, 0}, {3, 2}, {4, 2}, {-5, 2}};
-  for (auto C : Cases) EXPECT_EQ(H.GetStateRank(C.Id), C.Rank) << C.Id;
+  for (auto C : Cases)
+    EXPECT_EQ(H.GetStateRank(C.Id), C.Rank) << C.Id;
   // A count that says more than the block holds: the entries beyond the block are missing.
   TBytes Stored = Record({IntField(71, 5), Field(72, {4, 3})});
   LoadBytes(H, Stored);
@@ -148,7 +150,7 @@ TEST(HeroRecord, RankArraysAreCutByValueAndByTheDataBase) {
       // Capped first, then trimmed: writing again gives the same bytes.
       {{0, 2, 4, 2}, 2, {0}},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     std::unique_ptr<TVekDataBase> D;
     if (C.States >= 0) {
       D = std::make_unique<TVekDataBase>();
@@ -156,7 +158,8 @@ TEST(HeroRecord, RankArraysAreCutByValueAndByTheDataBase) {
     }
     TVekPlayerItem H(1);
     H.SetStateRankCount(static_cast<int32_t>(C.Ranks.size()));
-    for (size_t I = 0; I < C.Ranks.size(); ++I) H.StateRanks.Set(static_cast<int32_t>(I) + 1, C.Ranks[I]);
+    for (size_t I = 0; I < C.Ranks.size(); ++I)
+      H.StateRanks.Set(static_cast<int32_t>(I) + 1, C.Ranks[I]);
     TVekPlayerItem Back(1);
     LoadBytes(Back, SaveBytes(H));
     EXPECT_EQ(Back.StateRanks.Count, static_cast<int32_t>(C.Written.size()));
@@ -167,7 +170,7 @@ TEST(HeroRecord, RankArraysAreCutByValueAndByTheDataBase) {
 TEST(HeroRecord, AToolWritingADataBaseCutsByThatDataBase) {
   TVekDataBase D;
   DbAttributes->SetCount(2);
-  TVekPlayerItem* H = DbHeroes->GetById(1);
+  TVekPlayerItem *H = DbHeroes->GetById(1);
   H->SetAttributeRankCount(4);
   H->AttributeRanks.Set(1, 0);
   H->AttributeRanks.Set(3, 4);
@@ -176,7 +179,7 @@ TEST(HeroRecord, AToolWritingADataBaseCutsByThatDataBase) {
   TVekDataBase Game;
   File.SetPosition(0);
   Game.LoadFromStream(File);
-  const TVekPlayerItem* Read = DbHeroes->GetById(1);
+  const TVekPlayerItem *Read = DbHeroes->GetById(1);
   EXPECT_EQ(Read->AttributeRanks.Count, 1);
   EXPECT_EQ(Read->GetAttributeRank(1), 0);
   EXPECT_EQ(Read->GetAttributeRank(3), 2);
@@ -195,7 +198,7 @@ TEST(HeroRecord, LookupOfAMissingHeroRaisesItsText) {
   try {
     Heroes.GetById(3);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a hero that does not exist.");
   }
 }
@@ -238,7 +241,7 @@ TEST(ClassRecord, RoundTripsAndCutsItsRanks) {
     TVekJob Jobs;
     Jobs.GetById(1);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a job class that does not exist.");
   }
 }

@@ -22,7 +22,7 @@ TEST(MonsterRecord, ClearGivesTheInitialValues) {
   EXPECT_EQ(M.CriticalRate, 30);
   EXPECT_FALSE(M.CriticalHits);
   ASSERT_EQ(M.Actions.Count(), 1);
-  const TVekMonsterActItem* A = M.Actions.Items(0);
+  const TVekMonsterActItem *A = M.Actions.Items(0);
   EXPECT_EQ(A->Id, 1);
   EXPECT_EQ(A->Rating, 50);
   EXPECT_EQ(A->SkillId, 1);
@@ -63,7 +63,7 @@ TEST(MonsterRecord, ActionPatternsRoundTrip) {
   TVekMonsterItem M(2);
   M.Name = "Bat";
   M.Flying = true;
-  TVekMonsterActItem* A = M.Actions.GetOrCreate(2);
+  TVekMonsterActItem *A = M.Actions.GetOrCreate(2);
   A->ActionKind = 1;
   A->SkillId = 5;
   A->ConditionKind = 2;
@@ -75,7 +75,7 @@ TEST(MonsterRecord, ActionPatternsRoundTrip) {
   TVekMonsterItem Back(2);
   LoadBytes(Back, SaveBytes(M));
   ASSERT_EQ(Back.Actions.Count(), 2);
-  const TVekMonsterActItem* B = Back.Actions.Items(1);
+  const TVekMonsterActItem *B = Back.Actions.Items(1);
   EXPECT_EQ(B->ActionKind, 1);
   EXPECT_EQ(B->SkillId, 5);
   EXPECT_EQ(B->ConditionKind, 2);
@@ -92,18 +92,19 @@ TEST(TurnCount, MatchesAPeriodAndAFirstTurn) {
     int32_t T, A, B;
     bool Match;
   } Cases[] = {
-      {3, 0, 3, true},  {4, 0, 3, false}, {1, 2, 3, false}, {3, 2, 3, true}, {4, 2, 3, false},
-      {5, 2, 3, true},  {0, 1, 0, true},  {7, 1, 0, true},  {5, -2, 1, true}, {3, -1, Min, true},
-      {Min, -1, Min, true},
+      {3, 0, 3, true},  {4, 0, 3, false},   {1, 2, 3, false},     {3, 2, 3, true},
+      {4, 2, 3, false}, {5, 2, 3, true},    {0, 1, 0, true},      {7, 1, 0, true},
+      {5, -2, 1, true}, {3, -1, Min, true}, {Min, -1, Min, true},
   };
-  for (auto C : Cases) EXPECT_EQ(TurnCountMatches(C.T, C.A, C.B), C.Match) << C.T << " " << C.A << " " << C.B;
+  for (auto C : Cases)
+    EXPECT_EQ(TurnCountMatches(C.T, C.A, C.B), C.Match) << C.T << " " << C.A << " " << C.B;
 }
 
 TEST(TroopRecord, ClearGivesOnePageAndNoMembers) {
   TVekMonGroupItem G(1);
   EXPECT_EQ(G.Members.Count(), 0);
   ASSERT_EQ(G.EventPages.Count(), 1);
-  const TVekBattleEventPageItem* P = G.EventPages.FindById(1);
+  const TVekBattleEventPageItem *P = G.EventPages.FindById(1);
   ASSERT_NE(P, nullptr);
   EXPECT_EQ(P->Trigger.Flags, 0);
   EXPECT_EQ(P->CommandBytesCount, 4);
@@ -144,7 +145,7 @@ TEST(TroopRecord, MembersPagesAndTriggersRoundTrip) {
   TVekMonGroupItem G(3);
   G.Name = "Wolves";
   for (int32_t I = 1; I <= 9; ++I) {
-    TVekMonGroupMonsterItem* M = G.Members.GetOrCreate(I);
+    TVekMonGroupMonsterItem *M = G.Members.GetOrCreate(I);
     M->MonsterId = I;
     M->X = 20 * I;
     M->Y = 100;
@@ -154,7 +155,7 @@ TEST(TroopRecord, MembersPagesAndTriggersRoundTrip) {
   G.RandomAppearance = true;
   G.SetTerrainCount(2);
   G.Terrains.Set(2, 0);
-  TVekBattleEventPageItem* P = G.EventPages.GetOrCreate(2);
+  TVekBattleEventPageItem *P = G.EventPages.GetOrCreate(2);
   P->Trigger.Flags = btTurn | btSwitchA;
   P->Trigger.TurnA = 2;
   P->Trigger.SwitchA = 7;
@@ -168,7 +169,7 @@ TEST(TroopRecord, MembersPagesAndTriggersRoundTrip) {
   EXPECT_TRUE(Back.RandomAppearance);
   EXPECT_EQ(Back.GetTerrainFlag(2), 0);
   ASSERT_EQ(Back.EventPages.Count(), 2);
-  const TVekBattleEventPageItem* Q = Back.EventPages.FindById(2);
+  const TVekBattleEventPageItem *Q = Back.EventPages.FindById(2);
   EXPECT_EQ(Q->Trigger.Flags, btTurn | btSwitchA);
   EXPECT_EQ(Q->Trigger.TurnA, 2);
   EXPECT_EQ(Q->Trigger.SwitchA, 7);
@@ -182,13 +183,13 @@ TEST(TroopRecord, LookupsRaiseTheirTexts) {
   try {
     Groups.GetById(1);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a monster group that does not exist.");
   }
   try {
     Monsters.GetById(1);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a monster that does not exist.");
   }
 }

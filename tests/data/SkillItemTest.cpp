@@ -94,7 +94,7 @@ TEST(SkillRecord, StoredSoundAndBattlerDataRoundTrip) {
   try {
     Back.BattlerAnimations.GetById(2);
     FAIL();
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a battle animation that does not exist.");
   }
 }
@@ -115,9 +115,10 @@ TEST(SkillRecord, PowerAgainstATarget) {
       // Never below 0.
       {0, 1, 0, 0, false, 10, 0, 999, 0, 0},
       // Products of large stored values do not overflow.
-      {0, std::numeric_limits<int32_t>::max(), 0, 3, false, 1000, 0, 0, 0, std::numeric_limits<int32_t>::max()},
+      {0, std::numeric_limits<int32_t>::max(), 0, 3, false, 1000, 0, 0, 0,
+       std::numeric_limits<int32_t>::max()},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     TVekSkillItem S(1);
     S.BasePower = C.Base;
     S.AttackInfluence = C.AttackInf;
@@ -147,7 +148,8 @@ TEST(SkillRecord, VarianceSpreadsThePowerAndZeroKeepsIt) {
   EXPECT_EQ(High, 150);
   EXPECT_EQ(S.ApplyVariance(0), 0);
   S.Variance = 1;
-  for (int I = 0; I < 50; ++I) EXPECT_GE(S.ApplyVariance(1), 1); // h = max(1, 0): 1 + r - 0
+  for (int I = 0; I < 50; ++I)
+    EXPECT_GE(S.ApplyVariance(1), 1); // h = max(1, 0): 1 + r - 0
 }
 
 TEST(SkillRecord, SkillPointCost) {
@@ -177,9 +179,9 @@ TEST(ItemRecord, EquipSlotsAndTypeTests) {
     uint8_t Type;
     int32_t Slot;
     bool Weapon, Armor;
-  } Cases[] = {{0, -1, false, false}, {1, 0, true, false},  {2, 1, false, true},  {3, 2, false, true},
-               {4, 3, false, true},   {5, 4, false, true},  {6, -1, false, false}, {10, -1, false, false},
-               {11, -1, false, false}};
+  } Cases[] = {{0, -1, false, false}, {1, 0, true, false},    {2, 1, false, true},
+               {3, 2, false, true},   {4, 3, false, true},    {5, 4, false, true},
+               {6, -1, false, false}, {10, -1, false, false}, {11, -1, false, false}};
   for (auto C : Cases) {
     TVekItemItem I(1);
     I.ItemType = C.Type;

@@ -64,13 +64,15 @@ TEST(TerrainRecord, SpecialBattleConditions) {
   // Without flags no special condition ever starts, and nothing is drawn.
   Randomize(5);
   uint32_t Seed = RandSeed;
-  for (int I = 0; I < 100; ++I) EXPECT_EQ(T.ChooseBattleCondition(), 0);
+  for (int I = 0; I < 100; ++I)
+    EXPECT_EQ(T.ChooseBattleCondition(), 0);
   EXPECT_EQ(RandSeed, Seed);
   struct Case {
     int32_t Flags, Initiative, BackAttack, Surround, Pincer, Condition;
   } Cases[] = {
-      {0x1, 100, 0, 0, 0, 1}, {0x2, 0, 100, 0, 0, 2}, {0x4, 0, 0, 100, 0, 3}, {0x8, 0, 0, 0, 100, 4},
-      {0xF, 100, 100, 100, 100, 1}, {0xE, 100, 100, 100, 100, 2}, {0xF, 0, 0, 0, 0, 0}, {0x7, 0, 0, 0, 100, 0},
+      {0x1, 100, 0, 0, 0, 1}, {0x2, 0, 100, 0, 0, 2},       {0x4, 0, 0, 100, 0, 3},
+      {0x8, 0, 0, 0, 100, 4}, {0xF, 100, 100, 100, 100, 1}, {0xE, 100, 100, 100, 100, 2},
+      {0xF, 0, 0, 0, 0, 0},   {0x7, 0, 0, 0, 100, 0},
   };
   for (auto C : Cases) {
     T.SpecialFlags = C.Flags;
@@ -87,7 +89,8 @@ TEST(AttributeRecord, RatesByRank) {
   struct Case {
     int32_t Rank, Rate;
   } Cases[] = {{0, 300}, {1, 200}, {2, 100}, {3, 50}, {4, 0}, {5, 0}, {-1, 0}};
-  for (auto C : Cases) EXPECT_EQ(A.GetRate(C.Rank), C.Rate) << C.Rank;
+  for (auto C : Cases)
+    EXPECT_EQ(A.GetRate(C.Rank), C.Rate) << C.Rank;
   A.Name = "Fire";
   A.AttributeKind = 1;
   A.RateE = -100;
@@ -180,4 +183,15 @@ TEST(StateRecord, EveryFieldRoundTrips) {
   EXPECT_EQ(Back.MindSkillLimit, 4);
   EXPECT_EQ(Back.SpTurnPoints, -3);
   EXPECT_EQ(RoundTrip(S, 3), SaveBytes(S));
+}
+
+TEST(StateRecord, InflictionChance) {
+  TVekStatusItem S(2);
+  struct Case {
+    int32_t Chance, Rank, Resistance, Result;
+  } Cases[] = {
+      {100, 0, 0, 100}, {100, 1, 0, 80}, {50, 2, 0, 30},   {50, 2, 50, 15},
+      {100, 4, 0, 0},   {100, 7, 0, 0},  {100, 0, 100, 0}, {2147483647, 0, -2147483647 - 1, 2147483647}};
+  for (auto C : Cases)
+    EXPECT_EQ(S.InflictionChance(C.Chance, C.Rank, C.Resistance), C.Result) << C.Chance;
 }
