@@ -5,6 +5,7 @@
 
 #include "data/AssetLookup.h"
 #include "data/Ber.h"
+#include "data/CatalogDump.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_ChipSet.h"
 #include "resources/StringTable.h"
@@ -204,6 +205,12 @@ void TVekMap::GenerateLayers(int32_t PartyX, int32_t PartyY, const TVekMapTree& 
   for (size_t I = 0; I < 6; ++I) Lower[I] = GeneratorTiles[I];
   UpperLayer->GenerateDungeon(true, GeneratorMode, -1, -1, Events, MapTree, Upper);
   LowerLayer->GenerateDungeon(false, GeneratorMode, PartyX, PartyY, Events, MapTree, Lower);
+}
+
+void DumpMapUnitFile(TStream& Stream, std::string& Out) {
+  TVekMap Map;
+  Map.LoadUnit(Stream);
+  DumpRecord(Map, "Map", Out);
 }
 
 } // namespace fbw

@@ -107,6 +107,10 @@ private:
   void BindLayer(TVekMapLayer& Layer, const char* Name, TCatalogVarData& V, bool ForLoad);
 };
 
+// A map file read from Stream as text, one line per field (the record
+// only: no tile set or sheets are loaded).
+void DumpMapUnitFile(TStream& Stream, std::string& Out);
+
 // The file name of a map: "Map%.4d.vmu".
 std::string MapFileName(int32_t MapId);
 

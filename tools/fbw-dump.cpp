@@ -12,6 +12,8 @@
 #include "data/Ber.h"
 #include "data/CatalogDump.h"
 #include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "media/Exceptions.h"
 
 using namespace fbw;
@@ -34,6 +36,8 @@ struct TFileKind {
 };
 const TFileKind FileKinds[] = {
     {DataBaseHeader, DumpDataBase},
+    {"VekMapTree", DumpMapTreeFile},
+    {MapUnitHeader, DumpMapUnitFile},
 };
 // ---- end of file kinds ----
 
