@@ -64,6 +64,23 @@ int64_t TByteViewStream::Read(void* Buffer, int64_t Count) {
   return N;
 }
 
+void TByteViewStream::Take(void* Buffer, int64_t Count) {
+  if (Count <= 0) return;
+  if (Count > Left()) {
+    Pos = Length;
+    RaiseStreamReadError();
+  }
+  std::memcpy(Buffer, Data + Pos, static_cast<size_t>(Count));
+  Pos += Count;
+}
+
+void ReadBerString(TByteViewStream& Stream, std::string& Text) {
+  int32_t Count = ReadBerInteger(Stream);
+  if (Count < 0 || Count > Stream.Left()) RaiseStreamReadError();
+  Text.assign(reinterpret_cast<const char*>(Stream.Bytes() + Stream.Here()), static_cast<size_t>(Count));
+  Stream.MoveTo(Stream.Here() + Count);
+}
+
 int64_t TByteViewStream::Seek(int64_t Offset, SeekOrigin Origin) {
   int64_t Base = Origin == SeekOrigin::Begin ? 0 : Origin == SeekOrigin::Current ? Pos : Length;
   Pos = std::max<int64_t>(0, Base + Offset);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "media/Streams.h"
 
@@ -34,8 +35,9 @@ int64_t BytesLeft(TStream& Stream);
 [[noreturn]] void RaiseStreamReadError();
 
 // A read-only stream over bytes owned elsewhere: the payload of a nested
-// record or list, read in place without a copy.
-class TByteViewStream : public TStream {
+// record or list, read in place without a copy. The decoders read it through
+// the inline overloads below, which skip the virtual stream calls.
+class TByteViewStream final : public TStream {
 public:
   TByteViewStream(const uint8_t* AData, int64_t ASize) : Data(AData), Length(ASize) {}
   int64_t Read(void* Buffer, int64_t Count) override;
@@ -44,10 +46,63 @@ public:
   int64_t Size() override { return Length; }
   const uint8_t* Bytes() const { return Data; }
 
+  int64_t Here() const { return Pos; }
+  bool AtEnd() const { return Pos >= Length; }
+  void MoveTo(int64_t P) { Pos = P < 0 ? 0 : P; }
+  int64_t Left() const { return Pos < Length ? Length - Pos : 0; }
+  uint8_t NextByte() {
+    if (Pos >= Length) RaiseStreamReadError();
+    return Data[Pos++];
+  }
+  // Exactly Count bytes or the stream read error.
+  void Take(void* Buffer, int64_t Count);
+
 private:
   const uint8_t* Data;
   int64_t Length;
   int64_t Pos = 0;
 };
+
+inline int32_t ReadBerInteger(TByteViewStream& Stream) {
+  uint32_t Result = 0;
+  uint8_t B = 0;
+  do {
+    B = Stream.NextByte();
+    Result = (Result << 7) | (B & 0x7Fu);
+  } while (B & 0x80u);
+  return static_cast<int32_t>(Result);
+}
+
+void ReadBerString(TByteViewStream& Stream, std::string& Text);
+
+// Runs Read on a view of Stream from its position to its end (Stream itself
+// when it is a view, else over a memory stream's bytes, else over a copy),
+// then moves Stream to where the view ended, also when Read raises.
+template <class TRead>
+void ReadThroughView(TStream& Stream, TRead Read) {
+  if (auto* V = dynamic_cast<TByteViewStream*>(&Stream)) {
+    Read(*V);
+    return;
+  }
+  int64_t Start = Stream.Position();
+  std::vector<uint8_t> Copy;
+  const uint8_t* Base = nullptr;
+  int64_t Length = BytesLeft(Stream);
+  if (auto* M = dynamic_cast<TMemoryStream*>(&Stream)) {
+    Base = M->Bytes().data() + Start;
+  } else {
+    Copy.resize(static_cast<size_t>(Length));
+    Stream.ReadBuffer(Copy.data(), Length);
+    Base = Copy.data();
+  }
+  TByteViewStream View(Base, Length);
+  try {
+    Read(View);
+  } catch (...) {
+    Stream.SetPosition(Start + View.Here());
+    throw;
+  }
+  Stream.SetPosition(Start + View.Here());
+}
 
 } // namespace fbw

@@ -13,20 +13,6 @@ namespace {
 // The highest field id a record may have.
 constexpr int32_t MaxFieldId = 999;
 
-// A nested record or list reads only its own payload, so a malformed length
-// can never make it re-read the bytes around it over and over.
-std::unique_ptr<TStream> PayloadView(TStream& Stream, int64_t Start, int64_t Length,
-                                     std::vector<uint8_t>& Copy) {
-  if (auto* M = dynamic_cast<TMemoryStream*>(&Stream))
-    return std::make_unique<TByteViewStream>(M->Bytes().data() + Start, Length);
-  if (auto* V = dynamic_cast<TByteViewStream*>(&Stream))
-    return std::make_unique<TByteViewStream>(V->Bytes() + Start, Length);
-  Copy.resize(static_cast<size_t>(Length));
-  Stream.SetPosition(Start);
-  Stream.ReadBuffer(Copy.data(), Length);
-  return std::make_unique<TByteViewStream>(Copy.data(), Length);
-}
-
 void WriteNested(TStream& Stream, int32_t Id, TMemoryStream& Scratch) {
   WriteBerInteger(Stream, Id);
   WriteBerInteger(Stream, static_cast<int32_t>(Scratch.Size()));
@@ -60,6 +46,10 @@ void TCatalogBaseItem::Assign(TCatalogBaseItem& Source) {
 }
 
 void TCatalogBaseItem::ReadFields(TStream& Stream) {
+  ReadThroughView(Stream, [this](TByteViewStream& View) { ReadFieldsFrom(View); });
+}
+
+void TCatalogBaseItem::ReadFieldsFrom(TByteViewStream& Stream) {
   Clear();
   for (;;) {
     int32_t Id = ReadBerInteger(Stream);
@@ -67,8 +57,8 @@ void TCatalogBaseItem::ReadFields(TStream& Stream) {
     int32_t Length = ReadBerInteger(Stream);
     // A negative length would move the reader backwards (and loop for ever);
     // a length beyond the stream's end cannot be right. Both are read errors.
-    if (Length < 0 || Length > BytesLeft(Stream)) RaiseStreamReadError();
-    int64_t Start = Stream.Position();
+    if (Length < 0 || Length > Stream.Left()) RaiseStreamReadError();
+    int64_t Start = Stream.Here();
     TCatalogVarData V;
     GetField(Id, V, true);
     switch (V.Kind) {
@@ -77,7 +67,7 @@ void TCatalogBaseItem::ReadFields(TStream& Stream) {
         SetIntegerField(V, ReadBerInteger(Stream));
         break;
       case fkBlock:
-        if (Length == V.Size) Stream.ReadBuffer(V.Data, Length);
+        if (Length == V.Size) Stream.Take(V.Data, Length);
         break;
       case fkGrowableBlock: {
         auto& Block = *static_cast<std::vector<uint8_t>*>(V.Data);
@@ -85,37 +75,35 @@ void TCatalogBaseItem::ReadFields(TStream& Stream) {
           Block.clear();
           Block.shrink_to_fit();
         } else {
-          Block.resize(static_cast<size_t>(Length));
-          Stream.ReadBuffer(Block.data(), Length);
+          Block.assign(Stream.Bytes() + Start, Stream.Bytes() + Start + Length);
         }
         break;
       }
-      case fkString: {
-        auto& Text = *static_cast<std::string*>(V.Data);
-        Text.resize(static_cast<size_t>(Length));
-        if (Length > 0) Stream.ReadBuffer(Text.data(), Length);
+      case fkString:
+        static_cast<std::string*>(V.Data)->assign(reinterpret_cast<const char*>(Stream.Bytes() + Start),
+                                                  static_cast<size_t>(Length));
         break;
-      }
       case fkList:
       case fkRecord: {
-        std::vector<uint8_t> Copy;
-        auto View = PayloadView(Stream, Start, Length, Copy);
+        // A nested record or list reads only its own payload, so a malformed
+        // length can never make it re-read the bytes around it over and over.
+        TByteViewStream Payload(Stream.Bytes() + Start, Length);
         if (V.Kind == fkList)
-          static_cast<TCatalog*>(V.Data)->LoadFromStream(*View);
+          static_cast<TCatalog*>(V.Data)->LoadFromStream(Payload);
         else
-          static_cast<TCatalogBaseItem*>(V.Data)->LoadFromStream(*View);
+          static_cast<TCatalogBaseItem*>(V.Data)->LoadFromStream(Payload);
         break;
       }
       case fkBoolean:
-        if (Length == 1) *static_cast<bool*>(V.Data) = Stream.ReadByte() != 0;
+        if (Length == 1) *static_cast<bool*>(V.Data) = Stream.NextByte() != 0;
         break;
       case fkDouble:
-        if (Length == 8) Stream.ReadBuffer(V.Data, 8);
+        if (Length == 8) Stream.Take(V.Data, 8);
         break;
       case fkNone:
         break;
     }
-    Stream.SetPosition(Start + Length);
+    Stream.MoveTo(Start + Length);
   }
 }
 
@@ -139,16 +127,14 @@ void TCatalogBaseItem::WriteFields(TStream& Stream) {
         Stream.WriteBuffer(V.Data, V.Size);
         break;
       case fkGrowableBlock: {
-        // The record's count decides the written size. A count that says more
-        // than the block holds is written with zero bytes for the missing part
-        // and a negative one as an empty block: nothing outside the block is read.
+        // The record's count decides the written size, but never beyond the
+        // bytes the block holds (a count from a hostile file may say more).
         const auto& Block = *static_cast<const std::vector<uint8_t>*>(V.Data);
-        int32_t Size = std::max<int32_t>(0, V.Size);
-        int32_t Held = static_cast<int32_t>(std::min<size_t>(Block.size(), static_cast<size_t>(Size)));
+        int32_t Size = static_cast<int32_t>(
+            std::min<int64_t>(std::max<int32_t>(0, V.Size), static_cast<int64_t>(Block.size())));
         WriteBerInteger(Stream, Id);
         WriteBerInteger(Stream, Size);
-        Stream.WriteBuffer(Block.data(), Held);
-        for (int32_t I = Held; I < Size; ++I) Stream.WriteByte(0);
+        Stream.WriteBuffer(Block.data(), Size);
         break;
       }
       case fkString: {
@@ -274,48 +260,53 @@ void TCatalog::Assign(TCatalog& Source) {
 void TCatalog::LoadFromStream(TStream& Stream) {
   Clear();
   try {
-    int32_t N = ReadBerInteger(Stream);
-    // Every item takes at least its id byte and its end marker: a count the
-    // bytes left cannot hold is a read error before anything is created.
-    if (N > BytesLeft(Stream) / 2) RaiseStreamReadError();
-    // Items are gathered in stored order and sorted once at the end, so a
-    // hostile order cannot make the load quadratic; an id stored twice is
-    // read again into the same item.
-    std::vector<std::unique_ptr<TCatalogItem>> Staged;
-    std::unordered_map<int32_t, TCatalogItem*> ById;
-    bool Ascending = true;
-    for (int32_t K = 0; K < N; ++K) {
-      int32_t Id = ReadBerInteger(Stream);
-      TCatalogItem* Item = nullptr;
-      if (Ascending && (Staged.empty() || Id > Staged.back()->Id)) {
-        Staged.push_back(CreateItem(Id));
-        Item = Staged.back().get();
-      } else {
-        if (Ascending) {
-          Ascending = false;
-          for (auto& S : Staged) ById.emplace(S->Id, S.get());
-        }
-        auto Found = ById.find(Id);
-        if (Found != ById.end()) {
-          Item = Found->second;
-        } else {
-          Staged.push_back(CreateItem(Id));
-          Item = Staged.back().get();
-          ById.emplace(Id, Item);
-        }
-      }
-      Item->LoadFromStream(Stream);
-    }
-    if (!Ascending)
-      std::sort(Staged.begin(), Staged.end(),
-                [](const std::unique_ptr<TCatalogItem>& A, const std::unique_ptr<TCatalogItem>& B) {
-                  return A->Id < B->Id;
-                });
-    List = std::move(Staged);
+    ReadThroughView(Stream, [this](TByteViewStream& View) { LoadItemsFrom(View); });
   } catch (...) {
     Clear();
     throw;
   }
+}
+
+void TCatalog::LoadItemsFrom(TByteViewStream& Stream) {
+  int32_t N = ReadBerInteger(Stream);
+  // Every item takes at least its id byte and its end marker: a count the
+  // bytes left cannot hold is a read error before anything is created.
+  if (N > Stream.Left() / 2) RaiseStreamReadError();
+  // Items are gathered in stored order and sorted once at the end, so a
+  // hostile order cannot make the load quadratic; an id stored twice is
+  // read again into the same item.
+  std::vector<std::unique_ptr<TCatalogItem>> Staged;
+  if (N > 0) Staged.reserve(static_cast<size_t>(N));
+  std::unordered_map<int32_t, TCatalogItem*> ById;
+  bool Ascending = true;
+  for (int32_t K = 0; K < N; ++K) {
+    int32_t Id = ReadBerInteger(Stream);
+    TCatalogItem* Item = nullptr;
+    if (Ascending && (Staged.empty() || Id > Staged.back()->Id)) {
+      Staged.push_back(CreateItem(Id));
+      Item = Staged.back().get();
+    } else {
+      if (Ascending) {
+        Ascending = false;
+        for (auto& S : Staged) ById.emplace(S->Id, S.get());
+      }
+      auto Found = ById.find(Id);
+      if (Found != ById.end()) {
+        Item = Found->second;
+      } else {
+        Staged.push_back(CreateItem(Id));
+        Item = Staged.back().get();
+        ById.emplace(Id, Item);
+      }
+    }
+    Item->LoadFromStream(Stream);
+  }
+  if (!Ascending)
+    std::sort(Staged.begin(), Staged.end(),
+              [](const std::unique_ptr<TCatalogItem>& A, const std::unique_ptr<TCatalogItem>& B) {
+                return A->Id < B->Id;
+              });
+  List = std::move(Staged);
 }
 
 void TCatalog::SaveToStream(TStream& Stream) {

@@ -18,6 +18,8 @@
 //     std::vector<uint8_t> Bytes;     // a growable block, sized by BytesCount
 //     int32_t BytesCount;
 //     std::array<uint16_t, 5> Slots;  // a fixed block of 16-bit values
+//     std::vector<uint8_t> Ids;       // a growable block of 16-bit values, IdCount of them
+//     int32_t IdCount;
 //     TVekMusic Music;                // a nested record
 //     TVekSwitch Names;               // a nested list (a TCatalogOf<...>)
 //
@@ -27,6 +29,7 @@
 //         case 3: V.BindInteger("Volume", &Volume, 100); break;       // not written at 100
 //         case 11: V.BindInteger("BytesCount", &BytesCount, 0); break;
 //         case 12: V.BindGrowableBlock("Bytes", &Bytes, BytesCount); break;
+//         case 14: V.BindGrowableBlock("Ids", &Ids, CountBytes(IdCount, 2), 2); break;
 //         case 13: V.BindBlock("Slots", &Slots); break;              // element width 2
 //         case 20: V.BindRecord("Music", &Music); break;
 //         case 21: V.BindList("Names", &Names); break;
@@ -80,6 +83,7 @@ enum TCatalogFieldKind : uint8_t {
 
 class TCatalog;
 class TCatalogBaseItem;
+class TByteViewStream;
 
 // The platform list's index error: a negative list index.
 class EListError : public Exception {
@@ -154,9 +158,9 @@ struct TCatalogVarData {
     BindBlock(AName, AData->data(), static_cast<int32_t>(sizeof(T) * N), static_cast<uint8_t>(sizeof(T)));
   }
   // A heap block whose size the record decides: WrittenSize bytes are written
-  // (the record's count times the element width); reading takes exactly the
-  // stored bytes. Accessors must check indexes against both the count and the
-  // bytes held.
+  // (the record's count times the element width, see CountBytes; never more
+  // than the block holds); reading takes exactly the stored bytes. Accessors
+  // must check indexes against both the count and the bytes held.
   void BindGrowableBlock(const char* AName, std::vector<uint8_t>* AData, int32_t WrittenSize,
                          uint8_t AElementWidth = 1) {
     Name = AName;
@@ -182,6 +186,13 @@ private:
     IntegerWidth = Width;
   }
 };
+
+// Count * Width as a byte size without overflow: 0 for a negative count,
+// at most 2147483647.
+inline int32_t CountBytes(int32_t Count, int32_t Width) {
+  int64_t N = static_cast<int64_t>(Count) * Width;
+  return N < 0 ? 0 : N > INT32_MAX ? INT32_MAX : static_cast<int32_t>(N);
+}
 
 // Every persistent record.
 class TCatalogBaseItem {
@@ -217,6 +228,9 @@ protected:
   // The generic reader and writer every record shares.
   void ReadFields(TStream& Stream);
   void WriteFields(TStream& Stream);
+
+private:
+  void ReadFieldsFrom(TByteViewStream& Stream);
 };
 
 // A record that lives in a list: 1-based id and a name (which item classes
@@ -274,6 +288,7 @@ public:
 private:
   // Index of the first item whose id is not below Id.
   size_t LowerBound(int32_t Id) const;
+  void LoadItemsFrom(TByteViewStream& Stream);
 
   const char* MissingMessage;
   std::vector<std::unique_ptr<TCatalogItem>> List;

@@ -65,6 +65,11 @@ void DumpRecord(TCatalogBaseItem& Record, const std::string& Path, std::string& 
     switch (V.Kind) {
       case fkInteger: DumpLine(Out, FieldPath, std::to_string(TCatalogBaseItem::GetIntegerField(V))); break;
       case fkBlock:
+        // A one-byte block is a small number.
+        if (V.Size == 1) {
+          DumpLine(Out, FieldPath, std::to_string(*static_cast<const uint8_t*>(V.Data)));
+          break;
+        }
         DumpLine(Out, FieldPath, DumpElements(static_cast<const uint8_t*>(V.Data), static_cast<size_t>(V.Size),
                                               V.ElementWidth));
         break;

@@ -150,6 +150,12 @@ void TVekDataBase::LoadFromStream(TStream& Stream) {
   std::string Header;
   ReadBerString(Stream, Header);
   if (Header != DataBaseHeader) throw EReadError(SBadDataBaseHeader);
+  // Bytes read by section readers beyond their sections' stated lengths.
+  // Bodies that overrun their lengths again and again would have the same
+  // bytes read over and over; past a bound that sound files never come near,
+  // such a file is a read error instead of a near-endless load.
+  int64_t Overrun = 0;
+  const int64_t OverrunLimit = 8 * Stream.Size() + 4096;
   while (Stream.Position() < Stream.Size()) {
     int32_t Id = ReadBerInteger(Stream);
     int32_t Length = ReadBerInteger(Stream);
@@ -159,8 +165,11 @@ void TVekDataBase::LoadFromStream(TStream& Stream) {
     if (const TSection* S = FindSection(Id)) {
       if (S->List) S->List->LoadFromStream(Stream);
       if (S->Record) S->Record->LoadFromStream(Stream);
+      Overrun += std::max<int64_t>(0, Stream.Position() - (Start + Length));
+      if (Overrun > OverrunLimit) RaiseStreamReadError();
     }
-    // The next section follows at the stated length, whatever the body's reader consumed.
+    // Deliberately the next section follows at the stated length, whatever the
+    // body's reader consumed: a file whose lengths and bodies disagree reads as before.
     Stream.SetPosition(Start + Length);
   }
 }

@@ -10,44 +10,46 @@ namespace fbw {
 // ---- TVekEventScriptList ----
 
 TVekEventScriptLine* TVekEventScriptList::Add(std::unique_ptr<TVekEventScriptLine> Line) {
-  Lines.push_back(std::move(Line));
-  return Lines.back().get();
+  Lines.push_back(std::move(*Line));
+  return &Lines.back();
 }
 
 TVekEventScriptLine* TVekEventScriptList::Add(int32_t Code, int32_t Indent, std::string Text,
                                               std::vector<int32_t> Params) {
-  auto L = std::make_unique<TVekEventScriptLine>();
-  L->Code = Code;
-  L->Indent = Indent;
-  L->Text = std::move(Text);
-  L->Params = std::move(Params);
-  return Add(std::move(L));
+  TVekEventScriptLine& L = Lines.emplace_back();
+  L.Code = Code;
+  L.Indent = Indent;
+  L.Text = std::move(Text);
+  L.Params = std::move(Params);
+  return &L;
 }
 
 void TVekEventScriptList::ReadFrom(TStream& Stream) {
   Clear();
-  while (Stream.Position() < Stream.Size()) {
-    auto L = std::make_unique<TVekEventScriptLine>();
-    L->Code = ReadBerInteger(Stream);
-    L->Indent = ReadBerInteger(Stream);
-    ReadBerString(Stream, L->Text);
-    int32_t N = ReadBerInteger(Stream);
-    // Every parameter takes at least one byte: a count the bytes left cannot
-    // hold (or a negative one) is a read error before anything is allocated.
-    if (N < 0 || N > BytesLeft(Stream)) RaiseStreamReadError();
-    L->Params.resize(static_cast<size_t>(N));
-    for (auto& P : L->Params) P = ReadBerInteger(Stream);
-    Lines.push_back(std::move(L));
-  }
+  ReadThroughView(Stream, [this](TByteViewStream& View) {
+    while (!View.AtEnd()) {
+      TVekEventScriptLine L;
+      L.Code = ReadBerInteger(View);
+      L.Indent = ReadBerInteger(View);
+      ReadBerString(View, L.Text);
+      int32_t N = ReadBerInteger(View);
+      // Every parameter takes at least one byte: a count the bytes left cannot
+      // hold (or a negative one) is a read error before anything is allocated.
+      if (N < 0 || N > View.Left()) RaiseStreamReadError();
+      L.Params.resize(static_cast<size_t>(N));
+      for (auto& P : L.Params) P = ReadBerInteger(View);
+      Lines.push_back(std::move(L));
+    }
+  });
 }
 
 void TVekEventScriptList::WriteTo(TStream& Stream) const {
   for (const auto& L : Lines) {
-    WriteBerInteger(Stream, L->Code);
-    WriteBerInteger(Stream, L->Indent);
-    WriteBerString(Stream, L->Text);
-    WriteBerInteger(Stream, L->ParamCount());
-    for (int32_t P : L->Params) WriteBerInteger(Stream, P);
+    WriteBerInteger(Stream, L.Code);
+    WriteBerInteger(Stream, L.Indent);
+    WriteBerString(Stream, L.Text);
+    WriteBerInteger(Stream, L.ParamCount());
+    for (int32_t P : L.Params) WriteBerInteger(Stream, P);
   }
 }
 

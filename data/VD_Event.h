@@ -36,12 +36,15 @@ public:
 
 // Event commands in execution order. Packed form, one entry per command
 // until the bytes end: code, indent, text, parameter count, parameters.
+// The commands are held by value: a pointer from Items or Add stays valid
+// until the list is next changed.
 class TVekEventScriptList {
 public:
   int32_t Count() const { return static_cast<int32_t>(Lines.size()); }
   // The command at Index; nil outside 0 to Count - 1.
   TVekEventScriptLine* Items(int32_t Index) const {
-    return Index >= 0 && Index < Count() ? Lines[static_cast<size_t>(Index)].get() : nullptr;
+    return Index >= 0 && Index < Count() ? const_cast<TVekEventScriptLine*>(&Lines[static_cast<size_t>(Index)])
+                                         : nullptr;
   }
   TVekEventScriptLine* Add(std::unique_ptr<TVekEventScriptLine> Line);
   // A new command at the end.
@@ -55,7 +58,7 @@ public:
   void Assign(const TVekEventScriptList& Other);
 
 private:
-  std::vector<std::unique_ptr<TVekEventScriptLine>> Lines;
+  std::vector<TVekEventScriptLine> Lines;
 };
 
 // A record whose command list is stored packed; each subclass names the

@@ -9,24 +9,31 @@ namespace fbw {
 
 void TVekMoveRouteItem::Clear() { *this = TVekMoveRouteItem{}; }
 
-void TVekMoveRouteItem::ReadFrom(TStream& Stream) {
-  Clear();
-  Code = ReadBerInteger(Stream);
-  switch (Code) {
+namespace {
+
+template <class TIn>
+void ReadCommand(TVekMoveRouteItem& C, TIn& Stream) {
+  C.Clear();
+  C.Code = ReadBerInteger(Stream);
+  switch (C.Code) {
     case 32:
-    case 33: IntParam = ReadBerInteger(Stream); break;
+    case 33: C.IntParam = ReadBerInteger(Stream); break;
     case 34:
-      ReadBerString(Stream, SheetName);
-      SheetIndex = ReadBerInteger(Stream);
+      ReadBerString(Stream, C.SheetName);
+      C.SheetIndex = ReadBerInteger(Stream);
       break;
     case 35:
-      ReadBerString(Stream, SoundName);
-      SoundVolume = ReadBerInteger(Stream);
-      SoundTempo = ReadBerInteger(Stream);
-      SoundBalance = ReadBerInteger(Stream);
+      ReadBerString(Stream, C.SoundName);
+      C.SoundVolume = ReadBerInteger(Stream);
+      C.SoundTempo = ReadBerInteger(Stream);
+      C.SoundBalance = ReadBerInteger(Stream);
       break;
   }
 }
+
+} // namespace
+
+void TVekMoveRouteItem::ReadFrom(TStream& Stream) { ReadCommand(*this, Stream); }
 
 void TVekMoveRouteItem::WriteTo(TStream& Stream) const {
   WriteBerInteger(Stream, Code);
@@ -72,9 +79,9 @@ void TVekMoveRoute::Unpack() {
   // Only the stored bytes are decoded when the count and the block disagree.
   size_t N = std::min(PackedBytes.size(), static_cast<size_t>(std::max<int32_t>(0, PackedCount)));
   TByteViewStream S(PackedBytes.data(), static_cast<int64_t>(N));
-  while (S.Position() < S.Size()) {
+  while (!S.AtEnd()) {
     auto Item = std::make_unique<TVekMoveRouteItem>();
-    Item->ReadFrom(S);
+    ReadCommand(*Item, S);
     ItemList.push_back(std::move(Item));
   }
 }

@@ -123,9 +123,9 @@ void TVekSystem::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
     case 19: V.BindString("SystemGraphic", &SystemGraphic, true); break;
     case 20: V.BindString("SystemGraphic2", &SystemGraphic2, true); break;
     case 21: V.BindInteger("PartyCount", &PartyCount, 1); break;
-    case 22: V.BindGrowableBlock("PartyHeroes", &PartyHeroes, PartyCount * 2, 2); break;
+    case 22: V.BindGrowableBlock("PartyHeroes", &PartyHeroes, CountBytes(PartyCount, 2), 2); break;
     case 26: V.BindInteger("MenuCommandCount", &MenuCommandCount, 1); break;
-    case 27: V.BindGrowableBlock("MenuCommands", &MenuCommands, MenuCommandCount * 2, 2); break;
+    case 27: V.BindGrowableBlock("MenuCommands", &MenuCommands, CountBytes(MenuCommandCount, 2), 2); break;
     case 31: V.BindRecord("TitleMusic", &TitleMusic); break;
     case 32: V.BindRecord("BattleMusic", &BattleMusic); break;
     case 33: V.BindRecord("BattleEndMusic", &BattleEndMusic); break;

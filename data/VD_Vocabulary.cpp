@@ -137,6 +137,7 @@ std::string* TVekVocabulary::Storage(int32_t Id, const char** Name) {
 
 void TVekVocabulary::GetField(int32_t FieldId, TCatalogVarData& V, bool) {
   const char* Name = nullptr;
+  // Deliberately every term is written, also when empty, as the editor writes them.
   if (std::string* S = Storage(FieldId, &Name)) V.BindString(Name, S, false);
 }
 

@@ -100,7 +100,12 @@ void DecodeRle(TBitmap& B, Cursor& C, bool Four, bool TopDown) {
 
 void TBitmap::SetFormat(int Bits, int32_t AWidth, int32_t AHeight, const char* Message) {
   const int64_t Bpp = Bits == 24 ? 3 : 1;
-  if (AWidth < 0 || AHeight < 0 || int64_t(AWidth) * AHeight * Bpp > MaxPictureBytes) throw EInvalidGraphic(Message);
+  // Width and height are each below 2^31, so their product cannot overflow.
+  // A row or column alone beyond the limit is refused too (an empty picture
+  // of a huge width still needs row buffers).
+  if (AWidth < 0 || AHeight < 0 || int64_t(AWidth) * AHeight > MaxPictureBytes / Bpp ||
+      int64_t(AWidth) > MaxPictureBytes / Bpp || AHeight > MaxPictureBytes)
+    throw EInvalidGraphic(Message);
   std::vector<uint8_t>().swap(FPixels);
   FPixels.assign(size_t(int64_t(AWidth) * AHeight * Bpp), 0);
   FBits = Bits;
@@ -173,6 +178,9 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
   if (!Valid || W <= 0 || H <= 0 || W > INT32_MAX || H > INT32_MAX || (TopDown && (Compression == 1 || Compression == 2)))
     throw EInvalidGraphic(InvalidBmp);
 
+  // A size beyond what any picture may hold is refused before anything else is read.
+  if (W > MaxPictureBytes || H > MaxPictureBytes || W * H * (Paletted ? 1 : 3) > MaxPictureBytes)
+    throw EInvalidGraphic(InvalidBmp);
   TPalette Pal{};
   if (Paletted) {
     const uint32_t Max = 1u << Bits;

@@ -58,6 +58,7 @@ public:
 private:
   std::unique_ptr<Mp3Stream> FGraph;
   bool FPlaying = false, FLooped = false;
+  // Deliberate: all 0 until set, so music before the first SetVolume is silent.
   int32_t Balance = 0, Volume = 0, Tempo = 0;
   bool FadingIn = false, FadingOut = false;
   int32_t FadeTime = 0, FadeLevel = 0;

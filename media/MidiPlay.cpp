@@ -522,6 +522,7 @@ void TMidiPlayer::TimerTick() {
         int Chan = M & 0x0F, Ctl = (M >> 8) & 0xFF, Val = (M >> 16) & 0xFF;
         if ((M & 0xF0) == 0xB0 && Ctl == 7) {
           ChannelVolume[size_t(Chan)] = uint8_t(Val);
+          // Deliberate: truncating here while the resent volumes round, as songs were balanced against.
           SendControl(Chan, 7, Clamp127(int64_t(Val) * Volume / 100 * FadeLevel / 100));
         } else if ((M & 0xF0) == 0xB0 && Ctl == 10) {
           ChannelPan[size_t(Chan)] = uint8_t(Val);

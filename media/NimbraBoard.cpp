@@ -41,6 +41,10 @@ struct Pen {
   uint32_t W, IW;
 };
 
+// Eight 16-bit and eight 8-bit lanes, for the blending loop.
+typedef uint16_t V16 __attribute__((vector_size(16)));
+typedef uint8_t V8 __attribute__((vector_size(8)));
+
 inline uint16_t Blend(uint32_t C, uint32_t D, uint32_t W, uint32_t IW) {
   const uint32_t R = ((C >> 11) * W + (D >> 11) * IW) >> 8;
   const uint32_t G = (((C >> 5) & 63) * W + ((D >> 5) & 63) * IW) >> 8;
@@ -56,23 +60,53 @@ inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int3
     if constexpr (!Keyed) {
       for (int32_t I = 0; I < N; ++I) D[I] = Lut[Idx[I]];
     } else {
-      for (int32_t I = 0; I < N; ++I) {
-        const uint8_t S = Idx[I];
-        D[I] = S ? Lut[S] : D[I];
+      // Eight indices at a time: a group without index 0 is written
+      // straight, a group of only index 0 skipped, a mixed one pixel by pixel.
+      int32_t I = 0;
+      for (; I + 8 <= N; I += 8) {
+        uint64_t G;
+        std::memcpy(&G, Idx + I, 8);
+        const bool HasZero = ((G - 0x0101010101010101ull) & ~G & 0x8080808080808080ull) != 0;
+        if (!HasZero) {
+          for (int K = 0; K < 8; ++K) D[I + K] = Lut[Idx[I + K]];
+        } else if (G != 0) {
+          for (int K = 0; K < 8; ++K)
+            if (Idx[I + K]) D[I + K] = Lut[Idx[I + K]];
+        }
       }
+      for (; I < N; ++I)
+        if (Idx[I]) D[I] = Lut[Idx[I]];
     }
   } else {
-    // Look the colours up first, then blend a chunk in a loop the compiler
-    // can run on several pixels at once.
+    // Look the colours up first, then blend eight pixels at a time: every
+    // channel sum stays below 65536, so 16-bit lanes hold it exactly.
     constexpr int32_t Chunk = 256;
     uint16_t Tmp[Chunk];
     const uint32_t W = P.W, IW = P.IW;
+    const V16 VW = V16{} + uint16_t(W), VIW = V16{} + uint16_t(IW);
     for (int32_t Base = 0; Base < N; Base += Chunk) {
       const int32_t M = std::min(Chunk, N - Base);
       const uint8_t* S = Idx + Base;
       uint16_t* T = D + Base;
       for (int32_t I = 0; I < M; ++I) Tmp[I] = Lut[S[I]];
-      for (int32_t I = 0; I < M; ++I) {
+      int32_t I = 0;
+      for (; I + 8 <= M; I += 8) {
+        V16 C, Old;
+        std::memcpy(&C, Tmp + I, 16);
+        std::memcpy(&Old, T + I, 16);
+        const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
+        const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
+        const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
+        V16 Out = R | G | B;
+        if constexpr (Keyed) {
+          V8 Key;
+          std::memcpy(&Key, S + I, 8);
+          const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
+          Out = (Out & Drawn) | (Old & ~Drawn);
+        }
+        std::memcpy(T + I, &Out, 16);
+      }
+      for (; I < M; ++I) {
         const uint16_t V = Blend(Tmp[I], T[I], W, IW);
         if constexpr (Keyed) T[I] = S[I] ? V : T[I];
         else T[I] = V;
@@ -208,7 +242,9 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
   int64_t Sy = SourceRect.Top, Sh = SH, Dy = DestRect.Top, Dh = DH;
   ClipStretchAxis(Sx, Sw, Dx, Dw, Sheet.Width(), FWidth);
   ClipStretchAxis(Sy, Sh, Dy, Dh, Sheet.Height(), FHeight);
-  if (Sw < 0 || Sh == 0 || Dw <= 0 || Dh <= 0) return;
+  // Whatever is left of the destination is drawn, also when less than one
+  // source row or column remains visible, so both axes behave alike.
+  if (Dw <= 0 || Dh <= 0) return;
 
   // Nearest-neighbour tables over the unclipped rectangles. Samples that
   // would fall outside the sheet (possible only at the ends, from a source
@@ -268,7 +304,9 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
   const int64_t Bottom = std::min<int64_t>(std::max({Y0, Y1, Y2, Y3}), FHeight);
   if (Bottom <= Top || Right <= Left) return;
 
-  // 16.16 positions and steps keep their low 32 bits, as unsigned numbers.
+  // Deliberately sampled at pixel corners with truncated 16.16 steps, as the
+  // picture effects have always been drawn (exact quarter turns lose an edge).
+  // Positions and steps keep their low 32 bits, as unsigned numbers.
   const uint32_t DU = static_cast<uint32_t>(Trunc64(C * 65536 / Z));
   const uint32_t DV = static_cast<uint32_t>(Trunc64(-S * 65536 / Z));
   // Samples are taken only inside the source rectangle and the sheet.
@@ -280,18 +318,48 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
   const Pen P = Prepare(*this, Sheet);
   const uint8_t* Pix = Sheet.PixelData();
   const ptrdiff_t Pitch = Sheet.Width();
+  FRowBuf.resize(size_t(std::max(FWidth, 1)));
+  // When a row's positions move less than a quarter of the 32-bit range and
+  // the spans are at most half of it, the samples inside the source form one
+  // run: its ends are found by testing, its inside is taken without tests.
+  const int64_t Count = Right - Left;
+  const auto Abs = [](uint32_t D) { return D >= 0x80000000u ? uint64_t(0x100000000ull - D) : uint64_t(D); };
+  const bool OneRun = Abs(DU) * uint64_t(Count) < (1ull << 30) && Abs(DV) * uint64_t(Count) < (1ull << 30) &&
+                      UW <= 32768 && VH <= 32768;
   Dispatch(Sheet, [&]<bool K, bool B>() {
+    uint8_t* Buf = FRowBuf.data();
     for (int64_t Y = Top; Y < Bottom; ++Y) {
       const double Lx = double(Left - CX), Ly = double(Y - CY);
       uint32_t U = static_cast<uint32_t>(Trunc64(((Lx * C + Ly * S) / Z + HalfWidth + SourceRect.Left) * 65536));
       uint32_t V = static_cast<uint32_t>(Trunc64(((-Lx * S + Ly * C) / Z + HalfHeight + SourceRect.Top) * 65536));
-      uint16_t* D = ScanLine(int32_t(Y));
-      for (int64_t X = Left; X < Right; ++X) {
-        // One unsigned compare per axis tests both ends of the span.
-        const uint32_t Su = (U >> 16) - UL, Sv = (V >> 16) - VT;
-        if (Su < UW && Sv < VH) WritePixel<K, B>(D[X], Pix[ptrdiff_t(Sv + VT) * Pitch + (Su + UL)], P);
-        U += DU;
-        V += DV;
+      uint16_t* D = ScanLine(int32_t(Y)) + Left;
+      // One unsigned compare per axis tests both ends of the span.
+      const auto Inside = [&](int64_t I) {
+        const uint32_t Ui = U + uint32_t(I) * DU, Vi = V + uint32_t(I) * DV;
+        return (Ui >> 16) - UL < UW && (Vi >> 16) - VT < VH;
+      };
+      if (OneRun) {
+        int64_t First = 0, Last = Count - 1;
+        while (First < Count && !Inside(First)) ++First;
+        if (First == Count) continue;
+        while (!Inside(Last)) --Last;
+        const int32_t N = int32_t(Last - First + 1);
+        uint32_t Ui = U + uint32_t(First) * DU, Vi = V + uint32_t(First) * DV;
+        uint16_t* Dst = D + First;
+        if constexpr (B) {
+          for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV) Buf[I] = Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)];
+          WriteRow<K, B>(Dst, Buf, N, P);
+        } else {
+          for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV)
+            WritePixel<K, B>(Dst[I], Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)], P);
+        }
+        continue;
+      }
+      for (int64_t I = 0; I < Count; ++I) {
+        if (Inside(I)) {
+          const uint32_t Ui = U + uint32_t(I) * DU, Vi = V + uint32_t(I) * DV;
+          WritePixel<K, B>(D[I], Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)], P);
+        }
       }
     }
   });
@@ -346,8 +414,11 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
       const __int128 Start = static_cast<__int128>(SW) * I0;
       int64_t Col = static_cast<int64_t>(Start / Span), Rem = static_cast<int64_t>(Start % Span);
       const int64_t StepQ = SW / Span, StepR = SW % Span;
+      uint16_t* Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
       for (int32_t I = 0; I < N; ++I) {
-        Buf[I] = S[std::min(SW - 1, Col)];
+        const uint8_t Ix = S[std::min(SW - 1, Col)];
+        if constexpr (B) Buf[I] = Ix;
+        else WritePixel<K, B>(Dst[I], Ix, P);
         Col += StepQ;
         Rem += StepR;
         if (Rem >= Span) {
@@ -355,7 +426,7 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
           ++Col;
         }
       }
-      WriteRow<K, B>(ScanLine(int32_t(BoardRow)) + (Left + Offset + I0), Buf, N, P);
+      if constexpr (B) WriteRow<K, B>(Dst, Buf, N, P);
     }
   });
 }

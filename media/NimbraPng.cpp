@@ -85,6 +85,8 @@ void ReadPngImage(TBitmap& Bitmap, TStream& Stream) {
     Stream.ReadBuffer(Type, 4);
     // Chunk lengths are 31 bits; anything longer cannot be in the stream.
     if (Length > 0x7FFFFFFFu) throw EInvalidGraphic(InvalidPng);
+    // Nothing is allocated for a chunk the stream cannot hold.
+    if (int64_t(Length) > Stream.Size() - Stream.Position()) throw EReadError("Stream read error");
     const bool IsIdat = std::memcmp(Type, "IDAT", 4) == 0;
     // Image data cut off inside a row must go on in the next chunk.
     if (Fill > 0 && !IsIdat) throw EInvalidGraphic(InvalidPng);

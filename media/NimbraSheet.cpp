@@ -253,6 +253,7 @@ void LoadImageFile(TBitmap& Bitmap, const std::string& FileName) {
 }
 
 void TNimbraSheet::LoadFromBitmap(const TBitmap& Bitmap, TPoint Origin) {
+  // The message keeps the spelling the program has always shown.
   if (Bitmap.BitsPerPixel() != 8) throw EInvalidGraphic("Inavlid image format");
   if (AutoSize) SetSize(Bitmap.Width(), Bitmap.Height());
   // An origin outside the picture is held at its edges, so no row or column

@@ -50,7 +50,8 @@ struct WaveReader {
     const uint8_t* P = Take(4);
     return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
   }
-  // Skips chunks by their stored size (no pad byte) until Id; returns its size.
+  // Skips chunks by their stored size until Id; returns its size. Deliberate: no pad byte is
+  // skipped after an odd-sized chunk, as the files made for the game expect.
   uint32_t FindChunk(const char* Id) {
     for (;;) {
       const uint8_t* H = Take(4);

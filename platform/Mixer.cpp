@@ -41,6 +41,7 @@ public:
     Owner.Voices.push_back(&V);
   }
   ~MixerBuffer() override {
+    Owner.Sync(); // heard up to the moment it is freed
     std::lock_guard<std::mutex> G(Owner.Lock);
     auto& L = Owner.Voices;
     L.erase(std::remove(L.begin(), L.end(), &V), L.end());
@@ -127,7 +128,7 @@ AudioResult Mixer::CreateBuffer(const PcmFormat& F, const uint8_t* Data, size_t 
   if ((F.Channels != 1 && F.Channels != 2) || (F.BitsPerSample != 8 && F.BitsPerSample != 16))
     return AudioResult::BadFormat;
   if (F.BlockAlign != F.Channels * F.BitsPerSample / 8) return AudioResult::BadFormat;
-  if (F.SamplesPerSec == 0 || (Bytes > 0 && !Data)) return AudioResult::InvalidParam;
+  if (F.SamplesPerSec == 0 || Bytes < F.BlockAlign || !Data) return AudioResult::InvalidParam;
   try {
     auto D = std::make_shared<SampleData>();
     D->Channels = F.Channels;
@@ -154,6 +155,7 @@ void Mixer::AddSource(MixSource* Source) {
 }
 
 void Mixer::RemoveSource(MixSource* Source) {
+  Sync();
   std::lock_guard<std::mutex> G(Lock);
   Sources.erase(std::remove(Sources.begin(), Sources.end(), Source), Sources.end());
 }

@@ -8,6 +8,7 @@ namespace fbw {
 inline constexpr const char* SRuntimePackageMissing =
     "The Fablewright Runtime Package is not present or not registered.";
 inline constexpr const char* SRuntimePackageCaption = "Fablewright";
+inline constexpr const char* SExFontMissing = "The glyph bitmap EXFONT is missing.";
 
 // --- program spine: display, entry ---
 inline constexpr const char* SPressF4 = "Press F4 key to change to full screen.";

@@ -2,17 +2,33 @@
 // to the game's display component and input sampler.
 #include "shell/DisplayAccess.h"
 
-#include <stdexcept>
+#include "shell/GameMain.h"
 
 namespace fbw {
 
 namespace {
+
 TShellDisplay* StandIn = nullptr;
 
+// The main form's display component and input sampler.
+class GameDisplayRoute final : public TShellDisplay {
+public:
+  TNimbraBoard& Board() override { return GameDisplay->Board(); }
+  int32_t GetLag() override { return GameDisplay->GetLag(); }
+  int32_t MaxLag() override { return GameDisplay->MaxLag(); }
+  void Present() override { GameDisplay->Present(); }
+  void WaitFrame() override { GameDisplay->WaitFrame(); }
+  void Flush() override {
+    if (GameInput) GameInput->Flush();
+  }
+  uint32_t Repeated() override { return GameInput ? uint32_t(GameInput->Repeated) : 0u; }
+};
+
 TShellDisplay& Current() {
-  if (!StandIn) throw std::logic_error("no display for the shell");
-  return *StandIn;
+  static GameDisplayRoute Game;
+  return StandIn ? *StandIn : Game;
 }
+
 } // namespace
 
 void SetShellDisplay(TShellDisplay* Display) { StandIn = Display; }

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/AssetLookup.h"
 #include "media/Exceptions.h"
 #include "platform/Platform.h"
 #include "resources/BuiltinResources.h"
+#include "resources/StringTable.h"
 #include "shell/DisplayAccess.h"
 
 namespace fbw {
@@ -23,7 +25,7 @@ constexpr uint16_t IdeographicSpace = 0x8140;
 
 bool IsEdgePunctuation(uint16_t Code) { return Code >= 0x8141 && Code <= 0x8144; }
 
-bool IsAsciiLetter(uint8_t C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+bool IsLetter(uint8_t C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
 
 // The EXFONT cell of a letter: A-M, N-Z, a-m, n-z on four rows of 13.
 TRect ExFontCellOf(uint8_t C) {
@@ -41,7 +43,7 @@ TVekSystemGraphic::TVekSystemGraphic(GlyphRaster* AGlyphs) : Glyphs(AGlyphs) {
   SystemSheet.SetSize(160, 80);
   ExFontSheet.SetSize(ExFontWidth, ExFontHeight);
   const auto ExFont = FindBuiltinResource("BITMAP", "EXFONT");
-  if (ExFont.empty()) throw Exception("The glyph bitmap EXFONT is missing.");
+  if (ExFont.empty()) throw Exception(SExFontMissing);
   ExFontSheet.LoadFromBitmapResource(ExFont.data(), ExFont.size(), true);
   GlyphBoard.SetSize(12, 12);
   System2Sheet.SetSize(80, 96);
@@ -70,6 +72,13 @@ void TVekSystemGraphic::LoadGraphics(const std::string& SystemName, const std::s
   System2Sheet.LoadFromFile(System2, true);
   GaugeStripSheet.LoadFromFileAt(System2, Point(0, 64), true);
   FrameSheet.LoadFromFile(Path("Frame", FrameName), true);
+}
+
+void TVekSystemGraphic::LoadGraphics(const std::string& SystemName, const std::string& System2Name,
+                                     const std::string& FrameName) {
+  LoadGraphics(SystemName, System2Name, FrameName, [](const std::string& Folder, const std::string& Name) {
+    return FindAsset(Name, Folder, ImageExtensions);
+  });
 }
 
 TColor TVekSystemGraphic::GetBackColor() const {
@@ -308,7 +317,7 @@ void TVekSystemGraphic::DrawText(TNimbraSheet& Sheet, int32_t X, int32_t Y, std:
       // A lead byte that ends the text has no trail byte: a blank.
     } else if (B == '$' && K + 1 < Length) {
       const uint8_t C = uint8_t(Text[K + 1]);
-      if (IsAsciiLetter(C)) {
+      if (IsLetter(C)) {
         GlyphBoard.Draw(0, 0, ExFontSheet, ExFontCellOf(C));
         Code = IdeographicSpace;
         N = 2;
@@ -322,6 +331,7 @@ void TVekSystemGraphic::DrawText(TNimbraSheet& Sheet, int32_t X, int32_t Y, std:
     } else {
       WriteGlyph(B);
     }
+    // Kept as it is: only closing punctuation may end at the limit, as stored texts were laid out for it.
     const int32_t Limit = Sheet.Width() - 6 * N - 6;
     if (X < Limit || (X == Limit && IsEdgePunctuation(Code))) PutGlyph(Sheet, X, Y, Shadow, Cx, Cy);
     K += Consumed;

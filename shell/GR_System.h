@@ -49,6 +49,8 @@ public:
   // empty name leaves its sheet cleared.
   void LoadGraphics(const std::string& SystemName, const std::string& System2Name, const std::string& FrameName,
                     const TAssetLocator& Locate);
+  // The same, each name looked up in its asset folder with the picture extensions.
+  void LoadGraphics(const std::string& SystemName, const std::string& System2Name, const std::string& FrameName);
   // The colour the full-screen scenes clear to.
   TColor GetBackColor() const;
   void SetFontKind(bool AUseMincho);

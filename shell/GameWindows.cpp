@@ -206,6 +206,7 @@ void TVekWindow::ComposeContents() {
 
 void TVekWindow::Update() {
   ++FrameCounter;
+  // A closing runs to its end first, also after a new Setup: the squash of a reopened window starts from it.
   if (CloseStep >= 1 && CloseStep <= 8) ++CloseStep;
   else if (OpenStep >= 1 && OpenStep <= 7) ++OpenStep;
   if (CloseStep >= 8) {

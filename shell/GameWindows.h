@@ -82,7 +82,7 @@ public:
   void DrawOnto(TNimbraBoard& Board);
 
 protected:
-  // Row slots of the ring buffer (VisibleRows + 1, at least 1).
+  // Row slots of the ring buffer: VisibleRows + 1, and at least 1 so a window too low for a row never divides by 0.
   int32_t RingRows() const { return VisibleRows + 1 > 0 ? VisibleRows + 1 : 1; }
 };
 

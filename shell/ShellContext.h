@@ -3,7 +3,7 @@
 // screen, the two battle settings that change window layout, the system
 // graphic the system state owns, and its cursor sound. The system state
 // installs itself here when it exists; until then (and in tests) another
-// implementation may stand in. Without one, the defaults below hold.
+// implementation may stand in. Without one, a stand-in over the main loop answers.
 #pragma once
 #include <cstdint>
 
@@ -32,7 +32,7 @@ public:
   virtual void PlayCursorSound() = 0;
 };
 
-// The installed context, or nullptr.
+// The installed context, or the stand-in over the main loop (never nullptr).
 TShellContext* ShellContext();
 // Installs (or, with nullptr, removes) the context; the caller keeps it alive.
 void SetShellContext(TShellContext* Context);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "media/Exceptions.h"
 #include "media/NimbraSheet.h"
 #include "media/Random.h"
 #include "shell/DisplayAccess.h"
@@ -49,6 +50,8 @@ void StretchBoard(TNimbraBoard& Target, const TNimbraBoard& Source, int32_t Left
   }
 }
 
+// Per channel (W x old + (257 - W) x new) div 256; the channels are kept
+// apart in 32-bit lanes, which the compiler vectorises.
 void Blend565(TNimbraBoard& Screen, const TNimbraBoard& Old, const TNimbraBoard& New, uint32_t W) {
   const uint32_t V = 257 - W;
   const size_t Count = size_t(Screen.Width()) * size_t(Screen.Height());
@@ -87,6 +90,8 @@ void TVekScene::RenderFrame() {
 }
 
 void TVekScene::FadeIn(double Speed) {
+  // A speed that never arrives would hang the game: a broken invariant instead.
+  if (!(Speed > 0)) AssertFailure("VS_Base", __LINE__);
   TNimbraBoard& Screen = ScreenBoard();
   double B = Screen.Brightness;
   while (Screen.Brightness < 100) {
@@ -100,6 +105,7 @@ void TVekScene::FadeIn(double Speed) {
 }
 
 void TVekScene::FadeOut(double Speed) {
+  if (!(Speed > 0)) AssertFailure("VS_Base", __LINE__);
   TNimbraBoard& Screen = ScreenBoard();
   double B = Screen.Brightness;
   while (Screen.Brightness > 0) {
@@ -277,7 +283,7 @@ void TVekScene::ComposeStep(bool Showing, TTransitionKind Kind, int32_t I) {
       Screen.CopyBoard(160 + 4 * I, 120 + 3 * I, Old, Rect(160, 120, 320, 240));
     }
     break;
-  case 16:
+  case 16: // zoom, mosaic and wave erase to their last step, not to black: the closing draw at brightness 0 hides it
     ZoomStep(Showing, I);
     break;
   case 17:
@@ -313,6 +319,7 @@ void TVekScene::ZoomStep(bool Showing, int32_t I) {
 void TVekScene::DrawMosaicStep(const TNimbraBoard& Board, int32_t S) {
   if (S <= 0) return;
   TNimbraBoard& Screen = ScreenBoard();
+  // Kept as it is: the offset is drawn only on composed frames, so replays depend on the lag as before.
   const int32_t Off = Random(S) + S / 2;
   std::array<int32_t, ScreenW> Columns{};
   for (int32_t X = 0; X < ScreenW; ++X)

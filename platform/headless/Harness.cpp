@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/FreeTypeGlyphRaster.h"
+#include "platform/GlyphRaster.h"
 #include "platform/PosixServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -37,16 +39,6 @@ bool ParseNumber(const std::string& S, uint64_t Max, uint64_t& Out) {
   if (errno != 0 || V > Max) return false;
   Out = V;
   return true;
-}
-
-// An empty 44100 Hz stereo 16-bit wave file: what a run without a mixer plays.
-bool WriteSilentWave(const std::string& Path) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  const unsigned char Header[44] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                    16,  0,   0,   0,   1,  0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
-                                    4,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
-  Out.write(reinterpret_cast<const char*>(Header), sizeof Header);
-  return static_cast<bool>(Out);
 }
 
 struct Options {
@@ -120,12 +112,18 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
   }
 
   // Without --home, a fresh home that is removed again afterwards.
-  std::string TempHome;
+  struct TempFolder {
+    std::string Path;
+    ~TempFolder() {
+      std::error_code E;
+      if (!Path.empty()) std::filesystem::remove_all(Path, E);
+    }
+  } TempHome;
   std::string Home = O.Home;
   if (Home.empty()) {
     std::string Templ = (std::filesystem::temp_directory_path(Ec) / "fbw-home-XXXXXX").string();
     if (!::mkdtemp(Templ.data())) return Fail("cannot make a temporary home");
-    TempHome = Home = Templ;
+    TempHome.Path = Home = Templ;
     std::filesystem::create_directories(Home + "/Documents", Ec);
     std::filesystem::create_directories(Home + "/Desktop", Ec);
   } else if (!std::filesystem::is_directory(Home, Ec)) {
@@ -136,8 +134,13 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
   Config.Home = Home;
   Config.ProgramPath = (Game == "/" ? std::string() : Game) + "/FBW_RT";
   Config.Args = O.Words;
+  Config.AudioOut = O.AudioOut;
+  Config.MidiLog = O.MidiLog;
   HeadlessRun Run = CreateHeadlessPlatform(Config);
+  if (!Run.Audio->Good() || !Run.Midi->Good())
+    return Fail("cannot write " + (Run.Audio->Good() ? O.MidiLog : O.AudioOut));
   Run.Services->randomSeed = O.Seed;
+  Run.Services->glyphs = CreateFreeTypeGlyphRaster();
   HeadlessHost& H = *Run.Host;
   H.FrameLimit = O.Frames;
   H.SetScript(std::move(Script));
@@ -176,14 +179,6 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
                    static_cast<unsigned long long>(Frame), File.c_str());
       CaptureFailed = true;
     }
-  // Until a mixer and a MIDI output exist, the run plays nothing: an empty
-  // wave and an empty log are exactly what it produced.
-  if (!O.AudioOut.empty() && !WriteSilentWave(O.AudioOut)) CaptureFailed = true;
-  if (!O.MidiLog.empty()) {
-    std::ofstream Log(O.MidiLog, std::ios::trunc);
-    if (!Log) CaptureFailed = true;
-  }
-  if (!TempHome.empty()) std::filesystem::remove_all(TempHome, Ec);
   if (CaptureFailed && Status != 2) return 2;
   return Status;
 }

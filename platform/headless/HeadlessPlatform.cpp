@@ -3,6 +3,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/FluidMidiOut.h"
+#include "platform/FreeTypeGlyphRaster.h"
 #include "platform/Mpg123Stream.h"
 #include "platform/PosixServices.h"
 #include "platform/Settings.h"
@@ -38,10 +39,13 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config) {
     std::string Font = P.settings->Get(SoundFontSetting).value_or(DefaultSoundFont);
     Synth = CreateFluidMidiOut(*Audio, Font);
   }
-  P.midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
+  auto Midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
+  R.Midi = Midi.get();
+  P.midi = std::move(Midi);
   P.mp3 = CreateMpg123Factory(*Audio);
   R.Audio = Audio.get();
   P.audio = std::move(Audio);
+  P.glyphs = CreateFreeTypeGlyphRaster();
   P.programPath = Config.ProgramPath;
   P.args = Config.Args;
   return R;

@@ -192,6 +192,7 @@ struct HeadlessRun {
   HeadlessHost* Host = nullptr;
   HeadlessKeys* Keys = nullptr;
   HeadlessAudioDevice* Audio = nullptr;
+  HeadlessMidiOut* Midi = nullptr;
 };
 HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config);
 

@@ -5,6 +5,11 @@
 
 #include <SDL.h>
 
+#include "platform/FluidMidiOut.h"
+#include "platform/Mpg123Stream.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+
 namespace fbw {
 
 namespace {
@@ -34,8 +39,12 @@ public:
 
 private:
   static void Callback(void* User, Uint8* Stream, int Len) {
-    auto* Self = static_cast<SdlAudioDevice*>(User);
-    Self->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Len) / 4);
+    // Nothing may cross the audio callback: a failing mix plays silence.
+    try {
+      static_cast<SdlAudioDevice*>(User)->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Len) / 4);
+    } catch (...) {
+      SDL_memset(Stream, 0, size_t(Len));
+    }
   }
 
   SDL_AudioDeviceID Id = 0;
@@ -48,6 +57,17 @@ std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames) {
   auto D = std::make_unique<SdlAudioDevice>();
   if (!D->Open(BufferFrames)) return nullptr;
   return D;
+}
+
+void AttachSdlSound(Platform& P) {
+  auto Dev = OpenSdlAudioDevice();
+  if (!Dev) return;
+  std::string Font = DefaultSoundFont;
+  if (P.settings)
+    if (auto S = P.settings->Get(SoundFontSetting); S && !S->empty()) Font = *S;
+  P.midi = CreateFluidMidiOut(*Dev, Font);
+  P.mp3 = CreateMpg123Factory(*Dev);
+  P.audio = std::move(Dev);
 }
 
 } // namespace fbw

@@ -13,4 +13,10 @@ inline constexpr uint32_t DefaultAudioBufferFrames = 512;
 // The opened device, playing; null when there is no sound device.
 std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames = DefaultAudioBufferFrames);
 
+struct Platform;
+// Gives P its sound services: the device, the FluidSynth MIDI output (soundfont from
+// the setting, else the default) and MP3 streams. Without a sound device all three
+// stay null, and the audio routines answer false.
+void AttachSdlSound(Platform& P);
+
 } // namespace fbw

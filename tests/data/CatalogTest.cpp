@@ -67,7 +67,7 @@ public:
       case 8: V.BindBlock("Fixed", &Fixed); break;
       case 9: V.BindBlock("OneByte", &OneByte); break;
       case 10: V.BindInteger("GrowCount", &GrowCount, 0); break;
-      case 11: V.BindGrowableBlock("Grow", &Grow, GrowCount * 2, 2); break;
+      case 11: V.BindGrowableBlock("Grow", &Grow, CountBytes(GrowCount, 2), 2); break;
       case 12: V.BindRecord("Inner", &Inner); break;
       case 13: V.BindList("List", &List); break;
     }
@@ -251,7 +251,14 @@ TEST(TaggedRecord, GrowableBlockNeverWritesOutsideItsBytes) {
   TBytes Bytes = Save(R);
   TSample Back;
   Load(Back, Bytes);
-  EXPECT_EQ(Back.Grow, (TBytes{7, 8, 0, 0, 0, 0}));
+  EXPECT_EQ(Back.Grow, (TBytes{7, 8}));
+  EXPECT_EQ(Back.GrowCount, 3);
+  R.Grow = {1, 2, 3, 4, 5, 6, 7, 8};
+  Load(Back, Save(R));
+  EXPECT_EQ(Back.Grow, (TBytes{1, 2, 3, 4, 5, 6}));
+  R.GrowCount = INT32_MAX; // count * 2 overflows 32 bits
+  Load(Back, Save(R));
+  EXPECT_EQ(Back.Grow.size(), 8u);
   R.GrowCount = -4;
   Load(Back, Save(R));
   EXPECT_TRUE(Back.Grow.empty());
@@ -390,7 +397,7 @@ TEST(CatalogDump, PrintsEveryBoundFieldInIdOrder) {
             "S.Text = \"a\\\"b\\x82\"\n"
             "S.Always = \"\"\n"
             "S.Fixed = [1, 2]\n"
-            "S.OneByte = [9]\n"
+            "S.OneByte = 9\n"
             "S.GrowCount = 1\n"
             "S.Grow = [513, +3]\n"
             "S.Inner.X = 5\n"

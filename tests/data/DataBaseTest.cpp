@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "data/Ber.h"
+#include "data/CatalogDump.h"
+#include "tests/data/DataFixtures.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Switch.h"
 #include "data/VD_System.h"
 #include "data/VD_Variable.h"
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
+#include "data/AssetLookup.h"
+#include "tests/support/HeadlessPlatform.h"
+
+using fbw::test::HeadlessPlatformTest;
 
 using namespace fbw;
 
@@ -100,6 +106,32 @@ TEST(DataBase, SectionsAreFollowedAtTheirStatedLength) {
   }
 }
 
+TEST(DataBase, SectionsOverrunningOverAndOverEndInAReadError) {
+  // Every section states length 0 but its reader reads all the sections after
+  // it: each would be read again by every section before it.
+  // A switch list: count 1, id 1, then a record of unknown fields (id 23,
+  // length 0, which are also the sections) until its end marker.
+  auto Make = [](int Sections) {
+    TBytes File = Header();
+    for (int K = 0; K < Sections; ++K) {
+      File.push_back(23);
+      File.push_back(0);
+    }
+    // A section 23 read from any of those places reads count 23: end the file
+    // with enough items (id 0, empty record) for every reader.
+    for (int K = 0; K < 30; ++K) {
+      File.push_back(0);
+      File.push_back(0);
+    }
+    return File;
+  };
+  TVekDataBase D;
+  // A few such sections read as the stated lengths say.
+  EXPECT_NO_THROW(LoadBytes(D, Make(3)));
+  // Many would take time quadratic in the file's size.
+  EXPECT_THROW(LoadBytes(D, Make(20000)), EReadError);
+}
+
 TEST(DataBase, CutSectionIsAReadError) {
   TVekDataBase D;
   EXPECT_THROW(LoadBytes(D, Join({Header(), {23, 5, 1, 1}})), EReadError);
@@ -147,4 +179,51 @@ TEST(DataBase, LoadingMakesTheDataBaseCurrentForItsDuration) {
     EXPECT_EQ(DbSwitches, A.Switches);
   }
   EXPECT_EQ(DbSwitches, B.Switches);
+}
+
+TEST_F(HeadlessPlatformTest, DataBaseLoadsFromTheGameFolder) {
+  {
+    TVekDataBase Missing;
+    EXPECT_THROW(Missing.Load(), EFOpenError);
+  }
+  TVekDataBase Writer;
+  Writer.Switches->SetCount(4);
+  Writer.Switches->FindById(4)->Name = "four";
+  Writer.SaveToFile(GameFolder + "FBW_RT.vdb");
+
+  TVekDataBase D;
+  D.Load();
+  EXPECT_EQ(DbSwitches->GetById(4)->Name, "four");
+  EXPECT_GT(D.LastSize, 0);
+  // Loading again reads the file again; a changed file without the switch
+  // section leaves the switches as Reset made them.
+  D.Switches->FindById(4)->Name = "changed";
+  D.Load();
+  EXPECT_EQ(DbSwitches->GetById(4)->Name, "four");
+  Env.WriteGameFile("FBW_RT.vdb", std::string("\x0BVekDataBase", 12));
+  D.Load();
+  EXPECT_EQ(DbSwitches->Count(), 1);
+}
+
+TEST(DataBase, EveryTableReadsBackWhatWasWritten) {
+  TVekDataBase D;
+  fixtures::FillSmallDataBase(D);
+  TMemoryStream S;
+  D.SaveToStream(S);
+  TVekDataBase E;
+  S.SetPosition(0);
+  E.LoadFromStream(S);
+  for (const auto& Section : D.Sections()) {
+    const TVekDataBase::TSection* Other = E.FindSection(Section.Id);
+    ASSERT_NE(Other, nullptr);
+    std::string A, B;
+    if (Section.List) {
+      DumpList(*Section.List, Section.Global, A);
+      DumpList(*Other->List, Section.Global, B);
+    } else {
+      DumpRecord(*Section.Record, Section.Global, A);
+      DumpRecord(*Other->Record, Section.Global, B);
+    }
+    EXPECT_EQ(A, B) << Section.Global;
+  }
 }

@@ -108,3 +108,19 @@ int ZeroCrossings(const std::vector<int16_t>& S, int Ch, size_t From, size_t To)
 }
 
 } // namespace fbw::test
+
+namespace fbw::test {
+
+std::string MakeSilentMp3(int Frames) {
+  // 144 x 128000 / 44100 = 417 bytes a frame without padding.
+  std::string Frame(417, '\0');
+  Frame[0] = char(0xFF);
+  Frame[1] = char(0xFB);
+  Frame[2] = char(0x90);
+  Frame[3] = char(0xC0);
+  std::string F;
+  for (int I = 0; I < Frames; ++I) F += Frame;
+  return F;
+}
+
+} // namespace fbw::test

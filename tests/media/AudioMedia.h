@@ -35,3 +35,9 @@ std::string Le16(uint32_t V);
 std::string Le32(uint32_t V);
 
 } // namespace fbw::test
+
+namespace fbw::test {
+// An MPEG-1 layer III file of our own: Frames frames of 1152 silent samples,
+// 44100 Hz mono at 128 kbit/s (every frame's side information zero).
+std::string MakeSilentMp3(int Frames);
+} // namespace fbw::test

@@ -9,6 +9,8 @@
 
 #include "AudioMedia.h"
 #include "platform/MidiOut.h"
+#include "platform/AudioDevice.h"
+#include "platform/Mp3Stream.h"
 #include "tests/support/HeadlessPlatform.h"
 
 namespace fbw::test {

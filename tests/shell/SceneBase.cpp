@@ -6,8 +6,11 @@
 
 #include "media/Exceptions.h"
 #include "media/Random.h"
+#include "media/NimbraDraw.h"
+#include "shell/GameMain.h"
 #include "shell/VS_Base.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/HeadlessPlatform.h"
 
 namespace fbw {
 namespace {
@@ -92,6 +95,14 @@ TEST_F(SceneBaseTest, FadesTakeTheirFrameCounts) {
   }
 }
 
+TEST_F(SceneBaseTest, AFadeThatCannotArriveIsAnAssertionFailure) {
+  Display.Screen.Brightness = 0;
+  EXPECT_THROW(Scene.FadeIn(0.0), EAssertionFailed);
+  Display.Screen.Brightness = 100;
+  EXPECT_THROW(Scene.FadeOut(-1.0), EAssertionFailed);
+  EXPECT_EQ(Display.Waits, 0);
+}
+
 TEST_F(SceneBaseTest, FadeInStepsByTruncatedSums) {
   Display.Screen.Brightness = 0;
   Scene.FadeIn(3.0);
@@ -149,7 +160,13 @@ TEST_F(SceneBaseTest, CrossFadeWeighsOldAndNewPerChannel) {
 
 TEST_F(SceneBaseTest, EraseInstantIsBlackAtOnceAndNoneKeepsThePictureFor41Frames) {
   PaintTagged(Display.Screen, 0x1234);
+  bool PresentedBlack = false;
+  Display.OnPresent = [&] {
+    PresentedBlack = std::all_of(Display.Screen.Bits(), Display.Screen.Bits() + 320 * 240, [](uint16_t P) { return P == 0; });
+  };
   Scene.EraseScreen(19);
+  Display.OnPresent = nullptr;
+  EXPECT_TRUE(PresentedBlack);
   EXPECT_EQ(Display.Waits, 0);
   EXPECT_EQ(Display.Presents, 1);
   EXPECT_EQ(Display.Screen.Brightness, 0);
@@ -222,6 +239,27 @@ TEST_F(SceneBaseTest, ProgressiveKindsCompleteWhileLaggingAndComposingKindsStand
     EXPECT_EQ(Display.Presents, 0);
     if (Kind <= 8) EXPECT_TRUE(SameBoard(Display.Screen, Expected()));
     else EXPECT_TRUE(SameBoard(Display.Screen, Before));
+  }
+}
+
+TEST_F(SceneBaseTest, LastStepAddsNothingForBlocksAndCompletesBars) {
+  for (int Kind = 1; Kind <= 8; ++Kind) {
+    SCOPED_TRACE(Kind);
+    PaintTagged(Display.Screen, 0x7777);
+    TNimbraBoard AfterStep39;
+    Display.OnWait = [&](int N) {
+      if (N == 40) {
+        AfterStep39.SetSize(320, 240);
+        std::copy(Display.Screen.Bits(), Display.Screen.Bits() + 320 * 240, AfterStep39.Bits());
+      }
+    };
+    Display.Waits = 0;
+    Scene.ShowScreen(uint8_t(Kind));
+    Display.OnWait = nullptr;
+    const bool Unchanged = SameBoard(AfterStep39, Display.Screen);
+    // Blocks, blinds and single bars are all in by step 39; the both-bars
+    // (rows 120-122) and the box (its outer ring) still add in step 40.
+    EXPECT_EQ(Unchanged, Kind <= 6);
   }
 }
 
@@ -366,6 +404,40 @@ TEST_F(SceneBaseTest, ResetInsideATransitionKeepsTheBoardsUntilTheNextReset) {
   EXPECT_EQ(Scene.NewScreen.ScanLine(3)[3], 0);
   EXPECT_EQ(Scene.OldScreen.ScanLine(3)[3], 0);
   EXPECT_EQ(Scene.OldScreen.Width(), 320);
+}
+
+} // namespace
+} // namespace fbw
+
+namespace fbw {
+namespace {
+
+// The same sequences through the game's own display component on the
+// headless platform: each step is one frame of the display's schedule.
+class SceneOnGameDisplayTest : public test::HeadlessPlatformTest {
+protected:
+  void SetUp() override {
+    Display = std::make_unique<TNimbraDraw>();
+    Display->SetFrameRate(60);
+    Display->SetMaxLag(20);
+    Display->SetScreenMode(smWindow);
+    Display->Start();
+    GameDisplay = Display.get();
+  }
+  void TearDown() override { GameDisplay = nullptr; }
+  std::unique_ptr<TNimbraDraw> Display;
+  PatternScene Scene;
+};
+
+TEST_F(SceneOnGameDisplayTest, AFadeIsOneDisplayFrameAStep) {
+  Display->Board().Brightness = 0;
+  const uint64_t Frames = Env.Host().Frames, Presents = Env.Host().Presents;
+  Scene.FadeIn(10.0);
+  EXPECT_EQ(Env.Host().Frames - Frames, 10u);
+  EXPECT_EQ(Env.Host().Presents - Presents, 11u);
+  EXPECT_EQ(Display->Board().Brightness, 100);
+  Scene.EraseScreen(5);
+  EXPECT_EQ(Env.Host().Frames - Frames, 51u);
 }
 
 } // namespace

@@ -30,6 +30,7 @@ public:
   void Present() override {
     ++Presents;
     PresentedBrightness.push_back(Screen.Brightness);
+    if (OnPresent) OnPresent();
   }
   void WaitFrame() override {
     ++Waits;
@@ -42,6 +43,7 @@ public:
   int32_t Lag = 0;
   std::function<int32_t(int)> LagAt; // lag by the number of waits so far
   std::function<void(int)> OnWait;   // after each wait, with the count
+  std::function<void()> OnPresent;
   uint32_t Keys = 0;
   int Presents = 0, Waits = 0, Flushes = 0;
   std::vector<int32_t> PresentedBrightness;

@@ -1,0 +1,85 @@
+// fbw-dump against committed golden text. FBW_UPDATE_GOLDEN=1 rewrites the
+// golden files from the current output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/data/DataFixtures.h"
+
+using namespace fbw;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int Status;
+  std::string Output;
+};
+
+TRun RunDump(const fs::path& File) {
+  std::string Cmd = std::string("'") + FBW_BINARY_DIR + "/tools/fbw-dump' '" + File.string() + "' 2>&1";
+  FILE* P = popen(Cmd.c_str(), "r");
+  TRun R{-1, ""};
+  if (!P) return R;
+  char Buf[4096];
+  size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) R.Output.append(Buf, N);
+  int S = pclose(P);
+  R.Status = WIFEXITED(S) ? WEXITSTATUS(S) : -1;
+  return R;
+}
+
+fs::path WriteTemp(const std::string& Name, const std::vector<uint8_t>& Bytes) {
+  fs::path Dir = fs::temp_directory_path() / ("fbw-dump-test-" + std::to_string(getpid()));
+  fs::create_directories(Dir);
+  fs::path P = Dir / Name;
+  std::ofstream(P, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
+                                           static_cast<std::streamsize>(Bytes.size()));
+  return P;
+}
+
+void ExpectGolden(const std::string& GoldenName, const std::vector<uint8_t>& File) {
+  TRun R = RunDump(WriteTemp(GoldenName + ".bin", File));
+  ASSERT_EQ(R.Status, 0) << R.Output;
+  fs::path Golden = fs::path(FBW_SOURCE_DIR) / "tests/data/golden" / (GoldenName + ".txt");
+  if (std::getenv("FBW_UPDATE_GOLDEN")) std::ofstream(Golden, std::ios::binary) << R.Output;
+  std::ifstream In(Golden, std::ios::binary);
+  ASSERT_TRUE(In) << "missing " << Golden;
+  std::stringstream Want;
+  Want << In.rdbuf();
+  EXPECT_EQ(R.Output, Want.str());
+}
+
+} // namespace
+
+TEST(FbwDump, SmallDataBaseMatchesGolden) {
+  TVekDataBase D;
+  fixtures::FillSmallDataBase(D);
+  ExpectGolden("database-small", fixtures::SaveDataBase(D));
+}
+
+TEST(FbwDump, HeaderOnlyDataBaseShowsTheResetTables) {
+  ExpectGolden("database-header-only", {11, 'V', 'e', 'k', 'D', 'a', 't', 'a', 'B', 'a', 's', 'e'});
+}
+
+TEST(FbwDump, BadFilesExitWithTheirMessage) {
+  TVekDataBase D;
+  fixtures::FillSmallDataBase(D);
+  std::vector<uint8_t> Cut = fixtures::SaveDataBase(D);
+  Cut.resize(Cut.size() - 3);
+  TRun R = RunDump(WriteTemp("cut.vdb", Cut));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Output, "Stream read error\n");
+  R = RunDump(WriteTemp("empty.vdb", {}));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Output, "Stream read error\n");
+  R = RunDump(WriteTemp("other.vdb", {3, 'a', 'b', 'c'}));
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Output.find("not a data file"), std::string::npos);
+  R = RunDump(fs::temp_directory_path() / "fbw-no-such-file");
+  EXPECT_EQ(R.Status, 1);
+}

@@ -1,0 +1,142 @@
+// The headless sound services: the MIDI log's line format, the WAV file of
+// the mix in virtual time, the mixer's buffers, and FluidSynth rendering.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/FluidMidiOut.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace fbw {
+namespace {
+
+std::string ReadAll(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+std::string TempPath(const std::string& Name) {
+  return (std::filesystem::temp_directory_path() / ("fbw-audio-" + std::to_string(::getpid()) + "-" + Name)).string();
+}
+
+uint32_t Le32At(const std::string& S, size_t P) {
+  return uint32_t(uint8_t(S[P])) | uint32_t(uint8_t(S[P + 1])) << 8 | uint32_t(uint8_t(S[P + 2])) << 16 |
+         uint32_t(uint8_t(S[P + 3])) << 24;
+}
+
+TEST(HeadlessMidiLog, OneLinePerMessageInHex) {
+  std::string Path = TempPath("midi.log");
+  {
+    HeadlessClock C(1250);
+    HeadlessMidiOut M(C, Path, nullptr, nullptr);
+    M.SendShort(0x643C90);
+    M.SendShort(0x05C2); // program change: one data byte
+    C.AdvanceTo(1300);
+    const uint8_t Gm[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    M.SendSysEx(Gm, sizeof Gm);
+    C.AdvanceTo(1400);
+    M.Reset();
+  }
+  EXPECT_EQ(ReadAll(Path), "1250 90 3C 64\n1250 C2 05\n1300 F0 7E 7F 09 01 F7\n1400 RESET\n");
+  std::filesystem::remove(Path);
+}
+
+TEST(HeadlessAudioOut, WavFileHoldsTheMixInVirtualTime) {
+  std::string Path = TempPath("mix.wav");
+  {
+    HeadlessClock C(0);
+    HeadlessAudioDevice D(C, Path);
+    ASSERT_TRUE(D.Good());
+    std::vector<uint8_t> Square(2000);
+    for (size_t I = 0; I < Square.size(); ++I) Square[I] = (I / 50) % 2 ? 200 : 56;
+    std::unique_ptr<SoundBuffer> B;
+    ASSERT_EQ(D.CreateBuffer(PcmFormat{1, 44100, 44100, 1, 8}, Square.data(), Square.size(), B), AudioResult::Ok);
+    C.AdvanceTo(500);
+    B->Play(true);
+    C.AdvanceTo(1000);
+  }
+  std::string W = ReadAll(Path);
+  ASSERT_GE(W.size(), 44u);
+  EXPECT_EQ(W.substr(0, 4), "RIFF");
+  EXPECT_EQ(W.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(Le32At(W, 24), 44100u);
+  EXPECT_EQ(W.substr(36, 4), "data");
+  EXPECT_EQ(Le32At(W, 40), 44100u * 4);
+  EXPECT_EQ(W.size(), 44u + 44100u * 4);
+  auto Sample = [&](size_t Frame, int Ch) {
+    size_t P = 44 + Frame * 4 + size_t(Ch) * 2;
+    return int16_t(uint8_t(W[P]) | uint8_t(W[P + 1]) << 8);
+  };
+  EXPECT_EQ(Sample(22049, 0), 0);       // silence before the play call at 500 ms
+  EXPECT_NE(Sample(22050 + 10, 0), 0);  // the sound from its first sample on
+  EXPECT_EQ(Sample(22050 + 10, 0), Sample(22050 + 10, 1));
+  std::filesystem::remove(Path);
+}
+
+TEST(Mixer, BuffersRefuseFormatsTheyCannotPlay) {
+  HeadlessClock C(0);
+  HeadlessAudioDevice D(C, "");
+  std::unique_ptr<SoundBuffer> B;
+  uint8_t Data[16] = {};
+  EXPECT_EQ(D.CreateBuffer(PcmFormat{3, 8000, 24000, 3, 8}, Data, 16, B), AudioResult::BadFormat);
+  EXPECT_EQ(D.CreateBuffer(PcmFormat{1, 8000, 8000, 1, 24}, Data, 16, B), AudioResult::BadFormat);
+  EXPECT_EQ(D.CreateBuffer(PcmFormat{1, 8000, 16000, 1, 16}, Data, 16, B), AudioResult::BadFormat);
+  EXPECT_EQ(D.CreateBuffer(PcmFormat{1, 8000, 8000, 1, 8}, Data, 0, B), AudioResult::InvalidParam);
+  EXPECT_EQ(B, nullptr);
+  ASSERT_EQ(D.CreateBuffer(PcmFormat{2, 8000, 32000, 4, 16}, Data, 16, B), AudioResult::Ok);
+  B->SetVolume(-20000);
+  EXPECT_EQ(B->Volume(), VolumeSilent);
+  B->SetFrequency(1);
+  EXPECT_EQ(B->Frequency(), FrequencyMin);
+  B->SetFrequency(500000);
+  EXPECT_EQ(B->Frequency(), FrequencyMax);
+  B->SetPosition(9);
+  EXPECT_EQ(B->Position(), 8u); // whole frames
+  auto Dup = B->Duplicate();
+  ASSERT_NE(Dup, nullptr);
+  EXPECT_EQ(Dup->Position(), 0u);
+  EXPECT_EQ(Dup->Frequency(), FrequencyMax);
+}
+
+TEST(Mixer, OneShotStopsAtItsEndAndRestsAtItsStart) {
+  HeadlessClock C(0);
+  HeadlessAudioDevice D(C, "");
+  std::vector<uint8_t> Data(441, 200);
+  std::unique_ptr<SoundBuffer> B;
+  ASSERT_EQ(D.CreateBuffer(PcmFormat{1, 44100, 44100, 1, 8}, Data.data(), Data.size(), B), AudioResult::Ok);
+  B->Play(false);
+  C.AdvanceTo(5);
+  EXPECT_EQ(B->Status(), SoundBuffer::StatusPlaying);
+  EXPECT_EQ(B->Position(), 220u);
+  C.AdvanceTo(11);
+  EXPECT_EQ(B->Status(), 0u);
+  EXPECT_EQ(B->Position(), 0u);
+}
+
+TEST(FluidMidi, RendersANoteFromTheDefaultSoundFont) {
+  if (!std::filesystem::exists(DefaultSoundFont)) GTEST_SKIP() << "no soundfont installed";
+  HeadlessClock C(0);
+  HeadlessAudioDevice D(C, "");
+  std::vector<int16_t> Out;
+  D.Capture = &Out;
+  auto M = CreateFluidMidiOut(D, DefaultSoundFont);
+  ASSERT_NE(M, nullptr);
+  C.AdvanceTo(100);
+  D.Sync();
+  M->SendShort(0x7F3C90);
+  C.AdvanceTo(600);
+  D.Sync();
+  double Before = 0, After = 0;
+  for (size_t I = 0; I < 4410; ++I) Before += std::abs(Out[2 * I]);
+  for (size_t I = 4410 + 2000; I < 4410 + 12000; ++I) After += std::abs(Out[2 * I]);
+  EXPECT_EQ(Before, 0.0);
+  EXPECT_GT(After / 10000, 100.0);
+  EXPECT_EQ(CreateFluidMidiOut(D, "/nonexistent.sf2"), nullptr);
+}
+
+} // namespace
+} // namespace fbw
