@@ -172,8 +172,9 @@ void TVekDataBase::LoadFromStream(TStream& Stream) {
   while (Stream.Position() < Stream.Size()) {
     int32_t Id = ReadBerInteger(Stream);
     int32_t Length = ReadBerInteger(Stream);
-    // A negative length would move back and read the same sections for ever.
-    if (Length < 0) RaiseStreamReadError();
+    // A negative length would move back and read the same sections for ever;
+    // one beyond the end means the file was cut inside this section.
+    if (Length < 0 || Length > BytesLeft(Stream)) RaiseStreamReadError();
     int64_t Start = Stream.Position();
     if (const TSection* S = FindSection(Id)) {
       if (S->List) S->List->LoadFromStream(Stream);
