@@ -75,4 +75,9 @@ inline constexpr const char* SPoseWalkingRight = "Walking Right";
 inline constexpr const char* SPoseVictory = "Victory";
 inline constexpr const char* SPoseItem = "Item";
 
+// --- runtime world: the runtime-state root and its save files ---
+inline constexpr const char* SNoStartPosition = "You must set a starting party position.";
+// A save file's header is not the one this program writes.
+inline constexpr const char* SBadSaveFileHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+
 } // namespace fbw

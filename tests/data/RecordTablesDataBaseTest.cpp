@@ -3,6 +3,8 @@
 // the database being written.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/CatalogDump.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Animation.h"
@@ -156,4 +158,43 @@ TEST(RecordTables, MissingRecordsRaiseTheirTablesTexts) {
   }
   // A negative index raises the list's index error instead.
   EXPECT_THROW(DbAnimations->GetByIndex(-1), EListError);
+}
+
+// A fixed block stored with another length than its size is skipped: the
+// field keeps its initial value.
+TEST(RecordTables, BlocksOfTheWrongLengthAreSkipped) {
+  struct Case {
+    const char *Field;
+    std::function<std::unique_ptr<TCatalogBaseItem>()> Make;
+    int32_t FieldId;
+    std::function<int32_t(TCatalogBaseItem &)> Get;
+    int32_t Initial;
+  } Cases[] = {
+      {"skill type", [] { return std::make_unique<TVekSkillItem>(1); }, 8,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekSkillItem &>(R).SkillType}; }, 0},
+      {"item type", [] { return std::make_unique<TVekItemItem>(1); }, 3,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekItemItem &>(R).ItemType}; }, 0},
+      {"hero curves", [] { return std::make_unique<TVekPlayerItem>(1); }, 31,
+       [](TCatalogBaseItem &R) { return static_cast<TVekPlayerItem &>(R).GetParam(0, 1); }, 1},
+      {"hero equipment", [] { return std::make_unique<TVekPlayerItem>(1); }, 51,
+       [](TCatalogBaseItem &R) { return static_cast<TVekPlayerItem &>(R).GetEquipment(0); }, 0},
+      {"animation position", [] { return std::make_unique<TVekAnimationItem>(1); }, 10,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekAnimationItem &>(R).Position}; }, 2},
+      {"state restriction", [] { return std::make_unique<TVekStatusItem>(1); }, 5,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekStatusItem &>(R).Restriction}; }, 1},
+      {"terrain bush depth", [] { return std::make_unique<TVekGroundItem>(1); }, 11,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekGroundItem &>(R).BushDepth}; }, 0},
+      {"attribute kind", [] { return std::make_unique<TVekAttribItem>(1); }, 2,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekAttribItem &>(R).AttributeKind}; }, 0},
+      {"pattern action", [] { return std::make_unique<TVekMonsterActItem>(1); }, 1,
+       [](TCatalogBaseItem &R) { return int32_t{static_cast<TVekMonsterActItem &>(R).ActionKind}; }, 0},
+      {"tile terrains", [] { return std::make_unique<TVekChipSetItem>(1); }, 3,
+       [](TCatalogBaseItem &R) { return static_cast<TVekChipSetItem &>(R).TerrainAt(0); }, 1},
+  };
+  for (const auto &C : Cases) {
+    auto R = C.Make();
+    // One byte too many for the one-byte blocks, far too few for the large ones.
+    LoadBytes(*R, Record({Field(C.FieldId, {9, 9}), IntField(998, 5)}));
+    EXPECT_EQ(C.Get(*R), C.Initial) << C.Field;
+  }
 }
