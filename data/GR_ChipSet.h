@@ -35,6 +35,9 @@ struct TTileSource {
   bool Quartered = false;
   // The quarters form one aligned 16 x 16 cell, drawn in one stretch.
   bool OneCell = false;
+  // No pixel of the source is index 0 (the kind is opaque), so colour
+  // keying cannot change the drawing.
+  bool Solid = false;
   std::array<int16_t, 4> X{}, Y{};
 };
 
@@ -78,6 +81,11 @@ public:
   std::array<TChipSetKind, ChipSetUpperTiles> Upper{};
 
 private:
+  // Natural size, opaque and wholly inside the board: the cell or quarters
+  // copied row by row through the colour table. False when the general
+  // stretch draw must do it.
+  bool DrawDirect(TNimbraBoard& Board, int32_t X, int32_t Y, const TTileSource& S);
+
   std::unique_ptr<TNimbraSheet> FSheet;
   TChipSetPicture FChipSet;
   bool FHasChipSet = false;
