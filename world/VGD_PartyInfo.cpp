@@ -169,6 +169,7 @@ void TVekgPartyInfo::RemoveMember(int32_t HeroId) {
 void TVekgPartyInfo::RefreshFace(int32_t Slot) {
   if (Slot < 0 || Slot >= MemberCount) return;
   TVekgPlayerItem* Hero = GetMember(Slot);
+  if (!Hero) return;
   LoadFaceCell(*FaceSheets[static_cast<size_t>(Slot)], Hero->GetFaceName(), Hero->GetFaceIndex(), false);
 }
 
