@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/AssetLookup.h"
+#include "data/VD_ChipSet.h"
 #include "media/Exceptions.h"
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
@@ -27,6 +28,10 @@ void TVekChipSetGraphic::SetChipSet(const TChipSetPicture& Picture) {
   FSheet->Clear();
   FSheet->LoadFromFile(FindAsset(Picture.FileName, "ChipSet", ImageExtensions), true);
   AnalyseSheet();
+}
+
+void TVekChipSetGraphic::SetChipSet(const TVekChipSetItem& Record) {
+  SetChipSet(TChipSetPicture{Record.FileName, Record.AnimationType, Record.AnimationSpeed});
 }
 
 void TVekChipSetGraphic::AnalyseSheet() {

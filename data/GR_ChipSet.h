@@ -17,6 +17,7 @@ namespace fbw {
 
 class TNimbraSheet;
 class TNimbraBoard;
+class TVekChipSetItem;
 
 // What the picture reads of a tile-set record: its sheet name and water
 // animation settings.
@@ -60,6 +61,8 @@ public:
   // Stores the tile set's picture settings and loads its sheet (unless the
   // name is the one loaded last).
   void SetChipSet(const TChipSetPicture& Picture);
+  // The same with the picture settings of a tile-set record.
+  void SetChipSet(const TVekChipSetItem& Record);
   bool HasChipSet() const { return FHasChipSet; }
   int32_t EquivalentAutotile(int32_t Kind) const override;
   void SetSkipTransparent(bool Value);

@@ -146,8 +146,7 @@ void TVekMap::LoadFromFile(const std::string& FileName) {
   TVekBaseMapUnit::LoadFromFile(FileName);
   SetScrollType(ScrollType);
   if (!DbChipSets) throw Exception(SMissingChipSet);
-  const TVekChipSetItem* ChipSet = DbChipSets->GetById(ChipSetId);
-  ChipSetGraphic->SetChipSet(TChipSetPicture{ChipSet->FileName, ChipSet->AnimationType, ChipSet->AnimationSpeed});
+  ChipSetGraphic->SetChipSet(*DbChipSets->GetById(ChipSetId));
   PreloadCharSets();
 }
 
