@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battlers/VGD_Player.h"
-#include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Item.h"
 #include "data/VD_Player.h"
