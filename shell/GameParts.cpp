@@ -43,6 +43,8 @@ int32_t &CurrentFrameCount() {
 }
 
 void CreateGameParts() {
+  // The map tree and the database come before the runtime-state root: its
+  // reset reads the database's heroes and starting party.
   // A game folder without a database holds no game: no data is read, no
   // scene is made, and its frames run empty (black) until the window is closed.
   if (Platform::Current().files->Resolve(GameFolder + DataBaseFileName)) {
