@@ -208,6 +208,7 @@ std::vector<TSampleMap> MakeSampleMaps() {
   M.Upper->Fill();
   // The sea along the bottom with deep water, a lake with a shore, and a
   // bridge over the stream between them.
+  Paint(*M.Lower, 0, 16, 30, 2, TerrainBase + 50 * 2);
   Paint(*M.Lower, 0, 18, 30, 4, WaterA);
   Paint(*M.Lower, 0, 20, 30, 2, DeepWater);
   Paint(*M.Lower, 20, 3, 7, 5, WaterA);
@@ -216,7 +217,6 @@ std::vector<TSampleMap> MakeSampleMaps() {
   // Terrain patches: a dirt road, a sandy beach, flowers, snow and lava in a corner.
   Paint(*M.Lower, 3, 12, 19, 2, TerrainBase + 50 * 1);
   Paint(*M.Lower, 8, 5, 2, 7, TerrainBase + 50 * 1);
-  Paint(*M.Lower, 0, 16, 30, 2, TerrainBase + 50 * 2);
   Paint(*M.Lower, 1, 1, 4, 3, TerrainBase + 50 * 3);
   Paint(*M.Lower, 26, 12, 3, 3, TerrainBase + 50 * 5);
   Paint(*M.Lower, 12, 1, 5, 2, TerrainBase + 50 * 0);

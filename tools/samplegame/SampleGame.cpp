@@ -5,6 +5,7 @@
 
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "media/Streams.h"
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
@@ -61,6 +62,17 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekMapTree Tree;
   FillSampleMapTree(Tree, Options.Title, Maps);
   Tree.SaveToFile((Root / "FBW_RT.vmt").string());
+  for (const TSampleMap &M : Maps) {
+    TVekMap Map(M.Id);
+    Map.Name = M.Name;
+    Map.ChipSetId = 1;
+    Map.Width = M.Width, Map.Height = M.Height;
+    Map.LowerLayer->Resize(M.Width, M.Height);
+    Map.UpperLayer->Resize(M.Width, M.Height);
+    Map.LowerLayer->Tiles() = M.Lower->Tiles();
+    Map.UpperLayer->Tiles() = M.Upper->Tiles();
+    Map.SaveToFile((Root / MapFileName(M.Id)).string());
+  }
 
   if (!Options.ProgramPath.empty()) {
     const fs::path Link = Root / "FBW_RT";
