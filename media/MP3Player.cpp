@@ -77,6 +77,9 @@ void TMP3Player::Play(const std::string& FileName) {
   if (R == Mp3Result::OutOfMemory) throw EOutOfMemory();
   if (R != Mp3Result::Ok || !S) throw EMP3DirectShowError(RenderMessage("VFW_E_UNSUPPORTED_STREAM"), UnsupportedStream);
   FGraph = std::move(S);
+  // The volume is applied before the first sample, so a silent or fading-in music never
+  // starts at full volume; balance and tempo apply when next set.
+  FGraph->SetVolume(VolumeMapping(Volume, FadeLevel));
   FGraph->Run();
   FPlaying = true;
 }

@@ -8,10 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/FluidMidiOut.h"
 #include "platform/FreeTypeGlyphRaster.h"
-#include "platform/Mixer.h"
-#include "platform/Mpg123Stream.h"
 #include "platform/Platform.h"
 #include "platform/PosixServices.h"
 #include "platform/Settings.h"
@@ -51,12 +48,8 @@ int RunSdl(int Argc, char** Argv, const std::function<int()>& Entry) {
   P->settings = CreateFileSettings(ConfigHome);
   P->folders = CreateXdgFolders(Home, ConfigHome);
   P->glyphs = CreateFreeTypeGlyphRaster();
-  if (auto Audio = OpenSdlAudioDevice()) {
-    std::string Font = P->settings->Get(SoundFontSetting).value_or(DefaultSoundFont);
-    P->midi = CreateFluidMidiOut(*Audio, Font);
-    P->mp3 = CreateMpg123Factory(*Audio);
-    P->audio = std::move(Audio);
-  }
+  // Sound device, MIDI synthesizer and MP3 streams; all null without a sound device.
+  AttachSdlSound(*P);
   // Seeded from the wall clock: every run plays differently.
   P->randomSeed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())

@@ -68,8 +68,7 @@ TEST_F(MP3PlayerTest, StartsSilentUntilAVolumeIsSet) {
   P.Play(Song);
   EXPECT_TRUE(P.Playing());
   EXPECT_TRUE(State.Running);
-  Run(60);
-  EXPECT_EQ(State.Volume, -10000);
+  EXPECT_EQ(State.Volume, -10000); // silent from its first sample
   P.FadeIn(0);
   P.SetVolume(50);
   EXPECT_EQ(State.Volume, -1750);
