@@ -19,6 +19,9 @@ TSceneNumber& CurrentSceneNumber() { return VekgSystem ? VekgSystem->SceneNumber
 int32_t& CurrentFrameCount() { return VekgSystem ? VekgSystem->FrameCount : MainLoopCounters.FrameCount; }
 
 void CreateGameParts() {
+  // The map tree, the map and the database come before the runtime-state
+  // root: its reset reads the database's heroes and starting party. Give the
+  // root the map tree (VekgSaveData->MapTree) once the main form holds one.
   OwnedSaveData = std::make_unique<TVekgSaveData>();
   VekgSaveData = OwnedSaveData.get();
   VekgSaveData->Reset();

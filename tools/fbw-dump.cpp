@@ -12,6 +12,8 @@
 #include "data/Ber.h"
 #include "data/CatalogDump.h"
 #include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "media/Exceptions.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "world/SaveData.h"
@@ -53,6 +55,8 @@ struct TFileKind {
 };
 const TFileKind FileKinds[] = {
     {DataBaseHeader, DumpDataBase},
+    {"VekMapTree", DumpMapTreeFile},
+    {MapUnitHeader, DumpMapUnitFile},
     {SaveFileHeader, DumpSaves},
 };
 // ---- end of file kinds ----

@@ -3,7 +3,7 @@
 #include "data/AssetLookup.h"
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
-#include "shell/GameMain.h"
+#include "shell/DisplayAccess.h"
 
 namespace fbw {
 
@@ -24,8 +24,6 @@ void LoadFaceCell(TNimbraSheet& Sheet, const std::string& FaceName, int32_t Face
   if (Flipped) Sheet.FlipHorizontal();
 }
 
-void DrawFaceSheet(TNimbraSheet& Sheet, int32_t X, int32_t Y) {
-  if (GameDisplay) GameDisplay->Board().Draw(X, Y, Sheet, Sheet.BoundsRect());
-}
+void DrawFaceSheet(TNimbraSheet& Sheet, int32_t X, int32_t Y) { ScreenBoard().Draw(X, Y, Sheet, Sheet.BoundsRect()); }
 
 } // namespace fbw

@@ -1,6 +1,5 @@
 #include "world/SaveData.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -116,41 +115,70 @@ int32_t TVekgSaveHeader::GetFaceIndex(int32_t Slot) const { return Slot >= 0 && 
 
 // ---- the root ----
 
+namespace {
+
+void ClearSingletonGlobals() {
+  VekgSaveHeader = nullptr;
+  VekgSystem = nullptr;
+  VekgScreen = nullptr;
+  VekgPicture = nullptr;
+  VekgParty = nullptr;
+  VekgShip1 = VekgShip2 = VekgShip3 = nullptr;
+  VekgPlayer = nullptr;
+  VekgPartyInfo = nullptr;
+  VekgTeleport = nullptr;
+  VekgMap = nullptr;
+  VekgPanorama = nullptr;
+  VekgScripter = nullptr;
+  VekgCommonEvent = nullptr;
+  VekgMonster = nullptr;
+  VekgBattleScripter = nullptr;
+}
+
+} // namespace
+
 TVekgSaveData::TVekgSaveData() {
-  SaveHeader = std::make_unique<TVekgSaveHeader>();
-  VekgSaveHeader = SaveHeader.get();
-  System = std::make_unique<TVekgSystem>();
-  VekgSystem = System.get();
-  Screen = std::make_unique<TVekgScreen>();
-  VekgScreen = Screen.get();
-  Picture = std::make_unique<TVekgPicture>();
-  VekgPicture = Picture.get();
-  Party = std::make_unique<TVekgParty>();
-  VekgParty = Party.get();
-  Ship1 = std::make_unique<TVekgShip>(1);
-  VekgShip1 = Ship1.get();
-  Ship2 = std::make_unique<TVekgShip>(2);
-  VekgShip2 = Ship2.get();
-  Ship3 = std::make_unique<TVekgShip>(3);
-  VekgShip3 = Ship3.get();
-  Player = std::make_unique<TVekgPlayer>();
-  VekgPlayer = Player.get();
-  PartyInfo = std::make_unique<TVekgPartyInfo>();
-  VekgPartyInfo = PartyInfo.get();
-  Teleport = std::make_unique<TVekgTeleport>();
-  VekgTeleport = Teleport.get();
-  Map = std::make_unique<TVekgMap>();
-  VekgMap = Map.get();
-  Panorama = std::make_unique<TVekgPanorama>();
-  VekgPanorama = Panorama.get();
-  Scripter = std::make_unique<TVekgScripter>();
-  VekgScripter = Scripter.get();
-  CommonEvent = std::make_unique<TVekgCommonEvent>();
-  VekgCommonEvent = CommonEvent.get();
-  Monster = std::make_unique<TVekgMonster>();
-  VekgMonster = Monster.get();
-  BattleScripter = std::make_unique<TVekgBattleScripter>();
-  VekgBattleScripter = BattleScripter.get();
+  // A singleton whose construction fails (a face file that cannot be read)
+  // frees the ones made before it: no global is left pointing at them.
+  try {
+    SaveHeader = std::make_unique<TVekgSaveHeader>();
+    VekgSaveHeader = SaveHeader.get();
+    System = std::make_unique<TVekgSystem>();
+    VekgSystem = System.get();
+    Screen = std::make_unique<TVekgScreen>();
+    VekgScreen = Screen.get();
+    Picture = std::make_unique<TVekgPicture>();
+    VekgPicture = Picture.get();
+    Party = std::make_unique<TVekgParty>();
+    VekgParty = Party.get();
+    Ship1 = std::make_unique<TVekgShip>(1);
+    VekgShip1 = Ship1.get();
+    Ship2 = std::make_unique<TVekgShip>(2);
+    VekgShip2 = Ship2.get();
+    Ship3 = std::make_unique<TVekgShip>(3);
+    VekgShip3 = Ship3.get();
+    Player = std::make_unique<TVekgPlayer>();
+    VekgPlayer = Player.get();
+    PartyInfo = std::make_unique<TVekgPartyInfo>();
+    VekgPartyInfo = PartyInfo.get();
+    Teleport = std::make_unique<TVekgTeleport>();
+    VekgTeleport = Teleport.get();
+    Map = std::make_unique<TVekgMap>();
+    VekgMap = Map.get();
+    Panorama = std::make_unique<TVekgPanorama>();
+    VekgPanorama = Panorama.get();
+    Scripter = std::make_unique<TVekgScripter>();
+    VekgScripter = Scripter.get();
+    CommonEvent = std::make_unique<TVekgCommonEvent>();
+    VekgCommonEvent = CommonEvent.get();
+    Monster = std::make_unique<TVekgMonster>();
+    VekgMonster = Monster.get();
+    BattleScripter = std::make_unique<TVekgBattleScripter>();
+    VekgBattleScripter = BattleScripter.get();
+  } catch (...) {
+    ClearSingletonGlobals();
+    throw;
+  }
 }
 
 TVekgSaveData::~TVekgSaveData() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "battlers/VGD_Player.h"
-#include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Item.h"
 #include "data/VD_Player.h"
@@ -169,6 +168,7 @@ void TVekgPartyInfo::RemoveMember(int32_t HeroId) {
 void TVekgPartyInfo::RefreshFace(int32_t Slot) {
   if (Slot < 0 || Slot >= MemberCount) return;
   TVekgPlayerItem* Hero = GetMember(Slot);
+  if (!Hero) return;
   LoadFaceCell(*FaceSheets[static_cast<size_t>(Slot)], Hero->GetFaceName(), Hero->GetFaceIndex(), false);
 }
 

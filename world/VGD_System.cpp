@@ -5,6 +5,7 @@
 
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
+#include "data/VD_Battle.h"
 #include "media/NimbraSheet.h"
 #include "media/Sonarel.h"
 #include "shell/GR_System.h"
@@ -82,11 +83,11 @@ class TVekgSystem::TShellView final : public TShellContext {
 public:
   explicit TShellView(TVekgSystem& AOwner) : Owner(AOwner) {}
   uint8_t SceneNumber() const override { return Owner.SceneNumber; }
-  // The party's cell on the screen while the map view follows it (column 9, row 7).
-  TPoint PartyScreenPosition() const override { return {9 * 16 + 8, 7 * 16 + 8}; }
+  // The screen's centre until the party on the map answers its own position.
+  TPoint PartyScreenPosition() const override { return {160, 120}; }
   int32_t MessageStyle() const override { return Owner.MessageStyle; }
-  bool CompactBattleWindows() const override { return false; }
-  bool TranslucentWindows() const override { return false; }
+  bool CompactBattleWindows() const override { return DbBattle && DbBattle->WindowSize == 1; }
+  bool TranslucentWindows() const override { return DbBattle && DbBattle->TranslucentWindows; }
   TVekSystemGraphic* SystemGraphic() const override { return Owner.SystemGraphic.get(); }
   void PlayCursorSound() override { Owner.PlaySound(Owner.GetCursorSound()); }
 

@@ -2,7 +2,9 @@
 // item usability and the battle averages.
 #include <gtest/gtest.h>
 
+#include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
+#include "shell/DisplayAccess.h"
 #include "tests/world/WorldFixture.h"
 
 namespace fbw::test {
@@ -48,6 +50,28 @@ TEST_F(PartyInfo, FaceIndexPicksTheCellByColumnAndRow) {
   VekgPlayer->Reset();
   VekgPartyInfo->AddMember(3);
   EXPECT_EQ(VekgPartyInfo->GetFaceSheet(2)->ScanLine(10)[10], 6);
+}
+
+TEST_F(PartyInfo, FacesAreDrawnWholeOntoTheScreenBoard) {
+  struct TBoardOnly final : TShellDisplay {
+    TNimbraBoard Screen;
+    TNimbraBoard& Board() override { return Screen; }
+    int32_t GetLag() override { return 0; }
+    int32_t MaxLag() override { return 20; }
+    void Present() override {}
+    void WaitFrame() override {}
+    void Flush() override {}
+    uint32_t Repeated() override { return 0; }
+  } Display;
+  Display.Screen.SetSize(320, 240);
+  SetShellDisplay(&Display);
+  VekgPartyInfo->DrawFace(1, 100, 50); // hero 2: cell 2, colour 3
+  TNimbraSheet* Face = VekgPartyInfo->GetFaceSheet(1);
+  EXPECT_EQ(Display.Screen.ScanLine(50)[100], Face->Lut[3]);
+  EXPECT_EQ(Display.Screen.ScanLine(97)[147], Face->Lut[3]);
+  EXPECT_EQ(Display.Screen.ScanLine(98)[148], 0);
+  EXPECT_EQ(Display.Screen.ScanLine(49)[100], 0);
+  SetShellDisplay(nullptr);
 }
 
 TEST_F(PartyInfo, AMissingFaceFileRaises) {

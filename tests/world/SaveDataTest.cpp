@@ -78,6 +78,15 @@ TEST_F(SaveData, ResetUndoesAGameInProgressButKeepsShownPictures) {
   EXPECT_EQ(VekgPicture->Count(), TVekgPicture::SlotCount + 1);
 }
 
+TEST_F(SaveData, ARootThatCannotBeBuiltLeavesNoSingletonBehind) {
+  Root.reset();
+  DbHeroes->GetById(1)->FaceName = "NoSuchFace";
+  EXPECT_ANY_THROW(TVekgSaveData());
+  EXPECT_EQ(VekgSystem, nullptr);
+  EXPECT_EQ(VekgPlayer, nullptr);
+  EXPECT_EQ(VekgPartyInfo, nullptr);
+}
+
 TEST_F(SaveData, NewGameWithoutStartPositionRaises) {
   try {
     Root->NewGame();

@@ -155,11 +155,11 @@ TEST_F(SystemState, PlayingMusicKeepsTheRecordAndClearsStopped) {
   EXPECT_EQ(VekgSystem->CurrentMusic().FileName, "Town");
 }
 
-// A short mono 8-bit PCM wave file.
-std::string WaveFile() {
+// A mono 8-bit PCM wave file of Samples samples at 11025 Hz.
+std::string WaveFile(uint32_t Samples = 64) {
   auto U32 = [](uint32_t V) { return std::string{char(V), char(V >> 8), char(V >> 16), char(V >> 24)}; };
   auto U16 = [](uint16_t V) { return std::string{char(V), char(V >> 8)}; };
-  std::string Data(64, char(0x80));
+  std::string Data(Samples, char(0x80));
   return "RIFF" + U32(36 + uint32_t(Data.size())) + "WAVE" + "fmt " + U32(16) + U16(1) + U16(1) + U32(11025) +
          U32(11025) + U16(1) + U16(8) + "data" + U32(uint32_t(Data.size())) + Data;
 }
@@ -199,6 +199,29 @@ TEST_F(SystemState, ResetsAndSoundChangesNeverUseUpTheSoundSlots) {
   EXPECT_EQ(LockedSlots(), 4);
   Root.reset();
   EXPECT_EQ(LockedSlots(), 0);
+  AudioClose();
+}
+
+TEST_F(SystemState, TheSameMusicTakesNewSettingsWithoutRestarting) {
+  ASSERT_TRUE(AudioOpen());
+  ASSERT_TRUE(AudioOpenWave());
+  // Four seconds, so it still plays after the wait below.
+  Env.WriteGameFile("Music/Song.wav", WaveFile(4 * 11025));
+  TVekMusic M;
+  M.FileName = "Song";
+  VekgSystem->PlayMusic(M);
+  ASSERT_TRUE(AudioIsMusicPlaying());
+  Env.Clock().SleepMs(1500);
+  int32_t Before = AudioGetMusicPosition();
+  ASSERT_GE(Before, 1);
+  M.Volume = 40;
+  VekgSystem->PlayMusic(M);
+  EXPECT_GE(AudioGetMusicPosition(), Before);
+  EXPECT_EQ(VekgSystem->CurrentMusic().Volume, 40);
+  VekgSystem->StopMusic();
+  VekgSystem->PlayMusic(M);
+  EXPECT_TRUE(AudioIsMusicPlaying());
+  EXPECT_EQ(AudioGetMusicPosition(), 0);
   AudioClose();
 }
 

@@ -83,7 +83,7 @@ protected:
     Picture.SetFormat(8, 192, 192);
     for (int32_t Y = 0; Y < 192; ++Y)
       for (int32_t X = 0; X < 192; ++X) Picture.ScanLine(Y)[X] = static_cast<uint8_t>((Y / 48) * 4 + X / 48 + 1);
-    for (int I = 0; I < 256; ++I) Picture.Palette[static_cast<size_t>(I)] = {uint8_t(I), uint8_t(I), uint8_t(I), 0};
+    for (int I = 0; I < 256; ++I) Picture.Palette[static_cast<size_t>(I)] = {uint8_t(I * 8), uint8_t(I * 8), uint8_t(I * 8), 0};
     TMemoryStream Bytes;
     WriteBmpImage(Picture, Bytes);
     Env.WriteGameFile("FaceSet/" + Name + ".bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
