@@ -250,8 +250,8 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
   // would fall outside the sheet (possible only at the ends, from a source
   // rectangle reaching past it) are cut away rather than read.
   int64_t X0 = Dx, X1 = Dx + Dw, Y0 = Dy, Y1 = Dy + Dh;
-  auto Col = [&](int64_t X) { return SourceRect.Left + (X - DestRect.Left) * SW / DW; };
-  auto Row = [&](int64_t Y) { return SourceRect.Top + (Y - DestRect.Top) * SH / DH; };
+  auto Col = [&](int64_t X) { return SourceRect.Left + MulDiv(X - DestRect.Left, SW, DW); };
+  auto Row = [&](int64_t Y) { return SourceRect.Top + MulDiv(Y - DestRect.Top, SH, DH); };
   while (X0 < X1 && (Col(X0) < 0 || Col(X0) >= Sheet.Width())) ++X0;
   while (X0 < X1 && (Col(X1 - 1) < 0 || Col(X1 - 1) >= Sheet.Width())) --X1;
   while (Y0 < Y1 && (Row(Y0) < 0 || Row(Y0) >= Sheet.Height())) ++Y0;
