@@ -45,9 +45,14 @@ std::string MakeFile() {
   return Path;
 }
 
+// The generated file, removed when the benchmark program ends.
 const std::string& FilePath() {
-  static const std::string Path = MakeFile();
-  return Path;
+  struct TFile {
+    std::string Path = MakeFile();
+    ~TFile() { std::filesystem::remove(Path); }
+  };
+  static const TFile File;
+  return File.Path;
 }
 
 std::vector<uint8_t> ReadFile(const std::string& Path) {

@@ -89,7 +89,7 @@ void ReadThroughView(TStream& Stream, TRead Read) {
   const uint8_t* Base = nullptr;
   int64_t Length = BytesLeft(Stream);
   if (auto* M = dynamic_cast<TMemoryStream*>(&Stream)) {
-    Base = M->Bytes().data() + Start;
+    Base = M->Bytes().data() + (Length > 0 ? Start : 0);
   } else {
     Copy.resize(static_cast<size_t>(Length));
     Stream.ReadBuffer(Copy.data(), Length);

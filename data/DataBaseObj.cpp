@@ -8,7 +8,20 @@
 #include "resources/StringTable.h"
 
 // ---- table units: one include per table unit ----
+#include "data/VD_Animation.h"
+#include "data/VD_Attrib.h"
+#include "data/VD_Battle.h"
+#include "data/VD_BattleMyCharacter.h"
+#include "data/VD_ChipSet.h"
 #include "data/VD_CmnEvent.h"
+#include "data/VD_Ground.h"
+#include "data/VD_Item.h"
+#include "data/VD_Job.h"
+#include "data/VD_MonGroup.h"
+#include "data/VD_Monster.h"
+#include "data/VD_Player.h"
+#include "data/VD_Skill.h"
+#include "data/VD_Status.h"
 #include "data/VD_Switch.h"
 #include "data/VD_System.h"
 #include "data/VD_Variable.h"
@@ -92,24 +105,24 @@ T* TVekDataBase::AddRecord(int32_t Id, const char* Global) {
 
 void TVekDataBase::CreateTables() {
   // ---- tables: one line per table, added as its unit becomes part of the program ----
-  // Heroes = AddList<TVekPlayer>(11, "DbHeroes");
-  // Skills = AddList<TVekSkill>(12, "DbSkills");
-  // Items = AddList<TVekItem>(13, "DbItems");
-  // Monsters = AddList<TVekMonster>(14, "DbMonsters");
-  // MonsterGroups = AddList<TVekMonGroup>(15, "DbMonsterGroups");
-  // Terrains = AddList<TVekGround>(16, "DbTerrains");
-  // Attributes = AddList<TVekAttrib>(17, "DbAttributes");
-  // States = AddList<TVekStatus>(18, "DbStates");
-  // Animations = AddList<TVekAnimation>(19, "DbAnimations");
-  // ChipSets = AddList<TVekChipSet>(20, "DbChipSets");
+  Heroes = AddList<TVekPlayer>(11, "DbHeroes");
+  Skills = AddList<TVekSkill>(12, "DbSkills");
+  Items = AddList<TVekItem>(13, "DbItems");
+  Monsters = AddList<TVekMonster>(14, "DbMonsters");
+  MonsterGroups = AddList<TVekMonGroup>(15, "DbMonsterGroups");
+  Terrains = AddList<TVekGround>(16, "DbTerrains");
+  Attributes = AddList<TVekAttrib>(17, "DbAttributes");
+  States = AddList<TVekStatus>(18, "DbStates");
+  Animations = AddList<TVekAnimation>(19, "DbAnimations");
+  ChipSets = AddList<TVekChipSet>(20, "DbChipSets");
   Vocabulary = AddRecord<TVekVocabulary>(21, "DbVocabulary");
   System = AddRecord<TVekSystem>(22, "DbSystem");
   Switches = AddList<TVekSwitch>(23, "DbSwitches");
   Variables = AddList<TVekVariable>(24, "DbVariables");
   CommonEvents = AddList<TVekCommonEvent>(25, "DbCommonEvents");
-  // Battle = AddRecord<TVekBattle>(29, "DbBattle");
-  // Jobs = AddList<TVekJob>(30, "DbJobs");
-  // BattlerAnimations = AddList<TVekAnimation2>(32, "DbBattlerAnimations");
+  Battle = AddRecord<TVekBattle>(29, "DbBattle");
+  Jobs = AddList<TVekJob>(30, "DbJobs");
+  BattlerAnimations = AddList<TVekAnimation2>(32, "DbBattlerAnimations");
   // ---- end of tables ----
   std::sort(SectionList.begin(), SectionList.end(),
             [](const TSection& A, const TSection& B) { return A.Id < B.Id; });
@@ -159,8 +172,9 @@ void TVekDataBase::LoadFromStream(TStream& Stream) {
   while (Stream.Position() < Stream.Size()) {
     int32_t Id = ReadBerInteger(Stream);
     int32_t Length = ReadBerInteger(Stream);
-    // A negative length would move back and read the same sections for ever.
-    if (Length < 0) RaiseStreamReadError();
+    // A negative length would move back and read the same sections for ever;
+    // one beyond the end means the file was cut inside this section.
+    if (Length < 0 || Length > BytesLeft(Stream)) RaiseStreamReadError();
     int64_t Start = Stream.Position();
     if (const TSection* S = FindSection(Id)) {
       if (S->List) S->List->LoadFromStream(Stream);

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/VD_Event.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "media/Random.h"
 
 namespace fbw {
@@ -380,6 +383,18 @@ void TVekMapLayer::GenerateDungeon(bool Upper, int32_t Mode, int32_t StartX, int
     G.GenerateUpper(Mode);
   else
     G.GenerateLower(Mode);
+}
+
+void TVekMapLayer::GenerateDungeon(bool Upper, int32_t Mode, int32_t StartX, int32_t StartY, const TVekEvent& Events,
+                                   const TVekMapTree& MapTree, const TGeneratorTiles& Tiles) {
+  std::vector<TDungeonPoint> Points;
+  for (int32_t I = 0; I < Events.Count(); ++I) Points.push_back({Events.Items(I)->X, Events.Items(I)->Y});
+  std::array<TDungeonStart, 3> Vehicles;
+  for (int32_t J = 1; J <= 3; ++J)
+    Vehicles[static_cast<size_t>(J - 1)] = {MapTree.StartPositions.GetMapId(J), MapTree.StartPositions.GetX(J),
+                                            MapTree.StartPositions.GetY(J)};
+  GenerateDungeon(Upper, Mode, StartX, StartY, Points, Vehicles, Map ? Map->DungeonSettings() : TDungeonSettings{},
+                  Tiles);
 }
 
 } // namespace fbw

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/AssetLookup.h"
+#include "data/VD_ChipSet.h"
 #include "media/Exceptions.h"
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
@@ -27,6 +28,10 @@ void TVekChipSetGraphic::SetChipSet(const TChipSetPicture& Picture) {
   FSheet->Clear();
   FSheet->LoadFromFile(FindAsset(Picture.FileName, "ChipSet", ImageExtensions), true);
   AnalyseSheet();
+}
+
+void TVekChipSetGraphic::SetChipSet(const TVekChipSetItem& Record) {
+  SetChipSet(TChipSetPicture{Record.FileName, Record.AnimationType, Record.AnimationSpeed});
 }
 
 void TVekChipSetGraphic::AnalyseSheet() {
@@ -93,6 +98,7 @@ void TVekChipSetGraphic::DrawTile(TNimbraBoard& Board, int32_t X, int32_t Y, int
   FTransparent = FSheet->Transparent;
   const TTileSource S = TileSource(TileId, Counter);
   if (!S.Visible) return;
+  if (Size == 16 && DrawDirect(Board, X, Y, S)) return;
   if (!S.Quartered) {
     Board.StretchDraw(Bounds(X, Y, Size, Size), *FSheet, Bounds(S.X[0], S.Y[0], 16, 16));
     return;
@@ -106,6 +112,50 @@ void TVekChipSetGraphic::DrawTile(TNimbraBoard& Board, int32_t X, int32_t Y, int
   Board.StretchDraw(Bounds(X + Half, Y, Half, Half), *FSheet, Bounds(S.X[1], S.Y[1], 8, 8));
   Board.StretchDraw(Bounds(X, Y + Half, Half, Half), *FSheet, Bounds(S.X[2], S.Y[2], 8, 8));
   Board.StretchDraw(Bounds(X + Half, Y + Half, Half, Half), *FSheet, Bounds(S.X[3], S.Y[3], 8, 8));
+}
+
+namespace {
+
+// Rows of W source pixels through the colour table; index 0 skipped when Keyed.
+template <bool Keyed>
+void CopyBlock(TNimbraBoard& Board, int32_t DX, int32_t DY, const TNimbraSheet& Sheet, int32_t SX, int32_t SY,
+               int32_t Side) {
+  const uint16_t* Lut = Sheet.Lut.data();
+  for (int32_t R = 0; R < Side; ++R) {
+    const uint8_t* Src = Sheet.ScanLine(SY + R) + SX;
+    uint16_t* Dst = Board.ScanLine(DY + R) + DX;
+    for (int32_t I = 0; I < Side; ++I) {
+      if constexpr (Keyed) {
+        if (Src[I] != 0) Dst[I] = Lut[Src[I]];
+      } else {
+        Dst[I] = Lut[Src[I]];
+      }
+    }
+  }
+}
+
+} // namespace
+
+bool TVekChipSetGraphic::DrawDirect(TNimbraBoard& Board, int32_t X, int32_t Y, const TTileSource& S) {
+  TNimbraSheet& Sheet = *FSheet;
+  if (Sheet.Opacity < 255 || X < 0 || Y < 0 || X > Board.Width() - 16 || Y > Board.Height() - 16) return false;
+  const int32_t Side = S.Quartered && !S.OneCell ? 8 : 16;
+  const int Parts = Side == 8 ? 4 : 1;
+  for (int I = 0; I < Parts; ++I)
+    if (S.X[I] < 0 || S.Y[I] < 0 || S.X[I] > Sheet.Width() - Side || S.Y[I] > Sheet.Height() - Side) return false;
+  // The board's brightness reaches the sheet's colour table as in every draw.
+  if (Sheet.Brightness != Board.Brightness) {
+    Sheet.Brightness = Board.Brightness;
+    Sheet.UpdateLut();
+  }
+  for (int I = 0; I < Parts; ++I) {
+    const int32_t DX = X + (I & 1) * 8, DY = Y + (I >> 1) * 8;
+    if (Sheet.Transparent && !S.Solid)
+      CopyBlock<true>(Board, DX, DY, Sheet, S.X[I], S.Y[I], Side);
+    else
+      CopyBlock<false>(Board, DX, DY, Sheet, S.X[I], S.Y[I], Side);
+  }
+  return true;
 }
 
 } // namespace fbw

@@ -17,6 +17,7 @@ namespace fbw {
 
 class TNimbraSheet;
 class TNimbraBoard;
+class TVekChipSetItem;
 
 // What the picture reads of a tile-set record: its sheet name and water
 // animation settings.
@@ -35,6 +36,9 @@ struct TTileSource {
   bool Quartered = false;
   // The quarters form one aligned 16 x 16 cell, drawn in one stretch.
   bool OneCell = false;
+  // No pixel of the source is index 0 (the kind is opaque), so colour
+  // keying cannot change the drawing.
+  bool Solid = false;
   std::array<int16_t, 4> X{}, Y{};
 };
 
@@ -57,6 +61,8 @@ public:
   // Stores the tile set's picture settings and loads its sheet (unless the
   // name is the one loaded last).
   void SetChipSet(const TChipSetPicture& Picture);
+  // The same with the picture settings of a tile-set record.
+  void SetChipSet(const TVekChipSetItem& Record);
   bool HasChipSet() const { return FHasChipSet; }
   int32_t EquivalentAutotile(int32_t Kind) const override;
   void SetSkipTransparent(bool Value);
@@ -78,6 +84,11 @@ public:
   std::array<TChipSetKind, ChipSetUpperTiles> Upper{};
 
 private:
+  // Natural size, opaque and wholly inside the board: the cell or quarters
+  // copied row by row through the colour table. False when the general
+  // stretch draw must do it.
+  bool DrawDirect(TNimbraBoard& Board, int32_t X, int32_t Y, const TTileSource& S);
+
   std::unique_ptr<TNimbraSheet> FSheet;
   TChipSetPicture FChipSet;
   bool FHasChipSet = false;

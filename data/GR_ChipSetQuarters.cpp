@@ -151,15 +151,24 @@ TTileSource TVekChipSetGraphic::TileSource(int32_t TileId, int32_t Counter) cons
     static constexpr int8_t PingPong[4] = {0, 1, 2, 1};
     const int32_t Frame = FChipSet.AnimationType == 0 ? PingPong[Mod(N, 4)] : Mod(N, 3);
     for (int I = 0; I < 4; ++I) Q.Col[I] = static_cast<int8_t>(Q.Col[I] + 2 * Frame);
-    return FromQuarters(Q, 0, 0);
+    TTileSource S = FromQuarters(Q, 0, 0);
+    S.Solid = Kinds[static_cast<size_t>(K)].Opaque;
+    return S;
   }
   if (TileId < 4000) {
-    const TChipSetKind& Kind = Kinds[static_cast<size_t>((TileId - 3000) / 50 + 3)];
-    return Cell(Kind.Col * 8, Kind.Row * 8 + 16 * Mod(Counter / 6, 4));
+    const int32_t K = (TileId - 3000) / 50 + 3;
+    const TChipSetKind& Kind = Kinds[static_cast<size_t>(K)];
+    TTileSource S = Cell(Kind.Col * 8, Kind.Row * 8 + 16 * Mod(Counter / 6, 4));
+    // Only the animated kinds' strips are known whole; ids beyond them are keyed.
+    S.Solid = K < 6 && Kind.Opaque;
+    return S;
   }
   if (TileId < 5000) {
-    const TChipSetKind& Kind = Kinds[static_cast<size_t>((TileId - 4000) / 50 + 6)];
-    return FromQuarters(TerrainQuarters(TileId % 50), Kind.Col, Kind.Row);
+    const int32_t K = (TileId - 4000) / 50 + 6;
+    const TChipSetKind& Kind = Kinds[static_cast<size_t>(K)];
+    TTileSource S = FromQuarters(TerrainQuarters(TileId % 50), Kind.Col, Kind.Row);
+    S.Solid = K < 18 && Kind.Opaque;
+    return S;
   }
   if (TileId < 10000) {
     const int32_t K = TileId - 4982;
@@ -168,7 +177,9 @@ TTileSource TVekChipSetGraphic::TileSource(int32_t TileId, int32_t Counter) cons
     if (K >= ChipSetKinds) AssertFailure("GR_ChipSet", 583);
     const TChipSetKind& Kind = Kinds[static_cast<size_t>(K)];
     if (Kind.Empty && FTransparent) return TTileSource{};
-    return Cell(Kind.Col * 8, Kind.Row * 8);
+    TTileSource S = Cell(Kind.Col * 8, Kind.Row * 8);
+    S.Solid = Kind.Opaque;
+    return S;
   }
   if (TileId < 20000) {
     const int32_t U = TileId - 10000 > ChipSetUpperTiles - 1 ? ChipSetUpperTiles - 1 : TileId - 10000;

@@ -10,6 +10,7 @@ namespace fbw {
 // ---- TVekEventScriptList ----
 
 TVekEventScriptLine* TVekEventScriptList::Add(std::unique_ptr<TVekEventScriptLine> Line) {
+  if (!Line) return nullptr;
   Lines.push_back(std::move(*Line));
   return &Lines.back();
 }

@@ -33,7 +33,7 @@ public:
 };
 
 class TVekMap;
-class TVekEventList;
+class TVekEvent;
 class TVekMapTree;
 
 // The settings of a map that steer the dungeon generator.
@@ -108,6 +108,10 @@ public:
                        const std::vector<TDungeonPoint>& EventPoints,
                        const std::array<TDungeonStart, 3>& Vehicles, const TDungeonSettings& Settings,
                        TGeneratorTiles Tiles);
+  // The same for a map's layer: the settings and the map id from the owning
+  // map, the points from its events and the vehicles' starts from the tree.
+  void GenerateDungeon(bool Upper, int32_t Mode, int32_t StartX, int32_t StartY, const TVekEvent& Events,
+                       const TVekMapTree& MapTree, const TGeneratorTiles& Tiles);
 
 private:
   int32_t FWidth = 0, FHeight = 0;

@@ -5,6 +5,7 @@
 
 #include "data/AssetLookup.h"
 #include "data/Ber.h"
+#include "data/CatalogDump.h"
 #include "resources/StringTable.h"
 
 namespace fbw {
@@ -140,6 +141,17 @@ int32_t TVekMapTree::InheritedSetting(int32_t MapId, uint8_t TVekMapTreeItem::*S
   for (const TVekMapTreeItem* Item : Ancestry(MapId, false))
     if (Item->*Setting != 0) return Item->*Setting;
   return 0;
+}
+
+void DumpMapTreeFile(TStream& Stream, std::string& Out) {
+  TVekMapTree Tree;
+  Tree.LoadTree(Stream);
+  DumpList(Tree, "MapTree", Out);
+  std::string Order;
+  for (const TVekMapTreeItem* Item : Tree.DisplayOrder) Order += (Order.empty() ? "" : " ") + std::to_string(Item->Id);
+  DumpLine(Out, "MapTree.DisplayOrder", Order);
+  DumpLine(Out, "MapTree.SelectedMapId", std::to_string(Tree.SelectedMapId));
+  DumpRecord(Tree.StartPositions, "MapTree.StartPositions", Out);
 }
 
 } // namespace fbw

@@ -108,4 +108,7 @@ public:
   TVekMapStartPosition StartPositions;
 };
 
+// The map tree file read from Stream as text, one line per field.
+void DumpMapTreeFile(TStream& Stream, std::string& Out);
+
 } // namespace fbw

@@ -214,6 +214,20 @@ void TVekSystem::SaveToStream(TStream& Stream) {
   WriteFields(Stream);
 }
 
+void TVekSystem::Assign(TCatalogBaseItem& Source) {
+  auto* S = dynamic_cast<TVekSystem*>(&Source);
+  if (!S) {
+    TCatalogBaseItem::Assign(Source);
+    return;
+  }
+  if (S == this) return;
+  TMemoryStream Scratch;
+  S->WriteFields(Scratch);
+  Scratch.SetPosition(0);
+  LoadFromStream(Scratch);
+  Reserved96 = S->Reserved96;
+}
+
 int32_t TVekSystem::GetPartyMember(int32_t Index) const {
   return Index < PartyCount ? Block16(PartyHeroes, Index, 0) : 0;
 }

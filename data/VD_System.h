@@ -69,6 +69,9 @@ public:
   void Clear() override;
   // Adds 1 to SaveCounter, then writes the record.
   void SaveToStream(TStream& Stream) override;
+  // Copies another system record field by field; the source's write counter
+  // is left alone (copying is no write).
+  void Assign(TCatalogBaseItem& Source) override;
 
   // The hero id at a 0-based index of the starting party; 0 outside the
   // count or the stored block.

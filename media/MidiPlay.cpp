@@ -158,6 +158,16 @@ void TMidiPlayer::StopLocked() {
 }
 
 void TMidiPlayer::Load(const std::string& Name) {
+  {
+    // The old song goes first, also when the new file cannot be read.
+    std::lock_guard<std::mutex> G(Lock);
+    StopLocked();
+    Events.Clear();
+    SysExList.Clear();
+    EndTick = LoopTick = 0;
+    LoopIndex = 0;
+    FileName.clear();
+  }
   std::vector<uint8_t> Bytes = ReadAudioFile(Name);
   LoadFromBytes(Bytes, Name);
 }

@@ -60,4 +60,24 @@ inline constexpr const char* SMapTreeNoStart = "You must set a starting party po
 inline constexpr const char* SMapFileBadHeader = "Event script referenced a \"shigunichi\" that does not exist.";
 inline constexpr const char* SMapSizeOutOfRange = "Map size out of range.";
 
+// --- game data files: the database's record tables ---
+// Initial names of the first twelve poses of a battler animation set.
+inline constexpr const char* SPoseIdleStance = "Idle Stance";
+inline constexpr const char* SPoseRightHand = "Right Hand";
+inline constexpr const char* SPoseLeftHand = "Left Hand";
+inline constexpr const char* SPoseSkill = "Skill";
+inline constexpr const char* SPoseDead = "Dead";
+inline constexpr const char* SPoseDamage = "Damage";
+inline constexpr const char* SPoseBadStatus = "Bad Status";
+inline constexpr const char* SPoseDefend = "Defend";
+inline constexpr const char* SPoseWalkingLeft = "Walking Left";
+inline constexpr const char* SPoseWalkingRight = "Walking Right";
+inline constexpr const char* SPoseVictory = "Victory";
+inline constexpr const char* SPoseItem = "Item";
+
+// --- runtime world: the runtime-state root and its save files ---
+inline constexpr const char* SNoStartPosition = "You must set a starting party position.";
+// A save file's header is not the one this program writes.
+inline constexpr const char* SBadSaveFileHeader = "Event script referenced a \"shigunichi\" that does not exist.";
+
 } // namespace fbw

@@ -5,7 +5,7 @@ set -eu
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libfreetype-dev xfonts-shinonome
 libfluidsynth-dev timgm6mb-soundfont libmpg123-dev libavformat-dev libavcodec-dev libswscale-dev
 libswresample-dev libavutil-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang
-libclang-rt-14-dev"
+libclang-rt-14-dev libx11-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

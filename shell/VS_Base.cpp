@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "media/Exceptions.h"
 #include "media/NimbraSheet.h"
 #include "media/Random.h"
 #include "shell/DisplayAccess.h"
@@ -49,6 +50,8 @@ void StretchBoard(TNimbraBoard& Target, const TNimbraBoard& Source, int32_t Left
   }
 }
 
+// Per channel (W x old + (257 - W) x new) div 256; the channels are kept
+// apart in 32-bit lanes, which the compiler vectorises.
 void Blend565(TNimbraBoard& Screen, const TNimbraBoard& Old, const TNimbraBoard& New, uint32_t W) {
   const uint32_t V = 257 - W;
   const size_t Count = size_t(Screen.Width()) * size_t(Screen.Height());
@@ -87,6 +90,8 @@ void TVekScene::RenderFrame() {
 }
 
 void TVekScene::FadeIn(double Speed) {
+  // A speed that never arrives would hang the game: a broken invariant instead.
+  if (!(Speed > 0)) AssertFailure("VS_Base", __LINE__);
   TNimbraBoard& Screen = ScreenBoard();
   double B = Screen.Brightness;
   while (Screen.Brightness < 100) {
@@ -100,6 +105,7 @@ void TVekScene::FadeIn(double Speed) {
 }
 
 void TVekScene::FadeOut(double Speed) {
+  if (!(Speed > 0)) AssertFailure("VS_Base", __LINE__);
   TNimbraBoard& Screen = ScreenBoard();
   double B = Screen.Brightness;
   while (Screen.Brightness > 0) {

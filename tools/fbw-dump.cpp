@@ -12,7 +12,12 @@
 #include "data/Ber.h"
 #include "data/CatalogDump.h"
 #include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "media/Exceptions.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "world/SaveData.h"
+#include "world/SaveDump.h"
 
 using namespace fbw;
 
@@ -27,6 +32,22 @@ void DumpDataBase(TMemoryStream& Stream, std::string& Out) {
   }
 }
 
+// A save file's sections build the runtime state, which needs a platform:
+// a headless one over a home of its own (nothing is written there).
+void DumpSaves(TMemoryStream& Stream, std::string& Out) {
+  HeadlessConfig Config;
+  Config.Home = "/nonexistent-fbw-dump-home";
+  HeadlessRun Run = CreateHeadlessPlatform(Config);
+  Platform::Install(Run.Services.get());
+  try {
+    DumpSaveFile(Stream, Out);
+  } catch (...) {
+    Platform::Install(nullptr);
+    throw;
+  }
+  Platform::Install(nullptr);
+}
+
 // ---- file kinds: one line per kind, by the header string its file starts with ----
 struct TFileKind {
   const char* Header;
@@ -34,6 +55,9 @@ struct TFileKind {
 };
 const TFileKind FileKinds[] = {
     {DataBaseHeader, DumpDataBase},
+    {"VekMapTree", DumpMapTreeFile},
+    {MapUnitHeader, DumpMapUnitFile},
+    {SaveFileHeader, DumpSaves},
 };
 // ---- end of file kinds ----
 

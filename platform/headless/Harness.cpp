@@ -11,6 +11,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/FreeTypeGlyphRaster.h"
+#include "platform/GlyphRaster.h"
 #include "platform/PosixServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -110,12 +112,18 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
   }
 
   // Without --home, a fresh home that is removed again afterwards.
-  std::string TempHome;
+  struct TempFolder {
+    std::string Path;
+    ~TempFolder() {
+      std::error_code E;
+      if (!Path.empty()) std::filesystem::remove_all(Path, E);
+    }
+  } TempHome;
   std::string Home = O.Home;
   if (Home.empty()) {
     std::string Templ = (std::filesystem::temp_directory_path(Ec) / "fbw-home-XXXXXX").string();
     if (!::mkdtemp(Templ.data())) return Fail("cannot make a temporary home");
-    TempHome = Home = Templ;
+    TempHome.Path = Home = Templ;
     std::filesystem::create_directories(Home + "/Documents", Ec);
     std::filesystem::create_directories(Home + "/Desktop", Ec);
   } else if (!std::filesystem::is_directory(Home, Ec)) {
@@ -129,13 +137,10 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
   Config.AudioOut = O.AudioOut;
   Config.MidiLog = O.MidiLog;
   HeadlessRun Run = CreateHeadlessPlatform(Config);
-  if (!Run.Audio->Good() || !Run.Midi->Good()) {
-    std::string Which = Run.Audio->Good() ? O.MidiLog : O.AudioOut;
-    Run.Services.reset();
-    if (!TempHome.empty()) std::filesystem::remove_all(TempHome, Ec);
-    return Fail("cannot write " + Which);
-  }
+  if (!Run.Audio->Good() || !Run.Midi->Good())
+    return Fail("cannot write " + (Run.Audio->Good() ? O.MidiLog : O.AudioOut));
   Run.Services->randomSeed = O.Seed;
+  Run.Services->glyphs = CreateFreeTypeGlyphRaster();
   HeadlessHost& H = *Run.Host;
   H.FrameLimit = O.Frames;
   H.SetScript(std::move(Script));
@@ -174,7 +179,6 @@ int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry) {
                    static_cast<unsigned long long>(Frame), File.c_str());
       CaptureFailed = true;
     }
-  if (!TempHome.empty()) std::filesystem::remove_all(TempHome, Ec);
   if (CaptureFailed && Status != 2) return 2;
   return Status;
 }

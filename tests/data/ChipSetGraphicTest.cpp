@@ -274,3 +274,47 @@ TEST_F(ChipSet, DrawnNothingForEmptyTilesOnATransparentSheet) {
 
 } // namespace
 } // namespace fbw
+
+namespace fbw {
+namespace {
+
+// The natural-size path copies rows itself; it must leave exactly what the
+// board's own draws of the same rectangles leave, keyed or not, at any
+// brightness, also for tiles cut by the board's edge.
+TEST_F(ChipSet, NaturalSizeDrawsEqualTheBoardsDraws) {
+  Select();
+  TNimbraSheet& S = G.Sheet();
+  for (int I = 0; I < 256; ++I)
+    S.SetPaletteEntry(I, static_cast<uint8_t>(I * 5), static_cast<uint8_t>(I), static_cast<uint8_t>(I * 3));
+  S.UpdateLut();
+  PaintNoise(S);
+  for (int32_t Y = 0; Y < 256; Y += 3) S.ScanLine(Y)[Y % 480] = 0;
+  S.FillRect(Bounds(192 + 32, 0, 16, 16), 7); // lower tile 5002 solid
+  G.AnalyseSheet();
+  for (bool Keyed : {false, true})
+    for (int32_t Brightness : {100, 150, 40})
+      for (int32_t Id : {4046, 4001, 4000, 750, 16, 1046, 3050, 5000, 5002, 10007})
+        for (auto [X, Y] : {std::pair{8, 8}, std::pair{-5, 3}, std::pair{40, 44}}) {
+          G.SetSkipTransparent(Keyed);
+          TNimbraBoard A, B;
+          A.SetSize(56, 56);
+          B.SetSize(56, 56);
+          for (TNimbraBoard* Bd : {&A, &B}) {
+            Bd->Brightness = Brightness;
+            for (int32_t R = 0; R < 56; ++R) std::fill_n(Bd->ScanLine(R), 56, uint16_t{0x5A5A});
+          }
+          G.DrawTile(A, X, Y, 16, Id, 30);
+          const TTileSource Src = G.TileSource(Id, 30);
+          if (!Src.Quartered || Src.OneCell) {
+            B.Draw(X, Y, S, Bounds(Src.X[0], Src.Y[0], 16, 16));
+          } else {
+            for (int Q = 0; Q < 4; ++Q) B.Draw(X + (Q & 1) * 8, Y + (Q >> 1) * 8, S, Bounds(Src.X[Q], Src.Y[Q], 8, 8));
+          }
+          for (int32_t R = 0; R < 56; ++R)
+            ASSERT_TRUE(std::equal(A.ScanLine(R), A.ScanLine(R) + 56, B.ScanLine(R)))
+                << Id << " keyed " << Keyed << " brightness " << Brightness << " at " << X << "," << Y << " row " << R;
+        }
+}
+
+} // namespace
+} // namespace fbw

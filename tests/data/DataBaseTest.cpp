@@ -136,6 +136,8 @@ TEST(DataBase, CutSectionIsAReadError) {
   TVekDataBase D;
   EXPECT_THROW(LoadBytes(D, Join({Header(), {23, 5, 1, 1}})), EReadError);
   EXPECT_THROW(LoadBytes(D, Join({Header(), {23, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F}})), EReadError);
+  // Cut inside a section this program does not read.
+  EXPECT_THROW(LoadBytes(D, Join({Header(), {40, 9, 1, 2}})), EReadError);
 }
 
 TEST(DataBase, WriterRoundTripsAndLookupsRaiseTheirTexts) {

@@ -4,7 +4,20 @@
 #include <memory>
 
 #include "data/DataBaseObj.h"
+#include "data/VD_Animation.h"
+#include "data/VD_Attrib.h"
+#include "data/VD_Battle.h"
+#include "data/VD_BattleMyCharacter.h"
+#include "data/VD_ChipSet.h"
 #include "data/VD_CmnEvent.h"
+#include "data/VD_Ground.h"
+#include "data/VD_Item.h"
+#include "data/VD_Job.h"
+#include "data/VD_MonGroup.h"
+#include "data/VD_Monster.h"
+#include "data/VD_Player.h"
+#include "data/VD_Skill.h"
+#include "data/VD_Status.h"
 #include "data/VD_Switch.h"
 #include "data/VD_System.h"
 #include "data/VD_Variable.h"
@@ -50,6 +63,32 @@ inline void FillSmallDataBase(TVekDataBase& D) {
   Cmn->Commands.Add(10110, 0, "Tick", {});
   Cmn->Commands.Add(10220, 0, "", {0, 1, 1, 0, 0, -5});
   Cmn->Commands.Add(0, 0, "", {});
+  // ---- the record tables: heroes to tile sets ----
+  D.States->SetCount(2);
+  D.States->FindById(2)->Name = "Poison";
+  D.Attributes->FindById(1)->Name = "Fire";
+  TVekPlayerItem* Hero = D.Heroes->FindById(1);
+  Hero->Name = "Alex";
+  Hero->SetParam(0, 1, 48);
+  Hero->SetStateRankCount(2);
+  Hero->StateRanks.Set(2, 0);
+  Hero->Learning.GetOrCreate(1)->SkillId = 1;
+  Hero->BattleCommands = {1, -1, -1, -1, -1, -1, 0};
+  D.Jobs->FindById(1)->Name = "Monk";
+  D.Skills->FindById(1)->Name = "Fire";
+  D.Skills->FindById(1)->Sound.FileName = "Blaze";
+  D.Items->FindById(1)->Name = "Sword";
+  D.Items->FindById(1)->ItemType = itWeapon;
+  D.Monsters->FindById(1)->Name = "Slime";
+  TVekMonGroupItem* Troop = D.MonsterGroups->FindById(1);
+  Troop->Members.GetOrCreate(1)->X = 160;
+  Troop->EventPages.FindById(1)->Trigger.Flags = btTurn;
+  D.Terrains->FindById(1)->Name = "Grass";
+  D.Animations->FindById(1)->Name = "Slash";
+  D.Animations->FindById(1)->Frames.SetCount(1);
+  D.ChipSets->FindById(1)->FileName = "World";
+  D.Battle->Commands.FindById(1)->Name = "Fight";
+  D.BattlerAnimations->FindById(1)->Speed = 10;
 }
 
 inline std::vector<uint8_t> SaveDataBase(TVekDataBase& D) {

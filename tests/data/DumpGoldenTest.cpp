@@ -33,9 +33,22 @@ TRun RunDump(const fs::path& File) {
   return R;
 }
 
+// The folder of this run's fixture files, removed when the tests end.
+const fs::path& TempDir() {
+  struct TDir {
+    fs::path Path = fs::temp_directory_path() / ("fbw-dump-test-" + std::to_string(getpid()));
+    TDir() { fs::create_directories(Path); }
+    ~TDir() {
+      std::error_code E;
+      fs::remove_all(Path, E);
+    }
+  };
+  static const TDir Dir;
+  return Dir.Path;
+}
+
 fs::path WriteTemp(const std::string& Name, const std::vector<uint8_t>& Bytes) {
-  fs::path Dir = fs::temp_directory_path() / ("fbw-dump-test-" + std::to_string(getpid()));
-  fs::create_directories(Dir);
+  const fs::path& Dir = TempDir();
   fs::path P = Dir / Name;
   std::ofstream(P, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
                                            static_cast<std::streamsize>(Bytes.size()));

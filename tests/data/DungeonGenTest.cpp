@@ -148,6 +148,52 @@ TEST(DungeonGen, WalkEndsAtOnceUnlessItStartsInItsOwnDirection) {
   for (int32_t X = 1; X < 5; ++X) EXPECT_EQ(G.GetF(X, 7), 5003) << X;
 }
 
+TEST(DungeonGen, RoomDrawsComeLeftTopRightBottom) {
+  TVekMapLayer L = Layer(20, 15);
+  TDungeonSettings S;
+  S.RoomWidth = 6;
+  S.RoomHeight = 2;
+  TDungeonGenerator G(L, S, PlainTiles());
+  Randomize(31337);
+  const int32_t Left = 10 - (Random(2) + 3), Top = 7 - (Random(2) + 1), Right = 10 + Random(2) + 3,
+                Bottom = 7 + Random(2) + 1;
+  Randomize(31337);
+  G.CarveRoom(10, 7, 30004);
+  for (int32_t Y = 0; Y < 15; ++Y)
+    for (int32_t X = 0; X < 20; ++X) {
+      const bool In = X >= Left && X <= Right && Y >= Top && Y <= Bottom;
+      EXPECT_EQ(G.GetO(X, Y), In ? 30004 : DungeonFree) << X << "," << Y;
+    }
+  // Rooms are clipped to the map.
+  G.CarveRoom(0, 14, 30005);
+  EXPECT_EQ(G.GetO(0, 14), 30005);
+}
+
+TEST(DungeonGen, CorridorsCarveRowThenColumnAndLeaveWaypoints) {
+  TVekMapLayer L = Layer(20, 15);
+  TDungeonGenerator G(L, TDungeonSettings{}, PlainTiles());
+  // Along row 3 from x 2 to 9 (one draw per cell), then column 9 down to 8.
+  Randomize(4242);
+  TDungeonPoint Expect{9, 8};
+  for (int32_t X = 2; X <= 9; ++X)
+    if (Random(16) == 15) Expect = {X, 3};
+  Randomize(4242);
+  const TDungeonPoint Way = G.CarveCorridorA({2, 3}, {9, 8});
+  EXPECT_EQ(Way.X, Expect.X);
+  EXPECT_EQ(Way.Y, Expect.Y);
+  for (int32_t X = 2; X <= 9; ++X) EXPECT_EQ(G.GetF(X, 3), 5003);
+  for (int32_t Y = 3; Y <= 8; ++Y) EXPECT_EQ(G.GetF(9, Y), 5003);
+  EXPECT_EQ(G.GetF(2, 4), 0);
+  // The second kind: along the target's row, then the start's column; no draws.
+  const uint32_t Before = RandSeed;
+  const TDungeonPoint WayB = G.CarveCorridorB({12, 1}, {17, 6});
+  EXPECT_EQ(RandSeed, Before);
+  EXPECT_EQ(WayB.X, 17);
+  for (int32_t X = 12; X <= 17; ++X) EXPECT_EQ(G.GetF(X, 6), 5003);
+  for (int32_t Y = 1; Y <= 6; ++Y) EXPECT_EQ(G.GetF(12, Y), 5003);
+  EXPECT_EQ(G.GetF(17, 1), 0);
+}
+
 TEST(DungeonGen, LinesStopAtFloorAndAtTheMapEdge) {
   TVekMapLayer L = Layer(10, 5);
   TDungeonGenerator G(L, TDungeonSettings{}, PlainTiles());

@@ -102,6 +102,18 @@ TEST(SystemRecord, SaveCountsWritesAndRoundTrips) {
   EXPECT_EQ(Save(Back), First);
 }
 
+TEST(SystemRecord, AssignCopiesWithoutCountingAWrite) {
+  TVekSystem A, B;
+  A.SaveCounter = 5;
+  A.ShipSheet = "Ship";
+  A.SetMenuCommands({5, 6});
+  B.Assign(A);
+  EXPECT_EQ(A.SaveCounter, 5);
+  EXPECT_EQ(B.SaveCounter, 5);
+  EXPECT_EQ(B.ShipSheet, "Ship");
+  EXPECT_EQ(B.GetMenuCommand(1), 6);
+}
+
 TEST(SystemRecord, ClearKeepsReserved96) {
   TVekSystem S;
   Load(S, {96, 1, 9, 0});

@@ -68,8 +68,7 @@ TEST_F(MP3PlayerTest, StartsSilentUntilAVolumeIsSet) {
   P.Play(Song);
   EXPECT_TRUE(P.Playing());
   EXPECT_TRUE(State.Running);
-  Run(60);
-  EXPECT_EQ(State.Volume, -10000);
+  EXPECT_EQ(State.Volume, -10000); // silent from its first sample
   P.FadeIn(0);
   P.SetVolume(50);
   EXPECT_EQ(State.Volume, -1750);
@@ -112,6 +111,17 @@ TEST_F(MP3PlayerTest, FadesFollowTheirRules) {
   P.FadeOut(0);
   EXPECT_EQ(P.GetFadeLevel(), 0);
   EXPECT_EQ(State.Volume, -10000);
+}
+
+TEST_F(MP3PlayerTest, NegativeFadeTimeStaysInRange) {
+  TMP3Player P;
+  P.SetVolume(100);
+  P.Play(Song);
+  P.FadeOut(-1);
+  Run(100000);
+  EXPECT_EQ(State.Volume, 0); // the level climbs past full: held at full
+  EXPECT_EQ(TMP3Player::VolumeMapping(100, 2000000000), 0);
+  EXPECT_EQ(TMP3Player::VolumeMapping(1, 1), -3500);
 }
 
 TEST_F(MP3PlayerTest, CompletedSongRestartsAtZeroAndStaysLooped) {

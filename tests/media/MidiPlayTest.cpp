@@ -338,6 +338,17 @@ TEST_F(MidiPlayTest, MoreThanTheEventLimitLeavesAnEmptySong) {
   EXPECT_EQ(Player->Inspect().EventCount, 100000);
 }
 
+TEST_F(MidiPlayTest, UnreadableFileStillEndsTheOldSong) {
+  Load(MakeMidi(0, 480, {MidiTrack({On(0, 0, 60)})}));
+  PlayPastStartup();
+  EXPECT_THROW(Player->Load(Env.GameDir() + "missing.mid"), EFOpenError);
+  EXPECT_FALSE(Player->Playing());
+  EXPECT_EQ(Player->Inspect().EventCount, 0);
+  Player->Load(Game("b.mid", MakeMidi(0, 96, {MidiTrack({On(0, 0, 61)})})));
+  EXPECT_EQ(Player->Inspect().EventCount, 2);
+  EXPECT_EQ(Player->Inspect().FileName, Env.GameDir() + "b.mid");
+}
+
 TEST(MidiEventList, BlocksAndBounds) {
   TMidiEventList L;
   for (int I = 0; I < 20001; ++I) {

@@ -13,6 +13,8 @@
 #include "media/Streams.h"
 #include "platform/FreeTypeGlyphRaster.h"
 #include "shell/GR_System.h"
+#include "shell/GameWindows.h"
+#include "shell/ShellContext.h"
 
 namespace fbw {
 namespace {
@@ -33,6 +35,42 @@ void PaintPlainSkin(TNimbraSheet& S) {
   S.SetPaletteEntry(15, 255, 255, 255);
   S.UpdateLut();
 }
+
+// A window skin of the same kind: a blue gradient background, a white
+// outline frame, a yellow (phase 0) or grey (phase 1) outline cursor.
+void PaintWindowSkin(TNimbraSheet& S) {
+  PaintPlainSkin(S);
+  for (int Y = 0; Y < 32; ++Y) S.FillRect(Bounds(0, Y, 32, 1), uint8_t(40 + Y / 4));
+  for (int I = 0; I < 8; ++I) S.SetPaletteEntry(40 + I, 16, uint8_t(24 + 4 * I), uint8_t(96 + 12 * I));
+  auto Outline = [&](int32_t X, int32_t Y, int32_t Inset, uint8_t Index) {
+    const TRect R = Bounds(X + Inset, Y + Inset, 32 - 2 * Inset, 32 - 2 * Inset);
+    S.FillRect(Bounds(R.Left, R.Top, R.Width(), 1), Index);
+    S.FillRect(Bounds(R.Left, R.Bottom - 1, R.Width(), 1), Index);
+    S.FillRect(Bounds(R.Left, R.Top, 1, R.Height()), Index);
+    S.FillRect(Bounds(R.Right - 1, R.Top, 1, R.Height()), Index);
+  };
+  Outline(32, 0, 1, 15);
+  Outline(64, 0, 0, 14);
+  Outline(96, 0, 0, 8);
+  S.FillRect(Bounds(44, 10, 8, 3), 15); // the up arrow
+  S.FillRect(Bounds(44, 19, 8, 3), 15); // the down arrow
+  S.UpdateLut();
+}
+
+// The 5-6-5 board as a 24-bit picture (blue, green, red bytes).
+void BoardToPicture(const TNimbraBoard& Board, TBitmap& Picture) {
+  Picture.SetFormat(24, Board.Width(), Board.Height());
+  for (int32_t Y = 0; Y < Board.Height(); ++Y)
+    for (int32_t X = 0; X < Board.Width(); ++X) {
+      const uint16_t P = Board.ScanLine(Y)[X];
+      uint8_t* D = Picture.ScanLine(Y) + 3 * X;
+      D[0] = uint8_t((P & 31) << 3);
+      D[1] = uint8_t(((P >> 5) & 63) << 2);
+      D[2] = uint8_t((P >> 11) << 3);
+    }
+}
+
+void CompareWithGolden(const std::string& Name, const TBitmap& Picture);
 
 struct Line {
   const char* Text;
@@ -57,7 +95,10 @@ void CheckGolden(const std::string& Name, const std::vector<Line>& Lines, int32_
   for (int32_t Y = 0; Y < Sheet.Height(); ++Y)
     std::copy(Sheet.ScanLine(Y), Sheet.ScanLine(Y) + Sheet.Width(), Picture.ScanLine(Y));
   Picture.Palette = Graphic.SystemSheet.Palette;
+  CompareWithGolden(Name, Picture);
+}
 
+void CompareWithGolden(const std::string& Name, const TBitmap& Picture) {
   const std::string Path = std::string(FBW_SOURCE_DIR) + "/tests/shell/golden/" + Name + ".png";
   if (const char* Update = std::getenv("FBW_UPDATE_GOLDEN"); Update && *Update == '1') {
     TMemoryStream Out;
@@ -72,12 +113,18 @@ void CheckGolden(const std::string& Name, const std::vector<Line>& Lines, int32_
   ReadPngImage(Golden, In);
   ASSERT_EQ(Golden.Width(), Picture.Width());
   ASSERT_EQ(Golden.Height(), Picture.Height());
+  ASSERT_EQ(Golden.BitsPerPixel(), Picture.BitsPerPixel());
   for (int32_t Y = 0; Y < Picture.Height(); ++Y)
     for (int32_t X = 0; X < Picture.Width(); ++X) {
-      const TPaletteEntry& A = Picture.Palette[Picture.ScanLine(Y)[X]];
-      const TPaletteEntry& B = Golden.Palette[Golden.ScanLine(Y)[X]];
-      ASSERT_TRUE(A.Red == B.Red && A.Green == B.Green && A.Blue == B.Blue)
-          << Name << ": first difference at (" << X << ", " << Y << ")";
+      bool Same;
+      if (Picture.BitsPerPixel() == 24) {
+        Same = std::equal(Picture.ScanLine(Y) + 3 * X, Picture.ScanLine(Y) + 3 * X + 3, Golden.ScanLine(Y) + 3 * X);
+      } else {
+        const TPaletteEntry& A = Picture.Palette[Picture.ScanLine(Y)[X]];
+        const TPaletteEntry& B = Golden.Palette[Golden.ScanLine(Y)[X]];
+        Same = A.Red == B.Red && A.Green == B.Green && A.Blue == B.Blue;
+      }
+      ASSERT_TRUE(Same) << Name << ": first difference at (" << X << ", " << Y << ")";
     }
 }
 
@@ -96,6 +143,52 @@ TEST(GlyphTextGolden, KanjiKanaInBothFaces) {
   CheckGolden("japanese",
               {{Japanese, 0, false}, {Japanese, 0, true}, {"\xb1\xb2\xb3\xb4\xb5 ABC", 1, false}},
               128);
+}
+
+// A list window of five items in a window of three rows, scrolled by one,
+// the cursor on the second shown item, on the screen board.
+class MenuWindow : public TVekWindow {
+public:
+  void DrawItem(int32_t AX, int32_t AY, int32_t AIndex) override {
+    static const char* const Items[] = {"Items", "Skills", "Equipment", "\x91\x95\x94\xf5", "Save"};
+    DrawText(AX, AY, Items[AIndex], AIndex == 4 ? 3 : 0, false);
+  }
+};
+
+class StandInContext : public TShellContext {
+public:
+  explicit StandInContext(TVekSystemGraphic& G) : Graphic(G) { SetShellContext(this); }
+  ~StandInContext() override { SetShellContext(nullptr); }
+  uint8_t SceneNumber() const override { return 1; }
+  TPoint PartyScreenPosition() const override { return {160, 120}; }
+  int32_t MessageStyle() const override { return 0; }
+  bool CompactBattleWindows() const override { return false; }
+  bool TranslucentWindows() const override { return false; }
+  TVekSystemGraphic* SystemGraphic() const override { return &Graphic; }
+  void PlayCursorSound() override {}
+  TVekSystemGraphic& Graphic;
+};
+
+TEST(GlyphTextGolden, ListWindowWithCursorAndArrows) {
+  auto Raster = CreateFreeTypeGlyphRaster();
+  ASSERT_NE(Raster, nullptr);
+  TVekSystemGraphic Graphic(Raster.get());
+  PaintWindowSkin(Graphic.SystemSheet);
+  StandInContext Context(Graphic);
+  MenuWindow W;
+  W.Setup(8, 8, 96, 64, false); // (64 - 16) div 16 = 3 rows
+  W.ItemCount = 5;
+  W.Refresh();
+  W.SetIndex(2);
+  W.SetTopRow(1);
+  W.SetActive(true);
+  TNimbraBoard Board;
+  Board.SetSize(112, 80);
+  Board.FillRect(Rect(0, 0, 112, 80), RGBColor(40, 80, 40));
+  W.DrawOnto(Board);
+  TBitmap Picture;
+  BoardToPicture(Board, Picture);
+  CompareWithGolden("window", Picture);
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 
 #include "media/Exceptions.h"
 #include "media/Random.h"
+#include "media/NimbraDraw.h"
+#include "shell/GameMain.h"
 #include "shell/VS_Base.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/HeadlessPlatform.h"
 
 namespace fbw {
 namespace {
@@ -90,6 +93,14 @@ TEST_F(SceneBaseTest, FadesTakeTheirFrameCounts) {
     EXPECT_EQ(Display.Flushes, 1);
     EXPECT_EQ(Display.Screen.Brightness, C.In ? 100 : 0);
   }
+}
+
+TEST_F(SceneBaseTest, AFadeThatCannotArriveIsAnAssertionFailure) {
+  Display.Screen.Brightness = 0;
+  EXPECT_THROW(Scene.FadeIn(0.0), EAssertionFailed);
+  Display.Screen.Brightness = 100;
+  EXPECT_THROW(Scene.FadeOut(-1.0), EAssertionFailed);
+  EXPECT_EQ(Display.Waits, 0);
 }
 
 TEST_F(SceneBaseTest, FadeInStepsByTruncatedSums) {
@@ -393,6 +404,40 @@ TEST_F(SceneBaseTest, ResetInsideATransitionKeepsTheBoardsUntilTheNextReset) {
   EXPECT_EQ(Scene.NewScreen.ScanLine(3)[3], 0);
   EXPECT_EQ(Scene.OldScreen.ScanLine(3)[3], 0);
   EXPECT_EQ(Scene.OldScreen.Width(), 320);
+}
+
+} // namespace
+} // namespace fbw
+
+namespace fbw {
+namespace {
+
+// The same sequences through the game's own display component on the
+// headless platform: each step is one frame of the display's schedule.
+class SceneOnGameDisplayTest : public test::HeadlessPlatformTest {
+protected:
+  void SetUp() override {
+    Display = std::make_unique<TNimbraDraw>();
+    Display->SetFrameRate(60);
+    Display->SetMaxLag(20);
+    Display->SetScreenMode(smWindow);
+    Display->Start();
+    GameDisplay = Display.get();
+  }
+  void TearDown() override { GameDisplay = nullptr; }
+  std::unique_ptr<TNimbraDraw> Display;
+  PatternScene Scene;
+};
+
+TEST_F(SceneOnGameDisplayTest, AFadeIsOneDisplayFrameAStep) {
+  Display->Board().Brightness = 0;
+  const uint64_t Frames = Env.Host().Frames, Presents = Env.Host().Presents;
+  Scene.FadeIn(10.0);
+  EXPECT_EQ(Env.Host().Frames - Frames, 10u);
+  EXPECT_EQ(Env.Host().Presents - Presents, 11u);
+  EXPECT_EQ(Display->Board().Brightness, 100);
+  Scene.EraseScreen(5);
+  EXPECT_EQ(Env.Host().Frames - Frames, 51u);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+// The hero table of the database: one record per hero with names and
+// graphics, level range, critical hits, parameter curves, experience curve,
+// initial equipment, battle commands, state and attribute ranks and the
+// skills learnt by level. Classes share the curves, rank arrays, battle
+// commands and learning list declared here.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/Catalog.h"
+#include "data/VD_ByteArray.h"
+
+namespace fbw {
+
+// Six curves (maximum hit points, maximum skill points, attack, defence,
+// mind, agility) of 99 levels each, curve-major.
+using TVekParamCurves = std::array<uint16_t, 6 * 99>;
+// Battle command ids in window order; the list ends at the first entry
+// below 1. The seventh entry is stored but never read.
+using TVekBattleCommands = std::array<int32_t, 7>;
+
+// Curves 0 and 2 to 5 at 1 on every level, curve 1 at 0.
+void ClearParamCurves(TVekParamCurves &Curves);
+// The value of Curve (0 to 5) at Level (1 to 99); 0 outside.
+int32_t GetParamCurve(const TVekParamCurves &Curves, int32_t Curve, int32_t Level);
+void SetParamCurve(TVekParamCurves &Curves, int32_t Curve, int32_t Level, int32_t Value);
+void ClearBattleCommands(TVekBattleCommands &Commands);
+// Entry 0 to 5; -1 for any other index.
+int32_t GetBattleCommandEntry(const TVekBattleCommands &Commands, int32_t Index);
+
+// The rank a hero or class has for a state or attribute it does not list.
+inline constexpr uint8_t DefaultRank = 2;
+
+// A skill learnt on reaching a level.
+class TVekPlayerLearningItem : public TCatalogItem {
+public:
+  explicit TVekPlayerLearningItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
+  void Clear() override;
+
+  int32_t Level;
+  int32_t SkillId;
+};
+
+class TVekPlayerLearning : public TCatalogOf<TVekPlayerLearningItem> {};
+
+class TVekPlayerItem : public TCatalogItem {
+public:
+  explicit TVekPlayerItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
+  void Clear() override;
+  // Cuts both rank arrays to what they mean before the record is written.
+  void SaveToStream(TStream &Stream) override;
+
+  int32_t GetParam(int32_t Curve, int32_t Level) const { return GetParamCurve(Curves, Curve, Level); }
+  void SetParam(int32_t Curve, int32_t Level, int32_t Value) { SetParamCurve(Curves, Curve, Level, Value); }
+  // Initial equipment of slot 0 to 4; 0 (and nothing changed) outside.
+  int32_t GetEquipment(int32_t Slot) const;
+  void SetEquipment(int32_t Slot, int32_t ItemId);
+  int32_t GetBattleCommand(int32_t Index) const { return GetBattleCommandEntry(BattleCommands, Index); }
+  int32_t GetStateRank(int32_t Id) const { return StateRanks.Get(Id, DefaultRank); }
+  int32_t GetAttributeRank(int32_t Id) const { return AttributeRanks.Get(Id, DefaultRank); }
+  void SetStateRankCount(int32_t N) { StateRanks.SetCount(N, DefaultRank); }
+  void SetAttributeRankCount(int32_t N) { AttributeRanks.SetCount(N, DefaultRank); }
+
+  std::string Title;
+  std::string SheetName;
+  int32_t SheetIndex;
+  bool Transparent;
+  int32_t InitialLevel;
+  int32_t FinalLevel;
+  bool CriticalHits;
+  int32_t CriticalRate;
+  std::string FaceName;
+  int32_t FaceIndex;
+  bool TwoWeapons;
+  bool EquipmentLocked;
+  bool AiControlled;
+  bool StrongDefence;
+  TVekParamCurves Curves;
+  int32_t ExpBase;
+  int32_t ExpExtra;
+  int32_t ExpCorrection;
+  std::array<uint16_t, 5> InitialEquipment;
+  int32_t UnarmedAnimation;
+  int32_t ClassId;
+  int32_t Reserved58;
+  int32_t BattleX;
+  int32_t BattleY;
+  int32_t BattlerAnimationSet;
+  TVekPlayerLearning Learning;
+  int32_t Reserved64;
+  bool Reserved66;
+  std::string Reserved67;
+  TVekByteArray StateRanks;
+  TVekByteArray AttributeRanks;
+  TVekBattleCommands BattleCommands;
+};
+
+class TVekPlayer : public TCatalogOf<TVekPlayerItem> {
+public:
+  TVekPlayer();
+};
+
+} // namespace fbw

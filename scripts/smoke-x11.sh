@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Smoke test of the real backend in a real X server (Xvfb): FBW_RT, started
+# with the words "x x Window" from a link in a game folder that holds only
+# its INI file, opens a 640 x 480 window, draws black, stays near idle while
+# it waits for frames, and ends cleanly on a close request to its window.
+set -eu
+cd "$(dirname "$0")/.."
+exe=$PWD/${FBW_BUILD:-build}/programs/FBW_RT
+[ -x "$exe" ] || { echo "smoke: $exe is missing (build first)"; exit 1; }
+tmp=$(mktemp -d)
+xvfb=""; game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "smoke: $*"; [ -f "$tmp/out" ] && cat "$tmp/out"; exit 1; }
+
+cc -O1 -o "$tmp/x11-probe" scripts/x11-probe.c -lX11
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$tmp/display")"
+
+mkdir -p "$tmp/game" "$tmp/home"
+printf '[FBW_RT]\nFullPackageFlag=1\nGameTitle=FBW_RT smoke\n' >"$tmp/game/FBW_RT.ini"
+ln -s "$exe" "$tmp/game/FBW_RT"
+HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config SDL_AUDIODRIVER=dummy \
+  "$tmp/game/FBW_RT" x x Window >"$tmp/out" 2>&1 &
+game_pid=$!
+
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --onlyvisible --name "^FBW_RT smoke$" 2>/dev/null | head -1 || true)
+  [ -n "$win" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "FBW_RT ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no window"
+geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
+[ "$geometry" = "640x480" ] || fail "window is $geometry, not 640x480"
+sleep 1
+"$tmp/x11-probe" "$win" black || fail "the window is not black"
+
+# Processor time over three seconds of waiting for frames.
+hz=$(getconf CLK_TCK)
+t0=$(awk '{print $14+$15}' "/proc/$game_pid/stat")
+sleep 3
+t1=$(awk '{print $14+$15}' "/proc/$game_pid/stat")
+pct=$(( (t1 - t0) * 100 / (3 * hz) ))
+echo "smoke: FBW_RT used ${pct}% of one processor while waiting"
+[ "$pct" -lt 35 ] || fail "FBW_RT is busy while it waits (${pct}%)"
+
+"$tmp/x11-probe" "$win" close
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "FBW_RT did not end on the close request"
+status=0; wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "FBW_RT ended with status $status"
+echo "smoke: ok"

@@ -1,0 +1,61 @@
+// Battle animations (timings, cells, frames, the animation and its table,
+// which reads into the animations it holds) and battler animation sets.
+// The first byte picks the record class; the rest is its tagged form.
+#include <memory>
+
+#include "data/VD_Animation.h"
+#include "data/VD_BattleMyCharacter.h"
+#include "tests/fuzz/RecordRoundTrip.h"
+
+namespace {
+
+template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  return fuzz::RoundTrip(
+      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
+      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
+}
+
+// The animation table as the database meets it: holding its default record.
+int HeldTableRoundTrip(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  return fuzz::RoundTrip(
+      Data, Size,
+      [] {
+        auto T = std::make_unique<TVekAnimation>();
+        T->SetCount(1);
+        return T;
+      },
+      [](TVekAnimation &L, TStream &S) { L.LoadFromStream(S); },
+      [](TVekAnimation &L, TStream &S) { L.SaveToStream(S); }, [](TVekAnimation &) {});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  if (Size == 0)
+    return 0;
+  const uint8_t *D = Data + 1;
+  size_t N = Size - 1;
+  switch (Data[0] % 8) {
+  case 0:
+    return fuzz::RecordRoundTrip<TVekAnimationItem>(D, N,
+                                                    [] { return std::make_unique<TVekAnimationItem>(1); });
+  case 1:
+    return ListRoundTrip<TVekAnimationTiming>(D, N);
+  case 2:
+    return ListRoundTrip<TVekAnimationPattern>(D, N);
+  case 3:
+    return HeldTableRoundTrip(D, N);
+  case 4:
+    return ListRoundTrip<TVekAnimation>(D, N);
+  case 5:
+    return fuzz::RecordRoundTrip<TVekAnimation2Item>(D, N,
+                                                     [] { return std::make_unique<TVekAnimation2Item>(1); });
+  case 6:
+    return ListRoundTrip<TVekBattleMyCharacter>(D, N);
+  default:
+    return ListRoundTrip<TVekAnimation2>(D, N);
+  }
+}

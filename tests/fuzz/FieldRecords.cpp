@@ -1,0 +1,49 @@
+// Terrain, attribute, state and tile-set records and their tables. The
+// first byte picks the record class (and for states whether it is state 1,
+// which has values of its own); the rest is its tagged form.
+#include <memory>
+
+#include "data/VD_Attrib.h"
+#include "data/VD_ChipSet.h"
+#include "data/VD_Ground.h"
+#include "data/VD_Status.h"
+#include "tests/fuzz/RecordRoundTrip.h"
+
+namespace {
+
+template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  return fuzz::RoundTrip(
+      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
+      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  if (Size == 0)
+    return 0;
+  const uint8_t *D = Data + 1;
+  size_t N = Size - 1;
+  switch (Data[0] % 9) {
+  case 0:
+    return fuzz::RecordRoundTrip<TVekGroundItem>(D, N, [] { return std::make_unique<TVekGroundItem>(1); });
+  case 1:
+    return fuzz::RecordRoundTrip<TVekAttribItem>(D, N, [] { return std::make_unique<TVekAttribItem>(1); });
+  case 2:
+    return fuzz::RecordRoundTrip<TVekStatusItem>(D, N, [] { return std::make_unique<TVekStatusItem>(1); });
+  case 3:
+    return fuzz::RecordRoundTrip<TVekStatusItem>(D, N, [] { return std::make_unique<TVekStatusItem>(2); });
+  case 4:
+    return fuzz::RecordRoundTrip<TVekChipSetItem>(D, N, [] { return std::make_unique<TVekChipSetItem>(1); });
+  case 5:
+    return ListRoundTrip<TVekGround>(D, N);
+  case 6:
+    return ListRoundTrip<TVekAttrib>(D, N);
+  case 7:
+    return ListRoundTrip<TVekStatus>(D, N);
+  default:
+    return ListRoundTrip<TVekChipSet>(D, N);
+  }
+}

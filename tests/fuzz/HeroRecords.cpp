@@ -1,0 +1,38 @@
+// Hero and class records with their learning lists, and the hero and class
+// tables. The first byte picks the record class; the rest is its tagged form.
+#include <memory>
+
+#include "data/VD_Job.h"
+#include "data/VD_Player.h"
+#include "tests/fuzz/RecordRoundTrip.h"
+
+namespace {
+
+template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  return fuzz::RoundTrip(
+      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
+      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  if (Size == 0)
+    return 0;
+  const uint8_t *D = Data + 1;
+  size_t N = Size - 1;
+  switch (Data[0] % 5) {
+  case 0:
+    return fuzz::RecordRoundTrip<TVekPlayerItem>(D, N, [] { return std::make_unique<TVekPlayerItem>(1); });
+  case 1:
+    return fuzz::RecordRoundTrip<TVekJobItem>(D, N, [] { return std::make_unique<TVekJobItem>(1); });
+  case 2:
+    return ListRoundTrip<TVekPlayerLearning>(D, N);
+  case 3:
+    return ListRoundTrip<TVekPlayer>(D, N);
+  default:
+    return ListRoundTrip<TVekJob>(D, N);
+  }
+}

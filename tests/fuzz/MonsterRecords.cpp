@@ -1,0 +1,46 @@
+// Monster records with their action patterns, troops with their members,
+// battle event pages and triggers, and the two tables. The first byte picks
+// the record class; the rest is its tagged form.
+#include <memory>
+
+#include "data/VD_MonGroup.h"
+#include "data/VD_Monster.h"
+#include "tests/fuzz/RecordRoundTrip.h"
+
+namespace {
+
+template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  return fuzz::RoundTrip(
+      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
+      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
+  using namespace fbw;
+  if (Size == 0)
+    return 0;
+  const uint8_t *D = Data + 1;
+  size_t N = Size - 1;
+  switch (Data[0] % 7) {
+  case 0:
+    return fuzz::RecordRoundTrip<TVekMonsterItem>(D, N, [] { return std::make_unique<TVekMonsterItem>(1); });
+  case 1:
+    return ListRoundTrip<TVekMonsterAct>(D, N);
+  case 2:
+    return fuzz::RecordRoundTrip<TVekMonGroupItem>(D, N,
+                                                   [] { return std::make_unique<TVekMonGroupItem>(1); });
+  case 3:
+    return fuzz::RecordRoundTrip<TVekBattleEventPageItem>(
+        D, N, [] { return std::make_unique<TVekBattleEventPageItem>(1); });
+  case 4:
+    return fuzz::RecordRoundTrip<TVekBattleEventTrigger>(
+        D, N, [] { return std::make_unique<TVekBattleEventTrigger>(); });
+  case 5:
+    return ListRoundTrip<TVekMonster>(D, N);
+  default:
+    return ListRoundTrip<TVekMonGroup>(D, N);
+  }
+}
