@@ -14,17 +14,18 @@ namespace fbw {
 
 namespace {
 
-// Doubles become integers only through these: a value beyond the range
-// (or not a number) is held at the range's ends instead of being undefined.
+// Doubles become integers only through these: a value beyond +-2^60 (or
+// not a number) is held at the range's ends, so that sums of a few such
+// values never overflow 64 bits.
 int64_t Trunc64(double V) {
   if (std::isnan(V))
     return 0;
-  return static_cast<int64_t>(std::clamp(std::trunc(V), -4.0e18, 4.0e18));
+  return static_cast<int64_t>(std::clamp(std::trunc(V), -0x1p60, 0x1p60));
 }
 int64_t RoundEven64(double V) {
   if (std::isnan(V))
     return 0;
-  return static_cast<int64_t>(std::clamp(std::nearbyint(V), -4.0e18, 4.0e18));
+  return static_cast<int64_t>(std::clamp(std::nearbyint(V), -0x1p60, 0x1p60));
 }
 int32_t To32(int64_t V) {
   return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));

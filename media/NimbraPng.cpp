@@ -149,7 +149,8 @@ void ReadPngImage(TBitmap &Bitmap, TStream &Stream) {
         if (Fill == Cur.size()) {
           Unfilter(Cur.data(), Prev.data(), RowLen, Bpp);
           uint8_t *D = Bitmap.ScanLine(NextRow);
-          std::memcpy(D, Cur.data() + 1, RowLen);
+          if (RowLen)
+            std::memcpy(D, Cur.data() + 1, RowLen);
           if (Bpp == 3)
             for (size_t I = 0; I < RowLen; I += 3)
               std::swap(D[I], D[I + 2]);
@@ -250,7 +251,8 @@ void WritePngImage(const TBitmap &Picture, TStream &Stream) {
   std::vector<uint8_t> Row(RowLen + 1);
   for (int32_t Y = 0; Y < H; ++Y) {
     Row[0] = 0;
-    std::memcpy(Row.data() + 1, Picture.ScanLine(Y), RowLen);
+    if (RowLen)
+      std::memcpy(Row.data() + 1, Picture.ScanLine(Y), RowLen);
     if (!Paletted)
       for (size_t I = 1; I < RowLen + 1; I += 3)
         std::swap(Row[I], Row[I + 2]);

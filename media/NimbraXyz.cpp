@@ -50,7 +50,8 @@ void ToPaletted(const TBitmap &Picture, TBitmap &Out) {
     Out.SetFormat(8, Picture.Width(), Picture.Height());
     Out.Palette = Picture.Palette;
     for (int32_t Y = 0; Picture.Width() > 0 && Y < Picture.Height(); ++Y) // no rows of no bytes
-      std::memcpy(Out.ScanLine(Y), Picture.ScanLine(Y), size_t(Picture.Width()));
+      if (Picture.Width() > 0)
+        std::memcpy(Out.ScanLine(Y), Picture.ScanLine(Y), size_t(Picture.Width()));
     return;
   }
   Out.SetFormat(8, Picture.Width(), Picture.Height());
@@ -119,7 +120,8 @@ void ReadXyzImage(TBitmap &Bitmap, TStream &Stream) {
   for (int I = 0; I < 256; ++I)
     Bitmap.Palette[I] = TPaletteEntry{Out[3 * I], Out[3 * I + 1], Out[3 * I + 2], 0};
   for (int32_t Y = 0; W > 0 && Y < H; ++Y)
-    std::memcpy(Bitmap.ScanLine(Y), Out.data() + 768 + size_t(Y) * W, size_t(W));
+    if (W > 0)
+      std::memcpy(Bitmap.ScanLine(Y), Out.data() + 768 + size_t(Y) * W, size_t(W));
 }
 
 void LoadXyzFile(TBitmap &Bitmap, const std::string &FileName) {
@@ -146,7 +148,8 @@ void WriteXyzImage(const TBitmap &Picture, TStream &Stream) {
     In[3 * I + 2] = Copy.Palette[I].Blue;
   }
   for (int32_t Y = 0; W > 0 && Y < H; ++Y)
-    std::memcpy(In.data() + 768 + size_t(Y) * W, Copy.ScanLine(Y), size_t(W));
+    if (W > 0)
+      std::memcpy(In.data() + 768 + size_t(Y) * W, Copy.ScanLine(Y), size_t(W));
   std::vector<uint8_t> Out(std::max<size_t>(In.size() * 2, deflateBound(&Def.Z, uLong(In.size()))));
   Def.Z.next_in = In.data();
   Def.Z.avail_in = uInt(In.size());

@@ -290,6 +290,15 @@ TEST(NimbraPng, MissingRowsStayZeroAndDataAfterTheLastRowIsIgnored) {
   ExpectRows1To12(Read(Q.End().Get()));
 }
 
+TEST(NimbraPng, ZeroWidthReadsAsAnEmptyPicture) {
+  PngBuilder P;
+  P.Header(0, 2).Chunk("IDAT", Deflate(Bytes{0, 0}));
+  const Bytes F = P.End().Get();
+  EXPECT_TRUE(Read(F).Empty());
+  TBitmap B;
+  EXPECT_THROW(LoadImageBytes(B, F), EInvalidGraphic);
+}
+
 TEST(NimbraPng, RgbPictureIsRefusedBySheets) {
   TBitmap B;
   LoadImageBytes(B, Written(Picture(24, 2, 2)));
