@@ -4,7 +4,7 @@
 // while the host pumps messages.
 #include <algorithm>
 
-#include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
 

@@ -2,6 +2,7 @@
 // press stays latched until someone asks, so a key pressed and released
 // between two samples is still seen once.
 #include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
 

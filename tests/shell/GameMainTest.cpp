@@ -382,3 +382,33 @@ TEST_F(GameMainTest, TheRandomGeneratorIsSeededFromThePlatform) {
 
 } // namespace
 } // namespace fbw
+
+namespace fbw {
+namespace {
+
+struct FlagScene {
+  void Reset() {}
+  void Update() {}
+  void Draw() {}
+  bool ForceDraw = true;
+};
+struct QueryScene {
+  void Reset() {}
+  void Update() {}
+  void Draw() {}
+  bool ForceDraw() const { return true; }
+};
+struct PlainScene {
+  void Reset() {}
+  void Update() {}
+  void Draw() {}
+};
+
+TEST(SceneSlotTest, ForceDrawFromAFlagAQueryOrNeither) {
+  EXPECT_TRUE(MakeSceneSlot(std::make_unique<FlagScene>())->ForceDraw());
+  EXPECT_TRUE(MakeSceneSlot(std::make_unique<QueryScene>())->ForceDraw());
+  EXPECT_FALSE(MakeSceneSlot(std::make_unique<PlainScene>())->ForceDraw());
+}
+
+} // namespace
+} // namespace fbw
