@@ -6,6 +6,7 @@
 #include "media/AudioSonarel.h"
 #include "media/NimbraSheet.h"
 #include "media/Sonarel.h"
+#include "shell/GR_System.h"
 #include "tests/world/WorldFixture.h"
 
 namespace fbw::test {
@@ -135,6 +136,26 @@ TEST_F(SystemState, SystemGraphicOverrideHoldsAllThreeOrNone) {
   VekgSystem->SetSystemGraphic("", 0, 0);
   EXPECT_EQ(VekgSystem->WindowStyle, 0);
   EXPECT_EQ(VekgSystem->GetSystemGraphicName(), "");
+}
+
+TEST_F(SystemState, SystemGraphicOfTheDatabaseWithAnotherFontKeepsAllThree) {
+  WritePicture("System/Skin.bmp", 160, 80);
+  WritePicture("System/Other.bmp", 160, 80);
+  DbSystem->SystemGraphic = "Skin";
+  VekgSystem->SetSystemGraphic("Skin", 0, 1);
+  EXPECT_EQ(VekgSystem->SystemGraphicName, "Skin");
+  EXPECT_EQ(VekgSystem->GetFontKind(), 1);
+  EXPECT_TRUE(VekgSystem->GetSystemGraphic().UseMincho);
+  VekgSystem->SetSystemGraphic("Other", 1, 0);
+  EXPECT_EQ(VekgSystem->GetSystemGraphicName(), "Other");
+  EXPECT_EQ(VekgSystem->GetSystemGraphic().TiledBackground, 1);
+  VekgSystem->SetSystemGraphic("Skin", 0, 0);
+  EXPECT_EQ(VekgSystem->SystemGraphicName, "");
+  EXPECT_EQ(VekgSystem->FontKind, 0);
+  EXPECT_EQ(VekgSystem->GetSystemGraphicName(), "Skin");
+  EXPECT_FALSE(VekgSystem->GetSystemGraphic().UseMincho);
+  // A system graphic that cannot be read raises the picture loader's error.
+  EXPECT_ANY_THROW(VekgSystem->SetSystemGraphic("Missing", 0, 0));
 }
 
 TEST_F(SystemState, PlayingMusicKeepsTheRecordAndClearsStopped) {

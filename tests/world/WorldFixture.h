@@ -77,17 +77,18 @@ protected:
     DbCommonEvents->SetCount(2);
   }
 
-  // A 192 x 192 face file whose 48 x 48 cell n is filled with colour n + 1.
-  void WriteFaceFile(const std::string& Name) {
+  // An 8-bit picture whose 48 x 48 cell n (4 to a row) is filled with colour n + 1.
+  void WritePicture(const std::string& RelativePath, int32_t Width, int32_t Height) {
     TBitmap Picture;
-    Picture.SetFormat(8, 192, 192);
-    for (int32_t Y = 0; Y < 192; ++Y)
-      for (int32_t X = 0; X < 192; ++X) Picture.ScanLine(Y)[X] = static_cast<uint8_t>((Y / 48) * 4 + X / 48 + 1);
+    Picture.SetFormat(8, Width, Height);
+    for (int32_t Y = 0; Y < Height; ++Y)
+      for (int32_t X = 0; X < Width; ++X) Picture.ScanLine(Y)[X] = static_cast<uint8_t>((Y / 48) * 4 + X / 48 + 1);
     for (int I = 0; I < 256; ++I) Picture.Palette[static_cast<size_t>(I)] = {uint8_t(I * 8), uint8_t(I * 8), uint8_t(I * 8), 0};
     TMemoryStream Bytes;
     WriteBmpImage(Picture, Bytes);
-    Env.WriteGameFile("FaceSet/" + Name + ".bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
+    Env.WriteGameFile(RelativePath, std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
   }
+  void WriteFaceFile(const std::string& Name) { WritePicture("FaceSet/" + Name + ".bmp", 192, 192); }
 
   std::vector<uint8_t> SaveBytes() {
     TMemoryStream Stream;
