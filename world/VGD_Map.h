@@ -16,7 +16,7 @@ public:
   static constexpr int32_t EventsField = 11;
 
   TVekgMap() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override { Kept.Clear(); }
 
   // Loads the party's map file into the map object (Reset: its runtime

@@ -9,11 +9,11 @@ namespace fbw {
 class TVekgPanorama : public TCatalogBaseItem {
 public:
   TVekgPanorama() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override {
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override {
     Kept.Bind(FieldId, VarData, ForLoad);
   }
   void Clear() override { Kept.Clear(); }
-  void LoadFromStream(TStream& Stream) override {
+  void LoadFromStream(TStream &Stream) override {
     TCatalogBaseItem::LoadFromStream(Stream);
     ReloadImage();
   }

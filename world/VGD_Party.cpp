@@ -7,19 +7,41 @@
 
 namespace fbw {
 
-void TVekgParty::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) {
+void TVekgParty::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {
   switch (FieldId) {
-  case 11: VarData.BindInteger("MapId", &MapId, INT32_MAX); break;
-  case 12: VarData.BindInteger("X", &X, INT32_MAX); break;
-  case 13: VarData.BindInteger("Y", &Y, INT32_MAX); break;
-  case 21: VarData.BindBlock("Direction", &Direction); break;
-  case 22: VarData.BindBlock("Facing", &Facing); break;
-  case 72: VarData.BindBoolean("Flying", &Flying, false); break;
-  case 102: VarData.BindBoolean("Aboard", &Aboard, false); break;
-  case 103: VarData.BindInteger("VehicleKind", &VehicleKind, 0); break;
-  case 131: VarData.BindInteger("MapSaveCount", &MapSaveCount, 0); break;
-  case 132: VarData.BindInteger("DatabaseSaveCount", &DatabaseSaveCount, 0); break;
-  default: Kept.Bind(FieldId, VarData, ForLoad); break;
+  case 11:
+    VarData.BindInteger("MapId", &MapId, INT32_MAX);
+    break;
+  case 12:
+    VarData.BindInteger("X", &X, INT32_MAX);
+    break;
+  case 13:
+    VarData.BindInteger("Y", &Y, INT32_MAX);
+    break;
+  case 21:
+    VarData.BindBlock("Direction", &Direction);
+    break;
+  case 22:
+    VarData.BindBlock("Facing", &Facing);
+    break;
+  case 72:
+    VarData.BindBoolean("Flying", &Flying, false);
+    break;
+  case 102:
+    VarData.BindBoolean("Aboard", &Aboard, false);
+    break;
+  case 103:
+    VarData.BindInteger("VehicleKind", &VehicleKind, 0);
+    break;
+  case 131:
+    VarData.BindInteger("MapSaveCount", &MapSaveCount, 0);
+    break;
+  case 132:
+    VarData.BindInteger("DatabaseSaveCount", &DatabaseSaveCount, 0);
+    break;
+  default:
+    Kept.Bind(FieldId, VarData, ForLoad);
+    break;
   }
 }
 
@@ -32,12 +54,13 @@ void TVekgParty::Clear() {
   Kept.Clear();
 }
 
-void TVekgParty::LoadFromStream(TStream& Stream) {
+void TVekgParty::LoadFromStream(TStream &Stream) {
   TCatalogBaseItem::LoadFromStream(Stream);
-  if (VekgMap) VekgMap->LoadCurrentMap(true);
+  if (VekgMap)
+    VekgMap->LoadCurrentMap(true);
 }
 
-void TVekgParty::SaveToStream(TStream& Stream) {
+void TVekgParty::SaveToStream(TStream &Stream) {
   MapSaveCount = VekgMap ? VekgMap->MapFileSaveCounter() : 0;
   DatabaseSaveCount = DbSystem ? DbSystem->SaveCounter : 0;
   TCatalogBaseItem::SaveToStream(Stream);
@@ -54,11 +77,16 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   MapId = AMapId;
   X = AX;
   Y = AY;
-  if (MapChanged && VekgMap) VekgMap->LoadCurrentMap(true);
+  if (MapChanged && VekgMap)
+    VekgMap->LoadCurrentMap(true);
 }
 
-bool TVekgParty::SavedMapIsCurrent() const { return VekgMap && MapSaveCount == VekgMap->MapFileSaveCounter(); }
+bool TVekgParty::SavedMapIsCurrent() const {
+  return VekgMap && MapSaveCount == VekgMap->MapFileSaveCounter();
+}
 
-bool TVekgParty::SavedDatabaseIsCurrent() const { return DbSystem && DatabaseSaveCount == DbSystem->SaveCounter; }
+bool TVekgParty::SavedDatabaseIsCurrent() const {
+  return DbSystem && DatabaseSaveCount == DbSystem->SaveCounter;
+}
 
 } // namespace fbw

@@ -13,12 +13,12 @@ namespace fbw {
 class TVekgParty : public TCatalogBaseItem {
 public:
   TVekgParty() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // The record, then the party's map file is loaded afresh.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
   // Stores the current map file's and the database's save counters first.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
   // Takes the leader's walking graphic again.
   void RefreshSprite() {}
