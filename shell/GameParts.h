@@ -44,9 +44,12 @@ public:
   void Update() override { Scene->Update(); }
   void Draw() override { Scene->Draw(); }
   bool ForceDraw() override {
-    if constexpr (requires(TScene& S) { bool(S.ForceDraw()); }) return bool(Scene->ForceDraw());
-    else if constexpr (requires(TScene& S) { bool(S.ForceDraw); }) return bool(Scene->ForceDraw);
-    else return false;
+    if constexpr (requires(TScene & S) { bool(S.ForceDraw()); })
+      return bool(Scene->ForceDraw());
+    else if constexpr (requires(TScene & S) { bool(S.ForceDraw); })
+      return bool(Scene->ForceDraw);
+    else
+      return false;
   }
   TScene &Get() { return *Scene; }
 

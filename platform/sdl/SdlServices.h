@@ -15,39 +15,39 @@ namespace fbw {
 
 class SdlHost final : public Host {
 public:
-  SdlHost(SdlKeys& K, SdlTimers& T) : Keys(K), Timers(T) {}
+  SdlHost(SdlKeys &K, SdlTimers &T) : Keys(K), Timers(T) {}
   ~SdlHost() override;
   bool Open() override;
-  void SetCaption(const std::string& Text) override;
+  void SetCaption(const std::string &Text) override;
   void ShowWindowed(int Width, int Height) override;
   void ShowFullScreen() override;
-  void Present(const uint16_t* Pixels, int Width, int Height, int Pitch, const HostRect& Dest) override;
-  bool PollEvent(HostEvent& Event) override;
+  void Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) override;
+  bool PollEvent(HostEvent &Event) override;
   bool WaitEvent(uint32_t TimeoutMs) override;
   void RunWindowTimers() override { Timers.RunDue(); }
   bool IsActive() override { return Active.load(); }
   int ColorDepth() override;
-  void GetMouse(int& X, int& Y) override;
+  void GetMouse(int &X, int &Y) override;
   void SetMouse(int X, int Y) override;
   void ShowCursor(bool Visible) override;
   bool GetScreenSaver() override;
   void SetScreenSaver(bool Enabled) override;
-  void MessageBox(const std::string& Caption, const std::string& Text, MessageIcon Icon) override;
+  void MessageBox(const std::string &Caption, const std::string &Text, MessageIcon Icon) override;
   void PostCloseRequest() override;
   void Close() override;
-  void PaintNotice(const std::string& Text) override;
+  void PaintNotice(const std::string &Text) override;
 
 private:
-  void Translate(const SDL_Event& E);
+  void Translate(const SDL_Event &E);
   void Pump();
-  SdlKeys& Keys;
-  SdlTimers& Timers;
+  SdlKeys &Keys;
+  SdlTimers &Timers;
   bool VideoUp = false;
-  SDL_Window* Win = nullptr;
-  SDL_Renderer* Renderer = nullptr;
-  SDL_Texture* Texture = nullptr;
+  SDL_Window *Win = nullptr;
+  SDL_Renderer *Renderer = nullptr;
+  SDL_Texture *Texture = nullptr;
   int TextureW = 0, TextureH = 0;
-  SDL_Joystick* Joystick = nullptr;
+  SDL_Joystick *Joystick = nullptr;
   bool FullScreen = false;
   // The picture last shown; an unchanged frame is not drawn again.
   std::vector<uint16_t> Shown;

@@ -28,7 +28,7 @@ private:
 
 class SdlTimers final : public Timers {
 public:
-  explicit SdlTimers(Clock& C) : Time(C) {}
+  explicit SdlTimers(Clock &C) : Time(C) {}
   ~SdlTimers() override;
   int StartPeriodic(uint32_t PeriodMs, Callback Fn) override;
   void StopPeriodic(int Id) override;
@@ -53,7 +53,7 @@ private:
     uint64_t Due;
     Callback Fn;
   };
-  Clock& Time;
+  Clock &Time;
   std::mutex Lock;
   int NextId = 1;
   std::vector<std::unique_ptr<Periodic>> Threads;
@@ -66,8 +66,8 @@ public:
   bool IsKeyDown(int VirtualKey) override;
   bool IsKeyHeld(int VirtualKey) override;
   int JoystickCount() override;
-  bool GetJoystickCaps(JoystickCaps& Caps) override;
-  bool ReadJoystick(JoystickPos& Pos) override;
+  bool GetJoystickCaps(JoystickCaps &Caps) override;
+  bool ReadJoystick(JoystickPos &Pos) override;
 
   // Main thread, from the host's event pump.
   void Press(int VirtualKey);

@@ -22,7 +22,8 @@ TEST(SdlTimersTest, PeriodicTimersRunOnTheirOwnThreadUntilStopped) {
     ++Count;
   });
   ASSERT_NE(Id, 0);
-  for (int I = 0; I < 2000 && Count < 3; ++I) Clock.SleepMs(1);
+  for (int I = 0; I < 2000 && Count < 3; ++I)
+    Clock.SleepMs(1);
   Timers.StopPeriodic(Id);
   int After = Count;
   EXPECT_GE(After, 3);
@@ -39,11 +40,14 @@ TEST(SdlTimersTest, ATimerMayStopItselfAndTheRestStopWithTheTimers) {
     SdlTimers Timers(Clock);
     std::atomic<int> Id{0};
     Id = Timers.StartPeriodic(1, [&] {
-      while (Id == 0) std::this_thread::yield(); // until the id is known
-      if (++Self == 1) Timers.StopPeriodic(Id);
+      while (Id == 0)
+        std::this_thread::yield(); // until the id is known
+      if (++Self == 1)
+        Timers.StopPeriodic(Id);
     });
     Timers.StartPeriodic(1, [&] { ++Other; });
-    for (int I = 0; I < 2000 && (Self < 1 || Other < 2); ++I) Clock.SleepMs(1);
+    for (int I = 0; I < 2000 && (Self < 1 || Other < 2); ++I)
+      Clock.SleepMs(1);
   }
   EXPECT_EQ(Self, 1);
   EXPECT_GE(Other, 2);
