@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,26 +40,45 @@ struct Fixture {
   }
 };
 
+// The reference: one table lookup per pixel, nothing else.
+void LookupOnce(const TNimbraSheet& Sheet, uint16_t* Dst) {
+  const uint8_t* Src = Sheet.PixelData();
+  const uint16_t* Lut = Sheet.Lut.data();
+  for (int32_t I = 0; I < W * H; ++I) Dst[I] = Lut[Src[I]];
+}
+
 void Lookup(benchmark::State& State) {
   Fixture F;
-  const uint8_t* Src = F.Sheet.PixelData();
-  uint16_t* Dst = F.Board.Bits();
-  const uint16_t* Lut = F.Sheet.Lut.data();
   for (auto _ : State) {
-    for (int32_t I = 0; I < W * H; ++I) Dst[I] = Lut[Src[I]];
+    LookupOnce(F.Sheet, F.Board.Bits());
     benchmark::ClobberMemory();
   }
 }
 
+// Times the operation and, right before it each time, the reference loop,
+// so that the ratio compares the two under the same load of the machine.
 template <typename Op>
 void Run(benchmark::State& State, bool Keyed, int32_t Opacity, Op&& Draw) {
+  using Clock = std::chrono::steady_clock;
   Fixture F;
   F.Sheet.Transparent = Keyed;
   F.Sheet.Opacity = Opacity;
+  std::vector<uint16_t> Reference(size_t(W) * H);
+  double OpTime = 0, Ref = 0;
   for (auto _ : State) {
+    const auto T0 = Clock::now();
+    LookupOnce(F.Sheet, Reference.data());
+    benchmark::ClobberMemory();
+    const auto T1 = Clock::now();
     Draw(F);
     benchmark::ClobberMemory();
+    const auto T2 = Clock::now();
+    const double D = std::chrono::duration<double>(T2 - T1).count();
+    Ref += std::chrono::duration<double>(T1 - T0).count();
+    OpTime += D;
+    State.SetIterationTime(D);
   }
+  State.counters["ratio"] = Ref > 0 ? OpTime / Ref : 0;
 }
 
 void Draw(benchmark::State& S, bool Keyed, int32_t Opacity) {
@@ -110,26 +130,26 @@ public:
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs)
       if (R.run_type == Run::RT_Iteration) {
-        // The fastest repetition: the least disturbed by other work on the machine.
-        auto [It, New] = Times.emplace(R.run_name.function_name, R.GetAdjustedRealTime());
-        if (!New) It->second = std::min(It->second, R.GetAdjustedRealTime());
+        const auto C = R.counters.find("ratio");
+        if (C == R.counters.end()) continue;
+        // The smallest ratio of the repetitions: the least disturbed one.
+        auto [It, New] = Ratios.emplace(R.run_name.function_name, C->second.value);
+        if (!New) It->second = std::min(It->second, double(C->second.value));
       }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto Base = Times.find("Lookup");
-    if (Base == Times.end() || Base->second <= 0) return;
-    std::printf("\nratio to the 8-bit-to-16-bit lookup loop (%.1f us a frame):\n", Base->second / 1000.0);
+    std::printf("\nratio to the 8-bit-to-16-bit lookup loop over the same pixels:\n");
     for (const Entry& E : Entries) {
-      const auto T = Times.find(E.Name);
-      if (T == Times.end()) continue;
-      const double Ratio = T->second / Base->second;
+      const auto T = Ratios.find(E.Name);
+      if (T == Ratios.end()) continue;
+      const double Ratio = T->second;
       std::printf("  %-22s %5.2f  (goal %.1f) %s\n", E.Name, Ratio, E.Goal, Ratio <= E.Goal ? "ok" : "OVER");
     }
   }
 
 private:
-  std::map<std::string, double> Times;
+  std::map<std::string, double> Ratios;
 };
 
 } // namespace
@@ -137,7 +157,8 @@ private:
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Lookup", Lookup);
   for (const Entry& E : Entries)
-    benchmark::RegisterBenchmark(E.Name, [E](benchmark::State& S) { E.Fn(S, E.Keyed, E.Opacity); });
+    benchmark::RegisterBenchmark(E.Name, [E](benchmark::State& S) { E.Fn(S, E.Keyed, E.Opacity); })
+        ->UseManualTime();
   benchmark::Initialize(&argc, argv);
   RatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);

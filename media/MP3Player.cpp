@@ -33,8 +33,9 @@ std::string RenderMessage(const char* Name) {
 } // namespace
 
 int32_t TMP3Player::VolumeMapping(int32_t V, int32_t F) {
-  int32_t P = V * F;
-  return P == 0 ? -10000 : -35 * (100 - P / 100);
+  int64_t P = int64_t(V) * F; // 64-bit: a fade with a negative time can push the level far
+  if (P == 0) return -10000;
+  return int32_t(std::clamp<int64_t>(-35 * (100 - P / 100), -10000, 0));
 }
 
 TMP3Player::TMP3Player() {

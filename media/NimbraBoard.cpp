@@ -52,13 +52,27 @@ inline uint16_t Blend(uint32_t C, uint32_t D, uint32_t W, uint32_t IW) {
   return static_cast<uint16_t>((R << 11) | (G << 5) | B);
 }
 
+// D[i] := Lut[S[i]]. Unrolled by hand: a plain loop tempts the compiler
+// into lane-by-lane vector code that is slower than scalar lookups.
+inline void LookupRun(uint16_t* __restrict D, const uint8_t* __restrict S, int32_t N, const uint16_t* __restrict Lut) {
+  int32_t I = 0;
+  for (; I + 4 <= N; I += 4) {
+    const uint16_t A = Lut[S[I]], B = Lut[S[I + 1]], C = Lut[S[I + 2]], E = Lut[S[I + 3]];
+    D[I] = A;
+    D[I + 1] = B;
+    D[I + 2] = C;
+    D[I + 3] = E;
+  }
+  for (; I < N; ++I) D[I] = Lut[S[I]];
+}
+
 // Writes N pixels whose source indices are Idx.
 template <bool Keyed, bool Blended>
 inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int32_t N, const Pen& P) {
   const uint16_t* __restrict Lut = P.Lut;
   if constexpr (!Blended) {
     if constexpr (!Keyed) {
-      for (int32_t I = 0; I < N; ++I) D[I] = Lut[Idx[I]];
+      LookupRun(D, Idx, N, Lut);
     } else {
       // Eight indices at a time: a group without index 0 is written
       // straight, a group of only index 0 skipped, a mixed one pixel by pixel.
@@ -88,7 +102,7 @@ inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int3
       const int32_t M = std::min(Chunk, N - Base);
       const uint8_t* S = Idx + Base;
       uint16_t* T = D + Base;
-      for (int32_t I = 0; I < M; ++I) Tmp[I] = Lut[S[I]];
+      LookupRun(Tmp, S, M, Lut);
       int32_t I = 0;
       for (; I + 8 <= M; I += 8) {
         V16 C, Old;
@@ -250,8 +264,8 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
   // would fall outside the sheet (possible only at the ends, from a source
   // rectangle reaching past it) are cut away rather than read.
   int64_t X0 = Dx, X1 = Dx + Dw, Y0 = Dy, Y1 = Dy + Dh;
-  auto Col = [&](int64_t X) { return SourceRect.Left + (X - DestRect.Left) * SW / DW; };
-  auto Row = [&](int64_t Y) { return SourceRect.Top + (Y - DestRect.Top) * SH / DH; };
+  auto Col = [&](int64_t X) { return SourceRect.Left + MulDiv(X - DestRect.Left, SW, DW); };
+  auto Row = [&](int64_t Y) { return SourceRect.Top + MulDiv(Y - DestRect.Top, SH, DH); };
   while (X0 < X1 && (Col(X0) < 0 || Col(X0) >= Sheet.Width())) ++X0;
   while (X0 < X1 && (Col(X1 - 1) < 0 || Col(X1 - 1) >= Sheet.Width())) --X1;
   while (Y0 < Y1 && (Row(Y0) < 0 || Row(Y0) >= Sheet.Height())) ++Y0;
@@ -395,6 +409,33 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
   const Pen P = Prepare(*this, Sheet);
   const double AZ = double(Amplitude) * Z;
   FRowBuf.resize(size_t(std::max(FWidth, 1)));
+  // The column table, once per call, over every column any row can show
+  // (rows differ only by their offset, at most |Amplitude x Zoom|); sheet
+  // columns are stored whole. An amplitude so large that the table would
+  // outgrow a few board widths walks the columns row by row instead.
+  const int64_t Swing = std::min<int64_t>(std::abs(Trunc64(AZ)) + 1, int64_t(1) << 40);
+  const int64_t TA = std::max({int64_t(0), ILo, -Left - Swing});
+  const int64_t TB = std::min({Cols, IHi, int64_t(FWidth) - Left + Swing});
+  const int64_t StepQ = SW / Span, StepR = SW % Span;
+  // Column i of the table: min(SW - 1, SW x i div Span), walked exactly.
+  const auto Walk = [&](int64_t From, int64_t Count, auto&& Put) {
+    const __int128 Start = static_cast<__int128>(SW) * From;
+    int64_t Col = static_cast<int64_t>(Start / Span), Rem = static_cast<int64_t>(Start % Span);
+    for (int64_t I = 0; I < Count; ++I) {
+      Put(I, SourceRect.Left + std::min(SW - 1, Col));
+      Col += StepQ;
+      Rem += StepR;
+      if (Rem >= Span) {
+        Rem -= Span;
+        ++Col;
+      }
+    }
+  };
+  const bool Table = TB > TA && TB - TA <= 4 * int64_t(FWidth) + 64;
+  if (Table) {
+    FCols.resize(size_t(TB - TA));
+    Walk(TA, TB - TA, [&](int64_t I, int64_t C) { FCols[size_t(I)] = int32_t(C); });
+  }
   Dispatch(Sheet, [&]<bool K, bool B>() {
     uint8_t* Buf = FRowBuf.data();
     for (int64_t Q = 0; Q < DLen; ++Q) {
@@ -402,29 +443,26 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
       const int64_t RowT = std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
       const int64_t SRow = STop + RowT;
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight) continue;
-      const uint8_t Index =
-          static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
-      const int64_t Offset = std::clamp<int64_t>(Trunc64(Sin256(Index) * AZ), -(int64_t(1) << 40), int64_t(1) << 40);
+      const uint8_t Index = static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
+      const int64_t Offset = std::clamp<int64_t>(Trunc64(Sin256(Index) * AZ), -Swing, Swing);
       const int64_t I0 = std::max({int64_t(0), -Left - Offset, ILo});
       const int64_t I1 = std::min({Cols, int64_t(FWidth) - Left - Offset, IHi});
       if (I0 >= I1) continue;
       const int32_t N = int32_t(I1 - I0);
-      // Walk the column table exactly, without a division per pixel.
-      const uint8_t* S = Sheet.ScanLine(int32_t(SRow)) + SourceRect.Left;
-      const __int128 Start = static_cast<__int128>(SW) * I0;
-      int64_t Col = static_cast<int64_t>(Start / Span), Rem = static_cast<int64_t>(Start % Span);
-      const int64_t StepQ = SW / Span, StepR = SW % Span;
+      const uint8_t* S = Sheet.ScanLine(int32_t(SRow));
       uint16_t* Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
-      for (int32_t I = 0; I < N; ++I) {
-        const uint8_t Ix = S[std::min(SW - 1, Col)];
-        if constexpr (B) Buf[I] = Ix;
-        else WritePixel<K, B>(Dst[I], Ix, P);
-        Col += StepQ;
-        Rem += StepR;
-        if (Rem >= Span) {
-          Rem -= Span;
-          ++Col;
+      if (Table) {
+        const int32_t* C = FCols.data() + (I0 - TA);
+        if constexpr (B) {
+          for (int32_t I = 0; I < N; ++I) Buf[I] = S[C[I]];
+        } else {
+          for (int32_t I = 0; I < N; ++I) WritePixel<K, B>(Dst[I], S[C[I]], P);
         }
+      } else {
+        Walk(I0, N, [&](int64_t I, int64_t C) {
+          if constexpr (B) Buf[I] = S[C];
+          else WritePixel<K, B>(Dst[I], S[C], P);
+        });
       }
       if constexpr (B) WriteRow<K, B>(Dst, Buf, N, P);
     }

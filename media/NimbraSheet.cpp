@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <span>
 
 #include "media/NimbraPng.h"
 #include "media/NimbraXyz.h"
 #include "media/Streams.h"
+#include "resources/BuiltinResources.h"
 
 namespace fbw {
 
@@ -318,6 +320,32 @@ void TNimbraSheet::LoadFromXyzResource(const uint8_t* Data, size_t Size, bool Ra
     ReadXyzImage(B, S);
     if (B.Empty()) throw EInvalidGraphic("Invalid Bitmap Image.");
     LoadFromBitmap(B, TPoint{0, 0});
+  });
+}
+
+namespace {
+
+std::span<const uint8_t> Resource(std::string_view Type, std::string_view Name) {
+  const std::span<const uint8_t> R = FindBuiltinResource(Type, Name);
+  if (R.empty()) throw Exception("Resource " + std::string(Name) + " not found");
+  return R;
+}
+
+} // namespace
+
+void TNimbraSheet::LoadFromBitmapResource(std::string_view ResourceName, bool RaiseOnError) {
+  Clear();
+  GuardedLoad(*this, RaiseOnError, [&] {
+    const auto R = Resource("BITMAP", ResourceName);
+    LoadFromBitmapResource(R.data(), R.size(), true);
+  });
+}
+
+void TNimbraSheet::LoadFromXyzResource(std::string_view ResourceName, bool RaiseOnError) {
+  Clear();
+  GuardedLoad(*this, RaiseOnError, [&] {
+    const auto R = Resource("XYZ", ResourceName);
+    LoadFromXyzResource(R.data(), R.size(), true);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "media/BmpImage.h"
@@ -115,6 +116,10 @@ public:
   // The same from a built-in resource's bytes: a BMP file, or an XYZ picture.
   void LoadFromBitmapResource(const uint8_t* Data, size_t Size, bool RaiseOnError);
   void LoadFromXyzResource(const uint8_t* Data, size_t Size, bool RaiseOnError);
+  // The same from the program's built-in resource of that name (type
+  // "BITMAP" or "XYZ"); a missing resource is a failure like any other.
+  void LoadFromBitmapResource(std::string_view ResourceName, bool RaiseOnError);
+  void LoadFromXyzResource(std::string_view ResourceName, bool RaiseOnError);
 
   // Every row mirrored in place.
   void FlipHorizontal();

@@ -45,7 +45,7 @@ void ToPaletted(const TBitmap& Picture, TBitmap& Out) {
   if (Picture.BitsPerPixel() != 24) {
     Out.SetFormat(8, Picture.Width(), Picture.Height());
     Out.Palette = Picture.Palette;
-    for (int32_t Y = 0; Y < Picture.Height(); ++Y)
+    for (int32_t Y = 0; Picture.Width() > 0 && Y < Picture.Height(); ++Y) // no rows of no bytes
       std::memcpy(Out.ScanLine(Y), Picture.ScanLine(Y), size_t(Picture.Width()));
     return;
   }
@@ -108,7 +108,7 @@ void ReadXyzImage(TBitmap& Bitmap, TStream& Stream) {
   if (inflate(&Inf.Z, Z_FINISH) < 0) throw Exception("Zlib Error");
 
   for (int I = 0; I < 256; ++I) Bitmap.Palette[I] = TPaletteEntry{Out[3 * I], Out[3 * I + 1], Out[3 * I + 2], 0};
-  for (int32_t Y = 0; Y < H; ++Y) std::memcpy(Bitmap.ScanLine(Y), Out.data() + 768 + size_t(Y) * W, size_t(W));
+  for (int32_t Y = 0; W > 0 && Y < H; ++Y) std::memcpy(Bitmap.ScanLine(Y), Out.data() + 768 + size_t(Y) * W, size_t(W));
 }
 
 void LoadXyzFile(TBitmap& Bitmap, const std::string& FileName) {
@@ -133,7 +133,7 @@ void WriteXyzImage(const TBitmap& Picture, TStream& Stream) {
     In[3 * I + 1] = Copy.Palette[I].Green;
     In[3 * I + 2] = Copy.Palette[I].Blue;
   }
-  for (int32_t Y = 0; Y < H; ++Y) std::memcpy(In.data() + 768 + size_t(Y) * W, Copy.ScanLine(Y), size_t(W));
+  for (int32_t Y = 0; W > 0 && Y < H; ++Y) std::memcpy(In.data() + 768 + size_t(Y) * W, Copy.ScanLine(Y), size_t(W));
   std::vector<uint8_t> Out(std::max<size_t>(In.size() * 2, deflateBound(&Def.Z, uLong(In.size()))));
   Def.Z.next_in = In.data();
   Def.Z.avail_in = uInt(In.size());

@@ -66,8 +66,9 @@ uint16_t Le16(const uint8_t* P) { return uint16_t(P[0] | P[1] << 8); }
 uint32_t Le32(const uint8_t* P) { return uint32_t(Le16(P)) | uint32_t(Le16(P + 2)) << 16; }
 
 int32_t VolumeMapping(int32_t V, int32_t F) {
-  int32_t P = V * F;
-  return P == 0 ? VolumeSilent : (P / 100) * 35 - 3500;
+  int64_t P = int64_t(V) * F; // 64-bit: a fade with a negative time can push the level far
+  if (P == 0) return VolumeSilent;
+  return int32_t(std::clamp<int64_t>((P / 100) * 35 - 3500, INT32_MIN, INT32_MAX));
 }
 
 } // namespace

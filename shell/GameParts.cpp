@@ -2,6 +2,13 @@
 // header). A part that is built adds its lines here.
 #include "shell/GameParts.h"
 
+#include "data/AssetLookup.h"
+#include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "scenes/VS_GameOver.h"
+#include "scenes/VS_Title.h"
 #include "world/SaveData.h"
 #include "world/VGD_System.h"
 
@@ -9,38 +16,80 @@ namespace fbw {
 
 std::array<std::unique_ptr<TSceneSlot>, SceneCount> GameScenes;
 TMainLoopCounters MainLoopCounters;
+TVekMapTree *VekMapTree = nullptr;
+TVekDataBase *VekDataBase = nullptr;
+TVekTitleScene *VekTitleScene = nullptr;
+TVekGameOverScene *VekGameOverScene = nullptr;
 
 namespace {
+std::unique_ptr<TVekMapTree> OwnedMapTree;
+std::unique_ptr<TVekDataBase> OwnedDataBase;
 std::unique_ptr<TVekgSaveData> OwnedSaveData;
+
+template <class TScene> TScene *PutScene(TSceneNumber Number) {
+  auto Scene = std::make_unique<TScene>();
+  TScene *Raw = Scene.get();
+  GameScenes[Number] = MakeSceneSlot(std::move(Scene));
+  return Raw;
 }
+} // namespace
 
 // The system state holds them once the runtime-state root exists.
-TSceneNumber& CurrentSceneNumber() { return VekgSystem ? VekgSystem->SceneNumber : MainLoopCounters.SceneNumber; }
-int32_t& CurrentFrameCount() { return VekgSystem ? VekgSystem->FrameCount : MainLoopCounters.FrameCount; }
+TSceneNumber &CurrentSceneNumber() {
+  return VekgSystem ? VekgSystem->SceneNumber : MainLoopCounters.SceneNumber;
+}
+int32_t &CurrentFrameCount() {
+  return VekgSystem ? VekgSystem->FrameCount : MainLoopCounters.FrameCount;
+}
 
 void CreateGameParts() {
-  // The map tree, the map and the database come before the runtime-state
-  // root: its reset reads the database's heroes and starting party. Give the
-  // root the map tree (VekgSaveData->MapTree) once the main form holds one.
+  // The map tree and the database come before the runtime-state root: its
+  // reset reads the database's heroes and starting party.
+  // A game folder without a database holds no game: no data is read, no
+  // scene is made, and its frames run empty (black) until the window is closed.
+  if (Platform::Current().files->Resolve(GameFolder + DataBaseFileName)) {
+    OwnedMapTree = std::make_unique<TVekMapTree>();
+    VekMapTree = OwnedMapTree.get();
+    VekMapTree->Load();
+    OwnedDataBase = std::make_unique<TVekDataBase>();
+    VekDataBase = OwnedDataBase.get();
+    VekDataBase->Load();
+  }
   OwnedSaveData = std::make_unique<TVekgSaveData>();
   VekgSaveData = OwnedSaveData.get();
+  VekgSaveData->MapTree = VekMapTree;
   VekgSaveData->Reset();
 }
 
-void CreateGameScenes() {}
+void CreateGameScenes() {
+  if (!VekDataBase)
+    return;
+  VekTitleScene = PutScene<TVekTitleScene>(SceneTitle);
+  VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
+}
 
 void ResetGameParts() {
   MainLoopCounters = TMainLoopCounters();
-  if (VekgSaveData) VekgSaveData->Reset();
+  if (VekgSaveData)
+    VekgSaveData->Reset();
 }
 
 void DestroyGameParts() {
   // The last scene number and frame count stay readable after the system state is gone.
-  if (VekgSystem) MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
+  if (VekgSystem)
+    MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
   VekgSaveData = nullptr;
   OwnedSaveData.reset();
+  VekTitleScene = nullptr;
+  VekGameOverScene = nullptr;
+  VekMapTree = nullptr;
+  OwnedMapTree.reset();
+  VekDataBase = nullptr;
+  OwnedDataBase.reset();
 }
 
-void StartBattleTest() { CurrentSceneNumber() = SceneBattle; }
+void StartBattleTest() {
+  CurrentSceneNumber() = SceneBattle;
+}
 
 } // namespace fbw

@@ -10,6 +10,19 @@
 
 namespace fbw {
 
+class TVekMapTree;
+class TVekDataBase;
+class TVekTitleScene;
+class TVekGameOverScene;
+
+// The map tree and the database of the game folder; nullptr while the
+// folder holds no database.
+extern TVekMapTree *VekMapTree;
+extern TVekDataBase *VekDataBase;
+// The title and game-over scenes, owned by their scene slots.
+extern TVekTitleScene *VekTitleScene;
+extern TVekGameOverScene *VekGameOverScene;
+
 // What the main loop needs of a scene: its reset, its per-frame update,
 // its drawing onto the screen board, and (the map scene only) whether it
 // asks to be drawn even while the display lags.
@@ -23,7 +36,7 @@ public:
 };
 
 // Wraps any scene class with Reset, Update and Draw (and, when it has one,
-// a ForceDraw flag) and owns it.
+// a ForceDraw flag or a ForceDraw() query) and owns it.
 template <class TScene> class TSceneAdapter final : public TSceneSlot {
 public:
   explicit TSceneAdapter(std::unique_ptr<TScene> S) : Scene(std::move(S)) {}
@@ -31,10 +44,14 @@ public:
   void Update() override { Scene->Update(); }
   void Draw() override { Scene->Draw(); }
   bool ForceDraw() override {
-    if constexpr (requires(TScene& S) { bool(S.ForceDraw); }) return bool(Scene->ForceDraw);
-    else return false;
+    if constexpr (requires(TScene & S) { bool(S.ForceDraw()); })
+      return bool(Scene->ForceDraw());
+    else if constexpr (requires(TScene & S) { bool(S.ForceDraw); })
+      return bool(Scene->ForceDraw);
+    else
+      return false;
   }
-  TScene& Get() { return *Scene; }
+  TScene &Get() { return *Scene; }
 
 private:
   std::unique_ptr<TScene> Scene;
@@ -48,7 +65,8 @@ template <class TScene> std::unique_ptr<TSceneSlot> MakeSceneSlot(std::unique_pt
 // 5 save and load, 6 title, 7 game over, 8 debug; any other runs empty frames.
 using TSceneNumber = uint8_t;
 inline constexpr int32_t SceneCount = 9;
-inline constexpr TSceneNumber SceneMap = 0, SceneBattle = 2, SceneTitle = 6, SceneDebug = 8;
+inline constexpr TSceneNumber SceneMap = 0, SceneBattle = 2, SceneSaveLoad = 5, SceneTitle = 6,
+                              SceneGameOver = 7, SceneDebug = 8;
 
 // The nine scenes by number; an empty slot runs empty frames.
 extern std::array<std::unique_ptr<TSceneSlot>, SceneCount> GameScenes;
@@ -60,8 +78,8 @@ struct TMainLoopCounters {
   int32_t FrameCount = 0;
 };
 extern TMainLoopCounters MainLoopCounters;
-TSceneNumber& CurrentSceneNumber();
-int32_t& CurrentFrameCount();
+TSceneNumber &CurrentSceneNumber();
+int32_t &CurrentFrameCount();
 
 // FormShow, after the input sampler: map tree, map, database, runtime-state root, message queue and box.
 void CreateGameParts();

@@ -59,6 +59,14 @@ TEST(FuzzSeeds, DISABLED_WriteFuzzSeeds) {
   for (int I = 0; I < 16; ++I) Rle.push_back(uint8_t(I * 16));
   for (uint8_t B : {3, 1, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 1, 3, 0, 1}) Rle.push_back(B);
   Save("Bmp", "rle8-6x2.bmp", Rle);
+  // Drawing: sheet and board sizes, then one operation of each kind with
+  // small, ordinary parameters.
+  std::vector<uint8_t> Ops{16, 12, 40, 30, 8, 8};
+  for (uint8_t Kind = 0; Kind < 8; ++Kind) {
+    for (uint8_t B : {uint8_t(Kind & 1), uint8_t(199), uint8_t(199), Kind}) Ops.push_back(B);
+    for (int I = 0; I < 12; ++I) Ops.push_back(uint8_t(100 + (I * 5 + Kind) % 20));
+  }
+  Save("Drawing", "each-operation", Ops);
 }
 
 TEST(FuzzSeeds, EverySeedReads) {
@@ -66,6 +74,7 @@ TEST(FuzzSeeds, EverySeedReads) {
     const char* Format;
     void (*Read)(TBitmap&, TStream&);
   };
+  EXPECT_TRUE(fs::exists(CorpusDir / "Drawing" / "each-operation"));
   for (const Kind& K : {Kind{"Png", ReadPngImage}, Kind{"Xyz", ReadXyzImage}, Kind{"Bmp", ReadBmpImage}}) {
     int Count = 0;
     for (const auto& E : fs::directory_iterator(CorpusDir / K.Format)) {

@@ -113,6 +113,17 @@ TEST_F(MP3PlayerTest, FadesFollowTheirRules) {
   EXPECT_EQ(State.Volume, -10000);
 }
 
+TEST_F(MP3PlayerTest, NegativeFadeTimeStaysInRange) {
+  TMP3Player P;
+  P.SetVolume(100);
+  P.Play(Song);
+  P.FadeOut(-1);
+  Run(100000);
+  EXPECT_EQ(State.Volume, 0); // the level climbs past full: held at full
+  EXPECT_EQ(TMP3Player::VolumeMapping(100, 2000000000), 0);
+  EXPECT_EQ(TMP3Player::VolumeMapping(1, 1), -3500);
+}
+
 TEST_F(MP3PlayerTest, CompletedSongRestartsAtZeroAndStaysLooped) {
   TMP3Player P;
   P.Play(Song);

@@ -319,12 +319,30 @@ TEST(NimbraBoardWave, RowsSwingBySine) {
 TEST(NimbraBoardWave, AmplitudeZeroIsAZoomOfWholeColumns) {
   TNimbraSheet S;
   Fill(S, {"123", "4.5"});
-  for (double Z : {1.0, 2.0}) {
-    TNimbraBoard A = Board(8, 6), B = Board(8, 6);
-    A.DrawWave(4, 3, S, Rect(0, 0, 2, 2), 1, 1, 0, 3, 17, Z);
-    B.DrawZoom(4, 3, S, Rect(0, 0, 2, 2), 1, 1, Z);
-    EXPECT_EQ(Rows(A), Rows(B)) << Z;
-  }
+  for (int32_t Opacity : {255, 100})
+    for (bool Keyed : {false, true})
+      for (double Z : {1.0, 2.0}) {
+        S.Opacity = Opacity;
+        S.Transparent = Keyed;
+        TNimbraBoard A = Board(8, 6), B = Board(8, 6);
+        A.DrawWave(4, 3, S, Rect(0, 0, 2, 2), 1, 1, 0, 3, 17, Z);
+        B.DrawZoom(4, 3, S, Rect(0, 0, 2, 2), 1, 1, Z);
+        EXPECT_EQ(Rows(A), Rows(B)) << Z << " " << Opacity << " " << Keyed;
+      }
+}
+
+TEST(NimbraBoardWave, HugeAmplitudeWhoseRowsAllSitAtZeroDrawsAsNoSwing) {
+  // Period 2: the rows' angles are 0 and 128, whose sines are 0 (or all
+  // but 0), so even an enormous amplitude moves no row.
+  TNimbraSheet S;
+  S.SetSize(100, 2);
+  for (int32_t X = 0; X < 100; ++X) S.ScanLine(0)[X] = S.ScanLine(1)[X] = uint8_t(1 + X % 9);
+  for (int I = 0; I < 256; ++I) S.Lut[I] = uint16_t(I);
+  TNimbraBoard A = Board(7, 2), B = Board(7, 2);
+  A.DrawWave(3, 1, S, S.BoundsRect(), 50, 1, 10000, 2, 0, 1.0);
+  B.DrawWave(3, 1, S, S.BoundsRect(), 50, 1, 0, 2, 0, 1.0);
+  EXPECT_EQ(Rows(A), Rows(B));
+  EXPECT_EQ(Rows(B), (Pic{"3456789", "3456789"}));
 }
 
 TEST(NimbraBoardWave, ClippingAndPeriodZero) {

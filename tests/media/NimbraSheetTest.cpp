@@ -443,6 +443,20 @@ TEST(SheetResources, XyzAndBitmapResources) {
   EXPECT_THROW(S.LoadFromBitmapResource(Junk, 3, true), Exception);
 }
 
+TEST(SheetResources, BuiltInLogoAndMissingResources) {
+  TNimbraSheet S;
+  S.AutoSize = true;
+  S.LoadFromXyzResource("LOGO1", true);
+  EXPECT_EQ(S.Width(), 320);
+  EXPECT_EQ(S.Height(), 240);
+  EXPECT_FALSE(S.RectIsEmpty(S.BoundsRect()));
+  S.LoadFromXyzResource("NOSUCH", false);
+  EXPECT_TRUE(S.RectIsEmpty(S.BoundsRect()));
+  EXPECT_THROW(S.LoadFromBitmapResource("NOSUCH", true), Exception);
+  S.LoadFromBitmapResource("EXFONT", true);
+  EXPECT_EQ(S.Width(), 156);
+}
+
 TEST(LoadImage, EmptyPictureIsInvalid) {
   TBitmap Empty;
   Empty.SetFormat(8, 0, 5);

@@ -370,3 +370,22 @@ TEST(WavePlayerLostBuffers, AreReloadedAndAFailingReloadStaysInTheTimer) {
 
 } // namespace
 } // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+TEST_F(WavePlayerTest, NegativeFadeTimesStayInRange) {
+  LoadMusic(MakePcmWav(1, 22050, 16, std::vector<int>(100)));
+  Music().Play(100, 100, 50, true);
+  Music().FadeOut(-1);
+  Run(100000);
+  Music().Update();
+  EXPECT_EQ(Music().Buffer(0)->Volume(), 0); // clamped at full, no overflow
+  Music().FadeIn(0);
+  Music().FadeIn(-1);
+  Run(100000);
+  EXPECT_EQ(Music().Buffer(0)->Volume(), VolumeSilent);
+}
+
+} // namespace
+} // namespace fbw::test

@@ -1,0 +1,123 @@
+// fbw-headless as outside checks use it: its options, the input file, the
+// digest and capture output, message boxes on standard error and the exit
+// status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/support/HeadlessPlatform.h"
+
+namespace fbw {
+namespace {
+
+struct Result {
+  int Status = -1;
+  std::string Out, Err;
+};
+
+class HarnessTest : public test::HeadlessPlatformTest {
+protected:
+  void SetUp() override { Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\n"); }
+  Result Run(const std::string &Args) {
+    std::string ErrFile = Env.Root() + "/stderr.txt";
+    std::string Cmd = std::string(FBW_BINARY_DIR) + "/programs/fbw-headless " + Args + " 2>" + ErrFile;
+    Result R;
+    FILE *P = ::popen(Cmd.c_str(), "r");
+    if (!P)
+      return R;
+    char Buf[4096];
+    size_t N;
+    while ((N = std::fread(Buf, 1, sizeof Buf, P)) > 0)
+      R.Out.append(Buf, N);
+    int W = ::pclose(P);
+    R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
+    R.Err = Env.ReadFile(ErrFile);
+    return R;
+  }
+  std::string Game() { return "--game " + Env.GameDir() + " --home " + Env.HomeDir(); }
+  static int Lines(const std::string &S) { return static_cast<int>(std::count(S.begin(), S.end(), '\n')); }
+};
+
+TEST_F(HarnessTest, RunsTheGivenFramesAndEndsNormally) {
+  Result R = Run(Game() + " --frames 600");
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(R.Out, "");
+  EXPECT_EQ(R.Err, "");
+}
+
+TEST_F(HarnessTest, WithoutThePackageOnlyTheBoxIsPrintedAndTheStatusIs0) {
+  Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nGameTitle=x\n");
+  Result R = Run(Game() + " --frames 600 --digest");
+  EXPECT_EQ(R.Status, 0);
+  EXPECT_EQ(R.Err,
+            "MESSAGEBOX Fablewright: The Fablewright Runtime Package is not present or not registered.\n");
+  EXPECT_EQ(R.Out, ""); // no frame ever ran
+}
+
+TEST_F(HarnessTest, DigestHasOneLineAFrameAndRepeatsExactly) {
+  Result A = Run(Game() + " --frames 30 --digest --seed 7");
+  Result B = Run(Game() + " --frames 30 --digest --seed 7");
+  ASSERT_EQ(A.Status, 0) << A.Err;
+  EXPECT_EQ(Lines(A.Out), 30);
+  EXPECT_TRUE(std::regex_search(A.Out, std::regex("^frame 1 crc32 [0-9A-F]{8}\n")));
+  EXPECT_TRUE(std::regex_search(A.Out, std::regex("\nframe 30 crc32 [0-9A-F]{8}\n$")));
+  EXPECT_EQ(A.Out, B.Out);
+}
+
+TEST_F(HarnessTest, InputFileCloseEndsTheRunAndBadLinesFailTheHarness) {
+  std::string In = Env.Root() + "/input.txt";
+  Env.WriteFile(In, "# keys\n2 Enter tap\n3 F5 down\n4 F5 up\n10 close\n");
+  Result R = Run(Game() + " --digest --input " + In);
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(Lines(R.Out), 10);
+  Env.WriteFile(In, "2 Enter push\n");
+  R = Run(Game() + " --frames 5 --input " + In);
+  EXPECT_EQ(R.Status, 2);
+  EXPECT_NE(R.Err.find("input line 1"), std::string::npos) << R.Err;
+}
+
+TEST_F(HarnessTest, CaptureWritesThePictureOfThatFrame) {
+  std::string A = Env.Root() + "/a.png", B = Env.Root() + "/b.png";
+  Result R = Run(Game() + " --frames 20 --capture 5:" + A + " --capture 20:" + B);
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  std::string Png = Env.ReadFile(A);
+  ASSERT_GT(Png.size(), 24u);
+  EXPECT_EQ(Png.substr(1, 3), "PNG");
+  EXPECT_TRUE(Env.Exists(B));
+  // A frame the run never reaches is a failure of the harness.
+  R = Run(Game() + " --frames 5 --capture 9:" + Env.Root() + "/c.png");
+  EXPECT_EQ(R.Status, 2);
+}
+
+TEST_F(HarnessTest, BadCommandLinesFailWithStatus2) {
+  struct {
+    std::string Args;
+  } Cases[] = {{"--frames 5"},
+               {Game() + " --frames x"},
+               {Game() + " --frames"},
+               {Game() + " --seed 4294967296"},
+               {Game() + " --capture 5"},
+               {Game() + " --bogus"},
+               {Game() + " --input /nonexistent/input.txt"},
+               {"--game /nonexistent/folder --frames 1"},
+               {Game() + " --audio-out /nonexistent/dir/a.wav --frames 1"}};
+  for (const auto &C : Cases) {
+    Result R = Run(C.Args);
+    EXPECT_EQ(R.Status, 2) << C.Args;
+    EXPECT_NE(R.Err.find("usage:"), std::string::npos) << C.Args;
+  }
+}
+
+TEST_F(HarnessTest, HomeHoldsTheSettingsAndWordsReachTheProgram) {
+  Env.WriteGameFile("FBW_RT.ini", "");
+  std::filesystem::create_directories(Env.GameDir() + "QPK");
+  Result R = Run(Game() + " --frames 3 -- x x Window");
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_NE(Env.ReadFile(Env.HomeDir() + "/.config/Quorvane/FBWKIT.conf").find("RuntimePackagePath="),
+            std::string::npos);
+}
+
+} // namespace
+} // namespace fbw

@@ -1,0 +1,85 @@
+// The sample game folder (see the header).
+#include "tools/samplegame/SampleGame.h"
+
+#include <filesystem>
+
+#include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
+#include "media/Streams.h"
+#include "tools/samplegame/SampleArt.h"
+#include "tools/samplegame/SampleAudio.h"
+#include "tools/samplegame/SampleData.h"
+
+namespace fbw::sample {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path &Path, const std::vector<uint8_t> &Bytes) {
+  fs::create_directories(Path.parent_path());
+  TMemoryStream S;
+  S.Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+  S.SaveToFile(Path.string());
+}
+
+void WriteText(const fs::path &Path, const std::string &Text) {
+  WriteBytes(Path, {Text.begin(), Text.end()});
+}
+
+std::string In(const fs::path &Root, const char *Folder, const std::string &Name) {
+  fs::create_directories(Root / Folder);
+  return (Root / Folder / Name).string();
+}
+
+} // namespace
+
+void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Options) {
+  const fs::path Root(Folder);
+  fs::create_directories(Root);
+  WriteText(Root / "FBW_RT.ini", "[FBW_RT]\nGameTitle=" + Options.Title + "\nFullPackageFlag=1\n");
+
+  // Pictures: some as PNG, some as XYZ, so the game reads both kinds.
+  MakeSystemGraphic().SavePng(In(Root, "System", std::string(SystemName) + ".png"));
+  MakeSystem2Graphic().SaveXyz(In(Root, "System2", std::string(System2Name) + ".xyz"));
+  MakeChipSet().SavePng(In(Root, "ChipSet", std::string(ChipSetName) + ".png"));
+  MakeCharSet(false).SavePng(In(Root, "CharSet", std::string(HeroSheetName) + ".png"));
+  MakeCharSet(true).SaveXyz(In(Root, "CharSet", std::string(VehicleSheetName) + ".xyz"));
+  MakeFaceSet().SaveXyz(In(Root, "FaceSet", std::string(FaceSetName) + ".xyz"));
+  MakeTitlePicture(Options.Title).SavePng(In(Root, "Title", std::string(TitlePictureName) + ".png"));
+  MakeGameOverPicture().SaveXyz(In(Root, "GameOver", std::string(GameOverPictureName) + ".xyz"));
+
+  for (const TSampleTune &Tune : SampleTunes())
+    WriteBytes(Root / "Music" / (std::string(Tune.Name) + ".mid"), MakeMidi(Tune));
+  for (const std::string &Name : SampleSoundNames())
+    WriteBytes(Root / "Sound" / (Name + ".wav"), MakeSound(Name));
+
+  TVekDataBase DataBase;
+  FillSampleDataBase(DataBase, Options.Title);
+  DataBase.SaveToFile((Root / DataBaseFileName).string());
+  std::vector<TSampleMap> Maps = MakeSampleMaps();
+  TVekMapTree Tree;
+  FillSampleMapTree(Tree, Options.Title, Maps);
+  Tree.SaveToFile((Root / "FBW_RT.vmt").string());
+  for (const TSampleMap &M : Maps) {
+    TVekMap Map(M.Id);
+    Map.Name = M.Name;
+    Map.ChipSetId = 1;
+    Map.Width = M.Width, Map.Height = M.Height;
+    Map.LowerLayer->Resize(M.Width, M.Height);
+    Map.UpperLayer->Resize(M.Width, M.Height);
+    Map.LowerLayer->Tiles() = M.Lower->Tiles();
+    Map.UpperLayer->Tiles() = M.Upper->Tiles();
+    Map.SaveToFile((Root / MapFileName(M.Id)).string());
+  }
+
+  if (!Options.ProgramPath.empty()) {
+    const fs::path Link = Root / "FBW_RT";
+    std::error_code Ignored;
+    fs::remove(Link, Ignored);
+    fs::create_symlink(fs::absolute(Options.ProgramPath), Link);
+  }
+}
+
+} // namespace fbw::sample
