@@ -43,7 +43,7 @@ public:
 private:
   // The characters of the three drawing lists, kept between frames so a
   // frame's drawing allocates nothing once they have grown.
-  std::vector<TVekgCharacter*> Below, Same, Above;
+  std::vector<TVekgCharacter *> Below, Same, Above;
   // Per screen cell: lower id, upper id and their above-the-characters flags.
   struct TCell {
     int32_t Lower;
@@ -55,10 +55,10 @@ private:
 };
 
 // The map scene, owned by its scene slot; nullptr while none exists.
-extern TVekFieldScene* VekFieldScene;
+extern TVekFieldScene *VekFieldScene;
 
 // Draw order of two map characters: layer, then screen y, then the party
 // after any other, then screen x; negative, 0 or positive.
-int32_t CompareDrawOrder(TVekgCharacter& A, TVekgCharacter& B);
+int32_t CompareDrawOrder(TVekgCharacter &A, TVekgCharacter &B);
 
 } // namespace fbw

@@ -32,78 +32,180 @@ constexpr std::array<int32_t, 6> StandingAnimTable{16, 12, 10, 8, 7, 6};
 constexpr std::array<int32_t, 6> SpinTable{24, 16, 12, 8, 6, 4};
 constexpr std::array<int32_t, 8> StopWaitTable{256, 128, 64, 32, 16, 8, 4, 0};
 
-int32_t BySpeed(const std::array<int32_t, 6>& Table, int32_t Speed) {
+int32_t BySpeed(const std::array<int32_t, 6> &Table, int32_t Speed) {
   return Table[static_cast<size_t>(std::clamp(Speed, 1, 6) - 1)];
 }
 
-bool RightPart(TDirection D) { return D == drRight || D == drUpRight || D == drDownRight; }
-bool LeftPart(TDirection D) { return D == drLeft || D == drDownLeft || D == drUpLeft; }
-bool UpPart(TDirection D) { return D == drUp || D == drUpRight || D == drUpLeft; }
-bool DownPart(TDirection D) { return D == drDown || D == drDownRight || D == drDownLeft; }
+bool RightPart(TDirection D) {
+  return D == drRight || D == drUpRight || D == drDownRight;
+}
+bool LeftPart(TDirection D) {
+  return D == drLeft || D == drDownLeft || D == drUpLeft;
+}
+bool UpPart(TDirection D) {
+  return D == drUp || D == drUpRight || D == drUpLeft;
+}
+bool DownPart(TDirection D) {
+  return D == drDown || D == drDownRight || D == drDownLeft;
+}
 
-int32_t MapWidth() { return VekgMap ? VekgMap->GetWidth() : 20; }
-int32_t MapHeight() { return VekgMap ? VekgMap->GetHeight() : 15; }
+int32_t MapWidth() {
+  return VekgMap ? VekgMap->GetWidth() : 20;
+}
+int32_t MapHeight() {
+  return VekgMap ? VekgMap->GetHeight() : 15;
+}
 
 } // namespace
 
-int32_t StepPerFrame(int32_t Speed) { return BySpeed(StepTable, Speed); }
-int32_t JumpPerFrame(int32_t Speed) { return BySpeed(JumpTable, Speed); }
-int32_t MovingAnimFrames(int32_t Speed) { return BySpeed(MovingAnimTable, Speed); }
-int32_t StandingAnimFrames(int32_t Speed) { return BySpeed(StandingAnimTable, Speed); }
-int32_t SpinFrames(int32_t Speed) { return BySpeed(SpinTable, Speed); }
+int32_t StepPerFrame(int32_t Speed) {
+  return BySpeed(StepTable, Speed);
+}
+int32_t JumpPerFrame(int32_t Speed) {
+  return BySpeed(JumpTable, Speed);
+}
+int32_t MovingAnimFrames(int32_t Speed) {
+  return BySpeed(MovingAnimTable, Speed);
+}
+int32_t StandingAnimFrames(int32_t Speed) {
+  return BySpeed(StandingAnimTable, Speed);
+}
+int32_t SpinFrames(int32_t Speed) {
+  return BySpeed(SpinTable, Speed);
+}
 int32_t StopWaitFrames(int32_t Frequency) {
   return StopWaitTable[static_cast<size_t>(std::clamp(Frequency, 1, 8) - 1)];
 }
 
-TVekgCharacter::TVekgCharacter(int32_t AId) : TCatalogItem(AId), ForcedRoute(std::make_unique<TVekMoveRoute>()) {
+TVekgCharacter::TVekgCharacter(int32_t AId)
+    : TCatalogItem(AId), ForcedRoute(std::make_unique<TVekMoveRoute>()) {
   Clear();
 }
 
 TVekgCharacter::~TVekgCharacter() = default;
 
-void TVekgCharacter::GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) {
+void TVekgCharacter::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {
   (void)ForLoad;
   switch (FieldId) {
-  case 1: V.BindBoolean("Active", &Active, true); break;
-  case 11: V.BindInteger("MapId", &MapId, INT32_MAX); break;
-  case 12: V.BindInteger("X", &X, INT32_MAX); break;
-  case 13: V.BindInteger("Y", &Y, INT32_MAX); break;
-  case 21: V.BindBlock("Direction", &Direction); break;
-  case 22: V.BindBlock("Facing", &Facing); break;
-  case 23: V.BindInteger("AnimFrame", &AnimFrame, 1); break;
-  case 24: V.BindInteger("Transparency", &Transparency, 0); break;
-  case 31: V.BindInteger("StepRemaining", &StepRemaining, 0); break;
-  case 32: V.BindInteger("MoveFrequency", &MoveFrequency, 2); break;
-  case 33: V.BindBlock("Layer", &Layer); break;
-  case 34: V.BindBoolean("OverlapForbidden", &OverlapForbidden, false); break;
-  case 35: V.BindBlock("AnimationType", &AnimationType); break;
-  case 36: V.BindBoolean("FacingLocked", &FacingLocked, false); break;
-  case 37: V.BindInteger("MoveSpeed", &MoveSpeed, INT32_MAX); break;
-  case 41: V.BindRecord("ForcedRoute", ForcedRoute.get()); break;
-  case 42: V.BindBoolean("RouteForced", &RouteForced, false); break;
-  case 43: V.BindInteger("RouteIndex", &RouteIndex, 0); break;
-  case 44: V.BindBoolean("RouteCompleted", &RouteCompleted, false); break;
-  case 46: V.BindBoolean("Hidden", &Hidden, false); break;
-  case 47: V.BindBoolean("Through", &Through, false); break;
-  case 48: V.BindBoolean("AnimationPaused", &AnimationPaused, false); break;
-  case 51: V.BindBoolean("EffectiveThrough", &EffectiveThrough, false); break;
-  case 52: V.BindInteger("StopCounter", &StopCounter, 0); break;
-  case 53: V.BindInteger("AnimCounter", &AnimCounter, 0); break;
-  case 54: V.BindInteger("StopWait", &StopWait, 0); break;
-  case 61: V.BindBoolean("Jumping", &Jumping, false); break;
-  case 62: V.BindInteger("JumpStartX", &JumpStartX, 0); break;
-  case 63: V.BindInteger("JumpStartY", &JumpStartY, 0); break;
-  case 71: V.BindBoolean("Busy", &Busy, false); break;
-  case 72: V.BindBoolean("Flying", &Flying, false); break;
-  case 73: V.BindString("SpriteName", &SpriteName, true); break;
-  case 74: V.BindInteger("SpriteIndex", &SpriteIndex, 0); break;
-  case 75: V.BindBoolean("UpdatedThisFrame", &UpdatedThisFrame, false); break;
-  case 81: V.BindInteger("FlashRed", &FlashRed, 100); break;
-  case 82: V.BindInteger("FlashGreen", &FlashGreen, 100); break;
-  case 83: V.BindInteger("FlashBlue", &FlashBlue, 100); break;
-  case 84: V.BindDouble("FlashStrength", &FlashStrength, 0); break;
-  case 85: V.BindInteger("FlashFrames", &FlashFrames, 0); break;
-  default: break;
+  case 1:
+    V.BindBoolean("Active", &Active, true);
+    break;
+  case 11:
+    V.BindInteger("MapId", &MapId, INT32_MAX);
+    break;
+  case 12:
+    V.BindInteger("X", &X, INT32_MAX);
+    break;
+  case 13:
+    V.BindInteger("Y", &Y, INT32_MAX);
+    break;
+  case 21:
+    V.BindBlock("Direction", &Direction);
+    break;
+  case 22:
+    V.BindBlock("Facing", &Facing);
+    break;
+  case 23:
+    V.BindInteger("AnimFrame", &AnimFrame, 1);
+    break;
+  case 24:
+    V.BindInteger("Transparency", &Transparency, 0);
+    break;
+  case 31:
+    V.BindInteger("StepRemaining", &StepRemaining, 0);
+    break;
+  case 32:
+    V.BindInteger("MoveFrequency", &MoveFrequency, 2);
+    break;
+  case 33:
+    V.BindBlock("Layer", &Layer);
+    break;
+  case 34:
+    V.BindBoolean("OverlapForbidden", &OverlapForbidden, false);
+    break;
+  case 35:
+    V.BindBlock("AnimationType", &AnimationType);
+    break;
+  case 36:
+    V.BindBoolean("FacingLocked", &FacingLocked, false);
+    break;
+  case 37:
+    V.BindInteger("MoveSpeed", &MoveSpeed, INT32_MAX);
+    break;
+  case 41:
+    V.BindRecord("ForcedRoute", ForcedRoute.get());
+    break;
+  case 42:
+    V.BindBoolean("RouteForced", &RouteForced, false);
+    break;
+  case 43:
+    V.BindInteger("RouteIndex", &RouteIndex, 0);
+    break;
+  case 44:
+    V.BindBoolean("RouteCompleted", &RouteCompleted, false);
+    break;
+  case 46:
+    V.BindBoolean("Hidden", &Hidden, false);
+    break;
+  case 47:
+    V.BindBoolean("Through", &Through, false);
+    break;
+  case 48:
+    V.BindBoolean("AnimationPaused", &AnimationPaused, false);
+    break;
+  case 51:
+    V.BindBoolean("EffectiveThrough", &EffectiveThrough, false);
+    break;
+  case 52:
+    V.BindInteger("StopCounter", &StopCounter, 0);
+    break;
+  case 53:
+    V.BindInteger("AnimCounter", &AnimCounter, 0);
+    break;
+  case 54:
+    V.BindInteger("StopWait", &StopWait, 0);
+    break;
+  case 61:
+    V.BindBoolean("Jumping", &Jumping, false);
+    break;
+  case 62:
+    V.BindInteger("JumpStartX", &JumpStartX, 0);
+    break;
+  case 63:
+    V.BindInteger("JumpStartY", &JumpStartY, 0);
+    break;
+  case 71:
+    V.BindBoolean("Busy", &Busy, false);
+    break;
+  case 72:
+    V.BindBoolean("Flying", &Flying, false);
+    break;
+  case 73:
+    V.BindString("SpriteName", &SpriteName, true);
+    break;
+  case 74:
+    V.BindInteger("SpriteIndex", &SpriteIndex, 0);
+    break;
+  case 75:
+    V.BindBoolean("UpdatedThisFrame", &UpdatedThisFrame, false);
+    break;
+  case 81:
+    V.BindInteger("FlashRed", &FlashRed, 100);
+    break;
+  case 82:
+    V.BindInteger("FlashGreen", &FlashGreen, 100);
+    break;
+  case 83:
+    V.BindInteger("FlashBlue", &FlashBlue, 100);
+    break;
+  case 84:
+    V.BindDouble("FlashStrength", &FlashStrength, 0);
+    break;
+  case 85:
+    V.BindInteger("FlashFrames", &FlashFrames, 0);
+    break;
+  default:
+    break;
   }
 }
 
@@ -147,9 +249,10 @@ void TVekgCharacter::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   StepRemaining = 0;
 }
 
-void TVekgCharacter::SetSprite(const std::string& Name, int32_t Index) {
+void TVekgCharacter::SetSprite(const std::string &Name, int32_t Index) {
   if (!Name.empty() && VekgMap)
-    if (TVekCharSetGraphic* Cache = VekgMap->CharsetGraphic()) Cache->Acquire(Name);
+    if (TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic())
+      Cache->Acquire(Name);
   SpriteName = Name;
   SpriteIndex = Index;
 }
@@ -167,29 +270,38 @@ void TVekgCharacter::SetHidden(bool Value) {
   EffectiveThrough = Through;
 }
 
-void TVekgCharacter::Neighbour(TDirection D, int32_t& NX, int32_t& NY) {
-  if (UpPart(D)) --NY;
-  if (DownPart(D)) ++NY;
-  if (LeftPart(D)) --NX;
-  if (RightPart(D)) ++NX;
+void TVekgCharacter::Neighbour(TDirection D, int32_t &NX, int32_t &NY) {
+  if (UpPart(D))
+    --NY;
+  if (DownPart(D))
+    ++NY;
+  if (LeftPart(D))
+    --NX;
+  if (RightPart(D))
+    ++NX;
 }
 
 // ---- per frame ----
 
 void TVekgCharacter::Update() {
-  if (!Active || UpdatedThisFrame) return;
+  if (!Active || UpdatedThisFrame)
+    return;
   UpdatedThisFrame = true;
-  if (StepRemaining == 0) UpdateSelfMovement();
-  if (FlashFrames > 0) --FlashFrames;
+  if (StepRemaining == 0)
+    UpdateSelfMovement();
+  if (FlashFrames > 0)
+    --FlashFrames;
   FlashStrength -= FlashStrength / (FlashFrames + 1);
   if (StepRemaining > 0) {
     UpdateStep(Jumping ? JumpPerFrame(MoveSpeed) : StepPerFrame(MoveSpeed));
   } else {
     const bool Interpreting = FieldLinks().InterpreterRunning();
-    const bool Counts = RouteForced || (!Busy && (!Interpreting || (VekgSystem && VekgSystem->KeepEventsMoving)));
+    const bool Counts =
+        RouteForced || (!Busy && (!Interpreting || (VekgSystem && VekgSystem->KeepEventsMoving)));
     // The counter saturates instead of overflowing on a character that stands for ages.
     if (Counts) {
-      if (StopCounter < INT32_MAX) ++StopCounter;
+      if (StopCounter < INT32_MAX)
+        ++StopCounter;
     } else if (StopCounter == 0) {
       StopCounter = 1;
     }
@@ -205,7 +317,8 @@ void TVekgCharacter::UpdateStep(int32_t Amount) {
     if (RouteForced && RouteIndex >= ForcedRoute->Count()) {
       RouteCompleted = true;
       RouteIndex = 0;
-      if (!ForcedRoute->Repeat) CancelForcedRoute();
+      if (!ForcedRoute->Repeat)
+        CancelForcedRoute();
     }
   }
   StopCounter = 0;
@@ -217,21 +330,28 @@ void TVekgCharacter::UpdateAnimation() {
   switch (AnimationType) {
   case 0:
   case 2:
-    if (Jumping) break;
-    if (StopCounter == 0) ++AnimCounter;
+    if (Jumping)
+      break;
+    if (StopCounter == 0)
+      ++AnimCounter;
     else if (AnimFrame % 2 == 1) {
       // On a standing frame the counter stops short of the step, so the character rests there.
-      if (AnimCounter < T1 - 1) ++AnimCounter;
+      if (AnimCounter < T1 - 1)
+        ++AnimCounter;
     } else {
       ++AnimCounter;
     }
     break;
   case 1:
   case 3:
-    if (!Jumping) ++AnimCounter;
+    if (!Jumping)
+      ++AnimCounter;
     break;
-  case 5: ++AnimCounter; break;
-  default: break;
+  case 5:
+    ++AnimCounter;
+    break;
+  default:
+    break;
   }
   if (AnimationType <= 3) {
     if ((StopCounter == 0 && AnimCounter >= T1) || (StopCounter > 0 && AnimCounter >= T2)) {
@@ -251,7 +371,8 @@ void TVekgCharacter::UpdateAnimation() {
 // ---- stepping ----
 
 void TVekgCharacter::Move(TDirection ADirection) {
-  if (StepRemaining > 0) return;
+  if (StepRemaining > 0)
+    return;
   Direction = ADirection;
   UpdateFacing();
   if (ADirection > 7) {
@@ -265,9 +386,11 @@ void TVekgCharacter::Move(TDirection ADirection) {
     Possible = CanMove(X, Y, NX, NY);
   } else {
     // The vertical leg first, then the horizontal one.
-    Possible = (CanMove(X, Y, X, NY) && CanMove(X, NY, NX, NY)) || (CanMove(X, Y, NX, Y) && CanMove(NX, Y, NX, NY));
+    Possible =
+        (CanMove(X, Y, X, NY) && CanMove(X, NY, NX, NY)) || (CanMove(X, Y, NX, Y) && CanMove(NX, Y, NX, NY));
   }
-  if (!Possible) return;
+  if (!Possible)
+    return;
   X = VekgMap ? VekgMap->WrapX(NX) : NX;
   Y = VekgMap ? VekgMap->WrapY(NY) : NY;
   StepRemaining = 256;
@@ -276,21 +399,32 @@ void TVekgCharacter::Move(TDirection ADirection) {
 int32_t TVekgCharacter::DirectionBit(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY) {
   int32_t DX = ToX - FromX, DY = ToY - FromY;
   const int32_t W = MapWidth(), H = MapHeight();
-  if (DX < -1) DX += W;
-  else if (DX > 1) DX -= W;
-  if (DY < -1) DY += H;
-  else if (DY > 1) DY -= H;
-  if (DX != 0 && DY != 0) return psWhole;
-  if (DY > 0) return psDown;
-  if (DY < 0) return psUp;
-  if (DX > 0) return psRight;
-  if (DX < 0) return psLeft;
+  if (DX < -1)
+    DX += W;
+  else if (DX > 1)
+    DX -= W;
+  if (DY < -1)
+    DY += H;
+  else if (DY > 1)
+    DY -= H;
+  if (DX != 0 && DY != 0)
+    return psWhole;
+  if (DY > 0)
+    return psDown;
+  if (DY < 0)
+    return psUp;
+  if (DX > 0)
+    return psRight;
+  if (DX < 0)
+    return psLeft;
   return psWhole;
 }
 
 bool TVekgCharacter::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, bool HasDeparture) {
-  if (!VekgMap || !VekgMap->IsValid(ToX, ToY)) return false;
-  if (EffectiveThrough) return true;
+  if (!VekgMap || !VekgMap->IsValid(ToX, ToY))
+    return false;
+  if (EffectiveThrough)
+    return true;
   bool BlocksHeroLayer = false;
   if (HasDeparture) {
     FromX = VekgMap->WrapX(FromX);
@@ -298,51 +432,68 @@ bool TVekgCharacter::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t 
     const int32_t Side = DirectionBit(FromX, FromY, ToX, ToY);
     if (Layer == 0 && SpriteName.empty() && VekgMap->ChipSet)
       BlocksHeroLayer = !(VekgMap->ChipSet->GetUpperPassability(SpriteIndex + 10000) & (1 << Side));
-    if (!VekgMap->IsPassable(FromX, FromY, Side, Id)) return false;
+    if (!VekgMap->IsPassable(FromX, FromY, Side, Id))
+      return false;
   }
   ToX = VekgMap->WrapX(ToX);
   ToY = VekgMap->WrapY(ToY);
   const int32_t Count = VekgMap->CharacterCount();
   for (int32_t I = 0; I < Count; ++I) {
-    TVekgCharacter* Other = VekgMap->CharacterAt(I);
-    if (!Other || Other == this || Other->X != ToX || Other->Y != ToY) continue;
+    TVekgCharacter *Other = VekgMap->CharacterAt(I);
+    if (!Other || Other == this || Other->X != ToX || Other->Y != ToY)
+      continue;
     // A character about to leave the cell takes its step first.
     Other->Update();
-    if (Other->X == ToX && Other->Y == ToY && CollidesWith(*Other, BlocksHeroLayer)) return false;
+    if (Other->X == ToX && Other->Y == ToY && CollidesWith(*Other, BlocksHeroLayer))
+      return false;
   }
   return VekgMap->IsPassable(ToX, ToY, HasDeparture ? DirectionBit(ToX, ToY, FromX, FromY) : psWhole, Id);
 }
 
-bool TVekgCharacter::CollidesWith(TVekgCharacter& Other, bool BlocksHeroLayer) {
-  if (!Active || !Other.Active || Flying || Other.Flying || EffectiveThrough || Other.EffectiveThrough) return false;
-  if (IsMapEvent() && Other.IsMapEvent() && (OverlapForbidden || Other.OverlapForbidden)) return true;
+bool TVekgCharacter::CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer) {
+  if (!Active || !Other.Active || Flying || Other.Flying || EffectiveThrough || Other.EffectiveThrough)
+    return false;
+  if (IsMapEvent() && Other.IsMapEvent() && (OverlapForbidden || Other.OverlapForbidden))
+    return true;
   return Layer == Other.Layer || (BlocksHeroLayer && Other.Layer == 1);
 }
 
 void TVekgCharacter::UpdateFacing() {
-  if (FacingLocked) return;
+  if (FacingLocked)
+    return;
   switch (Direction) {
   case drUp:
   case drRight:
   case drDown:
-  case drLeft: Facing = Direction; break;
+  case drLeft:
+    Facing = Direction;
+    break;
   case drUpRight:
-    if (Facing == drDown) Facing = drUp;
-    else if (Facing == drLeft) Facing = drRight;
+    if (Facing == drDown)
+      Facing = drUp;
+    else if (Facing == drLeft)
+      Facing = drRight;
     break;
   case drDownRight:
-    if (Facing == drUp) Facing = drDown;
-    else if (Facing == drLeft) Facing = drRight;
+    if (Facing == drUp)
+      Facing = drDown;
+    else if (Facing == drLeft)
+      Facing = drRight;
     break;
   case drDownLeft:
-    if (Facing == drUp) Facing = drDown;
-    else if (Facing == drRight) Facing = drLeft;
+    if (Facing == drUp)
+      Facing = drDown;
+    else if (Facing == drRight)
+      Facing = drLeft;
     break;
   case drUpLeft:
-    if (Facing == drRight) Facing = drLeft;
-    else if (Facing == drDown) Facing = drUp;
+    if (Facing == drRight)
+      Facing = drLeft;
+    else if (Facing == drDown)
+      Facing = drUp;
     break;
-  default: break;
+  default:
+    break;
   }
 }
 
@@ -353,15 +504,19 @@ void TVekgCharacter::TurnToward(int32_t TX, int32_t TY) {
   if (VekgMap && VekgMap->LoopsHorizontally()) {
     const int32_t W = VekgMap->GetWidth();
     for (int32_t Alt : {DX - W, DX + W})
-      if (std::abs(Alt) < std::abs(DX)) DX = Alt;
+      if (std::abs(Alt) < std::abs(DX))
+        DX = Alt;
   }
   if (VekgMap && VekgMap->LoopsVertically()) {
     const int32_t H = VekgMap->GetHeight();
     for (int32_t Alt : {DY - H, DY + H})
-      if (std::abs(Alt) < std::abs(DY)) DY = Alt;
+      if (std::abs(Alt) < std::abs(DY))
+        DY = Alt;
   }
-  if (std::abs(DY) < std::abs(DX)) Direction = DX < 0 ? drLeft : drRight;
-  else Direction = DY < 0 ? drUp : drDown;
+  if (std::abs(DY) < std::abs(DX))
+    Direction = DX < 0 ? drLeft : drRight;
+  else
+    Direction = DY < 0 ? drUp : drDown;
 }
 
 void TVekgCharacter::TurnRight90() {
@@ -380,14 +535,19 @@ void TVekgCharacter::Turn180() {
 }
 
 void TVekgCharacter::TurnRandom90() {
-  if (Random(2) == 0) TurnLeft90();
-  else TurnRight90();
+  if (Random(2) == 0)
+    TurnLeft90();
+  else
+    TurnRight90();
 }
 
-void TVekgCharacter::FaceRandom() { Direction = static_cast<TDirection>(Random(4)); }
+void TVekgCharacter::FaceRandom() {
+  Direction = static_cast<TDirection>(Random(4));
+}
 
 void TVekgCharacter::FaceHero() {
-  if (VekgParty) TurnToward(VekgParty->X, VekgParty->Y);
+  if (VekgParty)
+    TurnToward(VekgParty->X, VekgParty->Y);
 }
 
 void TVekgCharacter::FaceAwayFromHero() {
@@ -398,8 +558,10 @@ void TVekgCharacter::FaceAwayFromHero() {
 void TVekgCharacter::Jump(int32_t ToX, int32_t ToY) {
   TurnToward(ToX, ToY);
   if (ToX != X || ToY != Y) {
-    if (!FacingLocked) Facing = Direction;
-    if (!CanMove(X, Y, ToX, ToY, false)) return;
+    if (!FacingLocked)
+      Facing = Direction;
+    if (!CanMove(X, Y, ToX, ToY, false))
+      return;
   }
   const int32_t WX = VekgMap ? VekgMap->WrapX(ToX) : ToX;
   const int32_t WY = VekgMap ? VekgMap->WrapY(ToY) : ToY;
@@ -413,25 +575,29 @@ void TVekgCharacter::Jump(int32_t ToX, int32_t ToY) {
 
 // ---- forced routes and the move-route interpreter ----
 
-void TVekgCharacter::ForceMoveRoute(const uint8_t* Commands, int32_t ByteCount, int32_t Frequency, bool Repeat,
-                                    bool Skippable) {
-  if (!RouteForced) SavedFrequency = MoveFrequency;
+void TVekgCharacter::ForceMoveRoute(const uint8_t *Commands, int32_t ByteCount, int32_t Frequency,
+                                    bool Repeat, bool Skippable) {
+  if (!RouteForced)
+    SavedFrequency = MoveFrequency;
   Busy = false;
   RouteIndex = 0;
   RouteForced = true;
   RouteCompleted = false;
   StopCounter = 65535;
   MoveFrequency = Frequency;
-  if (MoveFrequency != SavedFrequency) StopWait = StopWaitFrames(Frequency);
+  if (MoveFrequency != SavedFrequency)
+    StopWait = StopWaitFrames(Frequency);
   ForcedRoute->Repeat = Repeat;
   ForcedRoute->Skippable = Skippable;
   ForcedRoute->SetPacked(Commands, ByteCount);
-  if (ForcedRoute->Count() == 0) CancelForcedRoute();
+  if (ForcedRoute->Count() == 0)
+    CancelForcedRoute();
 }
 
 void TVekgCharacter::CancelForcedRoute() {
   if (RouteForced) {
-    // A save made during a forced route does not hold the frequency from before it; the one in force stays then.
+    // A save made during a forced route does not hold the frequency from before it; the one in force stays
+    // then.
     MoveFrequency = std::clamp(SavedFrequency, 1, 8);
     StopWait = StopWaitFrames(MoveFrequency);
   }
@@ -439,22 +605,29 @@ void TVekgCharacter::CancelForcedRoute() {
   RouteCompleted = false;
 }
 
-void TVekgCharacter::RunMoveRoute(TVekMoveRoute& Route, int32_t& Index, bool Forced) {
-  if (Forced && !RouteForced) return;
-  if (Route.Count() == 0) return;
+void TVekgCharacter::RunMoveRoute(TVekMoveRoute &Route, int32_t &Index, bool Forced) {
+  if (Forced && !RouteForced)
+    return;
+  if (Route.Count() == 0)
+    return;
   // A damaged saved index below 0 starts over: a full cycle must be able to come back to it.
-  if (Index < 0) Index = 0;
+  if (Index < 0)
+    Index = 0;
   const int32_t Start = Index;
   for (;;) {
-    if (StepRemaining > 0 || StopCounter < StopWait) return;
+    if (StepRemaining > 0 || StopCounter < StopWait)
+      return;
     if (Index >= Route.Count()) {
-      if (Forced) RouteCompleted = true;
+      if (Forced)
+        RouteCompleted = true;
       if (!Route.Repeat) {
-        if (Forced) CancelForcedRoute();
+        if (Forced)
+          CancelForcedRoute();
         return;
       }
       Index = 0;
-      if (Start == 0) return;
+      if (Start == 0)
+        return;
     }
     const TDirection KeptDirection = Direction;
     const uint8_t KeptFacing = Facing;
@@ -467,22 +640,25 @@ void TVekgCharacter::RunMoveRoute(TVekMoveRoute& Route, int32_t& Index, bool For
   }
 }
 
-void TVekgCharacter::RouteMove(TVekMoveRoute& Route, int32_t& Index, TDirection KeptDirection, uint8_t KeptFacing,
-                               bool Forward) {
+void TVekgCharacter::RouteMove(TVekMoveRoute &Route, int32_t &Index, TDirection KeptDirection,
+                               uint8_t KeptFacing, bool Forward) {
   Move(Direction);
   const bool Began = StepRemaining > 0;
-  if (Began || Route.Skippable) ++Index;
-  if (!Began && Route.Skippable) Direction = KeptDirection;
-  if (Forward || (!Began && Route.Skippable)) Facing = KeptFacing;
+  if (Began || Route.Skippable)
+    ++Index;
+  if (!Began && Route.Skippable)
+    Direction = KeptDirection;
+  if (Forward || (!Began && Route.Skippable))
+    Facing = KeptFacing;
   StopWait = StopWaitFrames(MoveFrequency);
 }
 
-void TVekgCharacter::RunRouteCommand(TVekMoveRoute& Route, int32_t& Index, bool Forced, TDirection KeptDirection,
-                                     uint8_t KeptFacing) {
+void TVekgCharacter::RunRouteCommand(TVekMoveRoute &Route, int32_t &Index, bool Forced,
+                                     TDirection KeptDirection, uint8_t KeptFacing) {
   (void)Forced;
-  const TVekMoveRouteItem* Item = Route.Items(Index);
+  const TVekMoveRouteItem *Item = Route.Items(Index);
   const int32_t Code = Item ? Item->Code : -1;
-  auto Turn = [&](auto&& How) {
+  auto Turn = [&](auto &&How) {
     Direction = Facing;
     How();
     Facing = Direction;
@@ -514,55 +690,83 @@ void TVekgCharacter::RunRouteCommand(TVekMoveRoute& Route, int32_t& Index, bool 
     FaceAwayFromHero();
     RouteMove(Route, Index, KeptDirection, KeptFacing, false);
     break;
-  case 11: RouteMove(Route, Index, KeptDirection, KeptFacing, true); break;
+  case 11:
+    RouteMove(Route, Index, KeptDirection, KeptFacing, true);
+    break;
   case 12:
   case 13:
   case 14:
-  case 15: Turn([&] { Direction = static_cast<TDirection>(Code - 12); }); break;
-  case 16: Turn([&] { TurnRight90(); }); break;
-  case 17: Turn([&] { TurnLeft90(); }); break;
-  case 18: Turn([&] { Turn180(); }); break;
-  case 19: Turn([&] { TurnRandom90(); }); break;
-  case 20: Turn([&] { FaceRandom(); }); break;
-  case 21: Turn([&] { FaceHero(); }); break;
-  case 22: Turn([&] { FaceAwayFromHero(); }); break;
+  case 15:
+    Turn([&] { Direction = static_cast<TDirection>(Code - 12); });
+    break;
+  case 16:
+    Turn([&] { TurnRight90(); });
+    break;
+  case 17:
+    Turn([&] { TurnLeft90(); });
+    break;
+  case 18:
+    Turn([&] { Turn180(); });
+    break;
+  case 19:
+    Turn([&] { TurnRandom90(); });
+    break;
+  case 20:
+    Turn([&] { FaceRandom(); });
+    break;
+  case 21:
+    Turn([&] { FaceHero(); });
+    break;
+  case 22:
+    Turn([&] { FaceAwayFromHero(); });
+    break;
   case 23:
     ++Index;
     StopWait = StopWaitFrames(MoveFrequency) / 2 + 20;
     StopCounter = 0;
     break;
-  case 24: RouteJump(Route, Index, KeptDirection, KeptFacing); break;
+  case 24:
+    RouteJump(Route, Index, KeptDirection, KeptFacing);
+    break;
   case 26:
     FacingLocked = true;
     ++Index;
     break;
   case 27:
-    if (AnimationType < 2 || AnimationType > 4) FacingLocked = false;
+    if (AnimationType < 2 || AnimationType > 4)
+      FacingLocked = false;
     ++Index;
     break;
   case 28:
-    if (MoveSpeed < 6) ++MoveSpeed;
+    if (MoveSpeed < 6)
+      ++MoveSpeed;
     ++Index;
     break;
   case 29:
-    if (MoveSpeed > 1) --MoveSpeed;
+    if (MoveSpeed > 1)
+      --MoveSpeed;
     ++Index;
     break;
   case 30:
-    if (MoveFrequency < 8) ++MoveFrequency;
+    if (MoveFrequency < 8)
+      ++MoveFrequency;
     ++Index;
     break;
   case 31:
-    if (MoveFrequency > 1) --MoveFrequency;
+    if (MoveFrequency > 1)
+      --MoveFrequency;
     ++Index;
     break;
   case 32:
   case 33:
-    if (VekgSystem) VekgSystem->SetSwitch(Item->IntParam, Code == 32 ? 1 : 0);
+    if (VekgSystem)
+      VekgSystem->SetSwitch(Item->IntParam, Code == 32 ? 1 : 0);
     ++Index;
-    if (VekgMap) VekgMap->RefreshPages();
+    if (VekgMap)
+      VekgMap->RefreshPages();
     // A page change of this very event started its route over.
-    if (Index == 0) StopAfterCommand = true;
+    if (Index == 0)
+      StopAfterCommand = true;
     break;
   case 34:
     SetSprite(Item->SheetName, Item->SheetIndex);
@@ -590,18 +794,23 @@ void TVekgCharacter::RunRouteCommand(TVekMoveRoute& Route, int32_t& Index, bool 
     ++Index;
     break;
   case 40:
-    if (Transparency < 7) ++Transparency;
+    if (Transparency < 7)
+      ++Transparency;
     ++Index;
     break;
   case 41:
-    if (Transparency > 0) --Transparency;
+    if (Transparency > 0)
+      --Transparency;
     ++Index;
     break;
-  default: ++Index; break;
+  default:
+    ++Index;
+    break;
   }
 }
 
-void TVekgCharacter::RouteJump(TVekMoveRoute& Route, int32_t& Index, TDirection KeptDirection, uint8_t KeptFacing) {
+void TVekgCharacter::RouteJump(TVekMoveRoute &Route, int32_t &Index, TDirection KeptDirection,
+                               uint8_t KeptFacing) {
   const int32_t BeginIndex = Index;
   ++Index;
   int32_t TX = X, TY = Y;
@@ -611,15 +820,20 @@ void TVekgCharacter::RouteJump(TVekMoveRoute& Route, int32_t& Index, TDirection 
       StopAfterCommand = true;
       return;
     }
-    const TVekMoveRouteItem* Item = Route.Items(Index);
+    const TVekMoveRouteItem *Item = Route.Items(Index);
     const int32_t Code = Item ? Item->Code : -1;
     ++Index;
-    if (Code == 25) break;
+    if (Code == 25)
+      break;
     if (Code >= 0 && Code <= 11) {
-      if (Code <= 7) Direction = static_cast<TDirection>(Code);
-      else if (Code == 8) FaceRandom();
-      else if (Code == 9) FaceHero();
-      else if (Code == 10) FaceAwayFromHero();
+      if (Code <= 7)
+        Direction = static_cast<TDirection>(Code);
+      else if (Code == 8)
+        FaceRandom();
+      else if (Code == 9)
+        FaceHero();
+      else if (Code == 10)
+        FaceAwayFromHero();
       Neighbour(Direction, TX, TY);
     } else if (Code >= 12 && Code <= 15) {
       Direction = static_cast<TDirection>(Code - 12);
@@ -641,7 +855,8 @@ void TVekgCharacter::RouteJump(TVekMoveRoute& Route, int32_t& Index, TDirection 
   }
   StopWait = StopWaitFrames(MoveFrequency);
   Jump(TX, TY);
-  if (Jumping) return;
+  if (Jumping)
+    return;
   if (Route.Skippable) {
     Direction = KeptDirection;
     Facing = KeptFacing;
@@ -661,15 +876,19 @@ int32_t TVekgCharacter::ScreenX() const {
   } else {
     V = X * 16 - DisplayX / 16 + 8;
     if (R > 0) {
-      if (RightPart(Direction)) V -= (R + 15) / 16;
-      else if (LeftPart(Direction)) V += R / 16;
+      if (RightPart(Direction))
+        V -= (R + 15) / 16;
+      else if (LeftPart(Direction))
+        V += R / 16;
     }
   }
   if (VekgMap && VekgMap->LoopsHorizontally()) {
     const int32_t W = VekgMap->GetWidth() * 16;
     if (W > 0) {
-      while (V < -8) V += W;
-      while (V > W + 7) V -= W;
+      while (V < -8)
+        V += W;
+      while (V > W + 7)
+        V -= W;
     }
   }
   return V;
@@ -684,39 +903,46 @@ int32_t TVekgCharacter::ScreenY() const {
   } else {
     V = Y * 16 - DisplayY / 16 + 16;
     if (R > 0) {
-      if (UpPart(Direction)) V += R / 16;
-      else if (DownPart(Direction)) V -= (R + 15) / 16;
+      if (UpPart(Direction))
+        V += R / 16;
+      else if (DownPart(Direction))
+        V -= (R + 15) / 16;
     }
   }
   if (VekgMap && VekgMap->LoopsVertically()) {
     const int32_t H = VekgMap->GetHeight() * 16;
     if (H > 0) {
-      while (V < 0) V += H;
-      while (V > H - 1) V -= H;
+      while (V < 0)
+        V += H;
+      while (V > H - 1)
+        V -= H;
     }
   }
   return V;
 }
 
 int32_t TVekgCharacter::JumpHeight() const {
-  if (!Jumping) return 0;
+  if (!Jumping)
+    return 0;
   const int32_t A = std::abs(StepRemaining - 128);
   return 16 - A * A / 1024;
 }
 
 int32_t TVekgCharacter::TerrainId() const {
-  if (!VekgMap || !VekgMap->ChipSet) return 0;
+  if (!VekgMap || !VekgMap->ChipSet)
+    return 0;
   const int32_t Tile = VekgMap->LowerTileAt(X, Y);
   return Tile < 0 ? 0 : VekgMap->ChipSet->GetTerrain(Tile);
 }
 
 int32_t TVekgCharacter::BushDepth() const {
-  if (Jumping || Flying || Layer != 1 || !DbTerrains) return 0;
-  const TVekGroundItem* Terrain = DbTerrains->FindById(TerrainId());
+  if (Jumping || Flying || Layer != 1 || !DbTerrains)
+    return 0;
+  const TVekGroundItem *Terrain = DbTerrains->FindById(TerrainId());
   return Terrain ? Terrain->BushDepth : 0;
 }
 
-bool TVekgCharacter::SameTileAs(const TVekgCharacter& Other) const {
+bool TVekgCharacter::SameTileAs(const TVekgCharacter &Other) const {
   return X == Other.X && Y == Other.Y && StepRemaining == 0 && Other.StepRemaining == 0;
 }
 
@@ -725,26 +951,30 @@ bool TVekgCharacter::IsOnScreen() {
   return SX >= -32 && SX <= 352 && SY >= -32 && SY <= 272;
 }
 
-void TVekgCharacter::Draw(TNimbraBoard& Board) {
-  if (!Active || !VekgMap) return;
-  TVekgFieldLinks& Links = FieldLinks();
+void TVekgCharacter::Draw(TNimbraBoard &Board) {
+  if (!Active || !VekgMap)
+    return;
+  TVekgFieldLinks &Links = FieldLinks();
   const int32_t ShakeX = Links.ShakeX(), ShakeY = Links.ShakeY();
   if (SpriteName.empty()) {
-    TVekChipSetGraphic* Chips = VekgMap->ChipsetGraphic();
-    if (!Chips || !Chips->HasChipSet()) return;
+    TVekChipSetGraphic *Chips = VekgMap->ChipsetGraphic();
+    if (!Chips || !Chips->HasChipSet())
+      return;
     Chips->SetFadeLevel(Transparency);
-    Chips->DrawTile(Board, ScreenX() + ShakeX - 8, ScreenY() + ShakeY - JumpHeight() - 16, 16, SpriteIndex + 10000,
-                    VekgSystem ? VekgSystem->FrameCount : 0);
+    Chips->DrawTile(Board, ScreenX() + ShakeX - 8, ScreenY() + ShakeY - JumpHeight() - 16, 16,
+                    SpriteIndex + 10000, VekgSystem ? VekgSystem->FrameCount : 0);
     Chips->SetFadeLevel(0);
     return;
   }
-  TVekCharSetGraphic* Cache = VekgMap->CharsetGraphic();
-  if (!Cache) return;
+  TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic();
+  if (!Cache)
+    return;
   int32_t Index = Cache->IndexOf(SpriteName);
-  if (Index < 0) Index = Cache->Acquire(SpriteName);
-  TNimbraSheet& Sheet = Cache->GetSheet(Index);
-  Sheet.ColorControl1().SetTint(FlashRed, FlashGreen, FlashBlue, static_cast<int32_t>(std::nearbyint(FlashStrength)),
-                                true);
+  if (Index < 0)
+    Index = Cache->Acquire(SpriteName);
+  TNimbraSheet &Sheet = Cache->GetSheet(Index);
+  Sheet.ColorControl1().SetTint(FlashRed, FlashGreen, FlashBlue,
+                                static_cast<int32_t>(std::nearbyint(FlashStrength)), true);
   int32_t TR, TG, TB, TS, FR, FG, FB, FL;
   Links.ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
   Sheet.ColorControl2().SetAll(TR, TG, TB, TS, FR, FG, FB, FL, true);
@@ -758,9 +988,11 @@ void TVekgCharacter::Draw(TNimbraBoard& Board) {
   const bool CopyY = VekgMap->LoopsVertically() && H <= 16;
   if (CopyX) {
     Cache->DrawFrame(Board, SX + W * 16, SY, Index, SpriteIndex, Facing, AnimFrame, Mode);
-    if (CopyY) Cache->DrawFrame(Board, SX + W * 16, SY + H * 16, Index, SpriteIndex, Facing, AnimFrame, Mode);
+    if (CopyY)
+      Cache->DrawFrame(Board, SX + W * 16, SY + H * 16, Index, SpriteIndex, Facing, AnimFrame, Mode);
   }
-  if (CopyY) Cache->DrawFrame(Board, SX, SY + H * 16, Index, SpriteIndex, Facing, AnimFrame, Mode);
+  if (CopyY)
+    Cache->DrawFrame(Board, SX, SY + H * 16, Index, SpriteIndex, Facing, AnimFrame, Mode);
   Cache->FadeLevel = 0;
 }
 

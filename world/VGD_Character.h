@@ -39,7 +39,7 @@ public:
   explicit TVekgCharacter(int32_t AId);
   ~TVekgCharacter() override;
 
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
 
   // What kind of map character this is; the map events answer their page.
@@ -49,7 +49,7 @@ public:
   virtual void StartByTouch(bool ByKey) { (void)ByKey; }
 
   virtual bool IsOnScreen();
-  virtual bool CollidesWith(TVekgCharacter& Other, bool BlocksHeroLayer);
+  virtual bool CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer);
   virtual bool CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, bool HasDeparture = true);
   virtual void Move(TDirection ADirection);
   virtual void UpdateStep(int32_t Amount);
@@ -57,16 +57,17 @@ public:
   // The character's own movement in a frame with no step in progress.
   virtual void UpdateSelfMovement() = 0;
   virtual void UpdateFacing();
-  virtual void SetSprite(const std::string& Name, int32_t Index);
+  virtual void SetSprite(const std::string &Name, int32_t Index);
   virtual void SetPosition(int32_t AMapId, int32_t AX, int32_t AY);
   virtual void Update();
-  virtual void Draw(TNimbraBoard& Board);
+  virtual void Draw(TNimbraBoard &Board);
 
   void Flash(int32_t Red, int32_t Green, int32_t Blue, double Strength, int32_t Frames);
-  void ForceMoveRoute(const uint8_t* Commands, int32_t ByteCount, int32_t Frequency, bool Repeat, bool Skippable);
+  void ForceMoveRoute(const uint8_t *Commands, int32_t ByteCount, int32_t Frequency, bool Repeat,
+                      bool Skippable);
   void CancelForcedRoute();
   // The move-route interpreter over Route from Index.
-  void RunMoveRoute(TVekMoveRoute& Route, int32_t& Index, bool Forced);
+  void RunMoveRoute(TVekMoveRoute &Route, int32_t &Index, bool Forced);
 
   void TurnToward(int32_t TX, int32_t TY);
   void TurnLeft90();
@@ -83,7 +84,7 @@ public:
   int32_t JumpHeight() const;
   int32_t BushDepth() const;
   int32_t TerrainId() const;
-  bool SameTileAs(const TVekgCharacter& Other) const;
+  bool SameTileAs(const TVekgCharacter &Other) const;
   static int32_t DirectionBit(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY);
   void SetHidden(bool Value);
   // No step or jump in progress.
@@ -130,16 +131,16 @@ public:
 
 protected:
   // The neighbour of a cell in a straight or diagonal direction (not wrapped).
-  static void Neighbour(TDirection D, int32_t& NX, int32_t& NY);
+  static void Neighbour(TDirection D, int32_t &NX, int32_t &NY);
 
 private:
   // Set by a route command that ends this frame's run of the route.
   bool StopAfterCommand = false;
-  void RunRouteCommand(TVekMoveRoute& Route, int32_t& Index, bool Forced, TDirection KeptDirection,
+  void RunRouteCommand(TVekMoveRoute &Route, int32_t &Index, bool Forced, TDirection KeptDirection,
                        uint8_t KeptFacing);
-  void RouteMove(TVekMoveRoute& Route, int32_t& Index, TDirection KeptDirection, uint8_t KeptFacing,
+  void RouteMove(TVekMoveRoute &Route, int32_t &Index, TDirection KeptDirection, uint8_t KeptFacing,
                  bool Forward);
-  void RouteJump(TVekMoveRoute& Route, int32_t& Index, TDirection KeptDirection, uint8_t KeptFacing);
+  void RouteJump(TVekMoveRoute &Route, int32_t &Index, TDirection KeptDirection, uint8_t KeptFacing);
 };
 
 } // namespace fbw

@@ -5,11 +5,15 @@ namespace fbw {
 
 namespace {
 TVekgFieldLinks DefaultLinks;
-TVekgFieldLinks* Installed = nullptr;
+TVekgFieldLinks *Installed = nullptr;
 } // namespace
 
-TVekgFieldLinks& FieldLinks() { return Installed ? *Installed : DefaultLinks; }
+TVekgFieldLinks &FieldLinks() {
+  return Installed ? *Installed : DefaultLinks;
+}
 
-void SetFieldLinks(TVekgFieldLinks* Links) { Installed = Links; }
+void SetFieldLinks(TVekgFieldLinks *Links) {
+  Installed = Links;
+}
 
 } // namespace fbw

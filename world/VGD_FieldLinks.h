@@ -25,7 +25,7 @@ struct TBattleEntry {
   bool FirstStrike = false;
   int32_t Condition = 0;
   int32_t StartedByEvent = 0;
-  uint8_t* ResultTarget = nullptr;
+  uint8_t *ResultTarget = nullptr;
 };
 
 class TVekgFieldLinks {
@@ -54,7 +54,7 @@ public:
 
   // Vehicle 1 boat, 2 ship, 3 airship as a map character; nullptr while
   // vehicles are not built.
-  virtual TVekgCharacter* Vehicle(int32_t Kind) {
+  virtual TVekgCharacter *Vehicle(int32_t Kind) {
     (void)Kind;
     return nullptr;
   }
@@ -78,8 +78,8 @@ public:
   }
   // Tone (red, green, blue, saturation) and flash (colour and level) for
   // the colour controls of the map's pictures.
-  virtual void ScreenTone(int32_t& Red, int32_t& Green, int32_t& Blue, int32_t& Saturation, int32_t& FlashRed,
-                          int32_t& FlashGreen, int32_t& FlashBlue, int32_t& FlashLevel) {
+  virtual void ScreenTone(int32_t &Red, int32_t &Green, int32_t &Blue, int32_t &Saturation, int32_t &FlashRed,
+                          int32_t &FlashGreen, int32_t &FlashBlue, int32_t &FlashLevel) {
     Red = Green = Blue = Saturation = 100;
     FlashRed = FlashGreen = FlashBlue = FlashLevel = 0;
   }
@@ -92,7 +92,7 @@ public:
   virtual void ClearMapEffects() {}
 
   // The battle scene's entry fields.
-  virtual TBattleEntry& BattleEntry() { return DefaultEntry; }
+  virtual TBattleEntry &BattleEntry() { return DefaultEntry; }
   virtual void SetBattleScreenWasBlack(bool Value) { (void)Value; }
 
   // Member effects of one step (conditions that hurt while walking).
@@ -103,8 +103,8 @@ private:
 };
 
 // The installed links (never nullptr: the defaults when none is installed).
-TVekgFieldLinks& FieldLinks();
+TVekgFieldLinks &FieldLinks();
 // Installs (or, with nullptr, removes) the links; the caller keeps them alive.
-void SetFieldLinks(TVekgFieldLinks* Links);
+void SetFieldLinks(TVekgFieldLinks *Links);
 
 } // namespace fbw

@@ -28,7 +28,7 @@ class TVekgCharacter;
 
 // The map object: the map file the party stands on, with its tile-set
 // picture and character-sheet cache; owned by the main form.
-extern TVekMap* VekMap;
+extern TVekMap *VekMap;
 
 // 0 down, 1 left, 2 right, 3 up, 4 the whole tile.
 using TPassSide = int32_t;
@@ -40,18 +40,18 @@ public:
 
   TVekgMap();
   ~TVekgMap() override;
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // The record, then the parallax background set up again and the tile-set override applied.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
   // Map geometry of the loaded map file (a 20 x 15 map that does not loop while none is loaded).
   int32_t GetWidth() const;
   int32_t GetHeight() const;
   bool LoopsHorizontally() const;
   bool LoopsVertically() const;
-  TVekChipSetGraphic* ChipsetGraphic() const;
-  TVekCharSetGraphic* CharsetGraphic() const;
+  TVekChipSetGraphic *ChipsetGraphic() const;
+  TVekCharSetGraphic *CharsetGraphic() const;
   bool IsValid(int32_t AX, int32_t AY) const;
   int32_t WrapX(int32_t AX) const;
   int32_t WrapY(int32_t AY) const;
@@ -80,16 +80,16 @@ public:
   int32_t GetPanoramaSpeedX() const;
   bool GetPanoramaAutoScrollY() const;
   int32_t GetPanoramaSpeedY() const;
-  void SetPanorama(const std::string& Name);
+  void SetPanorama(const std::string &Name);
   // Sets the parallax background up from the effective settings, loads its
   // picture and puts its offsets to the view.
   void SetupPanorama();
 
   // Characters and events.
   int32_t EventCount() const { return static_cast<int32_t>(EventList.size()); }
-  TVekgCharacter* EventAt(int32_t Index) const;
+  TVekgCharacter *EventAt(int32_t Index) const;
   int32_t CharacterCount() const;
-  TVekgCharacter* CharacterAt(int32_t Index) const;
+  TVekgCharacter *CharacterAt(int32_t Index) const;
   int32_t EventIdAt(int32_t AX, int32_t AY) const;
   int32_t TileEventAt(int32_t AX, int32_t AY, int32_t ExcludeId) const;
   bool IsPassable(int32_t AX, int32_t AY, TPassSide Side, int32_t ExcludeId) const;
@@ -104,7 +104,7 @@ public:
   int32_t EncounterStepsOverride = -1;
   int32_t ChipSetOverride = 0;
   // The tile set whose passability and terrains are in force; none before a map is loaded.
-  const TVekChipSetItem* ChipSet = nullptr;
+  const TVekChipSetItem *ChipSet = nullptr;
   std::array<uint8_t, 144> LowerTiles{};
   std::array<uint8_t, 144> UpperTiles{};
   std::string PanoramaName;
@@ -120,7 +120,7 @@ public:
   // builds them through EventFactory; until it is installed a map has no
   // runtime events.
   std::vector<std::unique_ptr<TVekgCharacter>> EventList;
-  std::function<std::unique_ptr<TVekgCharacter>(const TVekEventItem&)> EventFactory;
+  std::function<std::unique_ptr<TVekgCharacter>(const TVekEventItem &)> EventFactory;
 
 private:
   // The saved events stay as read until the map events' unit reads them.

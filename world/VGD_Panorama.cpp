@@ -7,8 +7,8 @@
 #include "data/AssetLookup.h"
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
-#include "world/VGD_Map.h"
 #include "world/SaveData.h"
+#include "world/VGD_Map.h"
 
 namespace fbw {
 
@@ -22,11 +22,13 @@ int32_t Wrap(int64_t V, int32_t M) {
 
 } // namespace
 
-TVekgPanorama::TVekgPanorama() : FSheet(std::make_unique<TNimbraSheet>()) { Clear(); }
+TVekgPanorama::TVekgPanorama() : FSheet(std::make_unique<TNimbraSheet>()) {
+  Clear();
+}
 
 TVekgPanorama::~TVekgPanorama() = default;
 
-void TVekgPanorama::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) {
+void TVekgPanorama::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {
   Kept.Bind(FieldId, VarData, ForLoad);
 }
 
@@ -35,14 +37,15 @@ void TVekgPanorama::Clear() {
   Kept.Clear();
 }
 
-void TVekgPanorama::LoadFromStream(TStream& Stream) {
+void TVekgPanorama::LoadFromStream(TStream &Stream) {
   TCatalogBaseItem::LoadFromStream(Stream);
   LoadImage();
 }
 
-void TVekgPanorama::Setup(const std::string& AName, bool AEnabled, bool ALoopX, bool ALoopY, bool AAutoScrollX,
-                          bool AAutoScrollY, bool AMapLoopsX, bool AMapLoopsY, bool ATransparent, bool AFollowMap,
-                          int32_t ASpeedX, int32_t ASpeedY, int32_t AMapWidth, int32_t AMapHeight) {
+void TVekgPanorama::Setup(const std::string &AName, bool AEnabled, bool ALoopX, bool ALoopY,
+                          bool AAutoScrollX, bool AAutoScrollY, bool AMapLoopsX, bool AMapLoopsY,
+                          bool ATransparent, bool AFollowMap, int32_t ASpeedX, int32_t ASpeedY,
+                          int32_t AMapWidth, int32_t AMapHeight) {
   Name = AName;
   Enabled = AEnabled;
   LoopX = ALoopX;
@@ -59,7 +62,7 @@ void TVekgPanorama::Setup(const std::string& AName, bool AEnabled, bool ALoopX, 
   MapHeight = AMapHeight;
 }
 
-void TVekgPanorama::LoadFrom(const std::string& Folder, const std::string& AName, bool AEnabled) {
+void TVekgPanorama::LoadFrom(const std::string &Folder, const std::string &AName, bool AEnabled) {
   if (!AEnabled) {
     Width = Height = 0;
     FSheet->FreePixels();
@@ -88,49 +91,65 @@ void TVekgPanorama::LoadFrom(const std::string& Folder, const std::string& AName
   Recompute();
 }
 
-void TVekgPanorama::LoadImage() { LoadFrom("Panorama", Name, Enabled); }
+void TVekgPanorama::LoadImage() {
+  LoadFrom("Panorama", Name, Enabled);
+}
 
-void TVekgPanorama::LoadFrame(const std::string& AName) {
+void TVekgPanorama::LoadFrame(const std::string &AName) {
   Name = AName;
   LoadFrom("Frame", AName, true);
 }
 
-void TVekgPanorama::SetOffsetX(int32_t V) { OffsetX = Width != 0 ? Wrap(int64_t{V} + int64_t{Width} * 32, Width * 32) : 0; }
+void TVekgPanorama::SetOffsetX(int32_t V) {
+  OffsetX = Width != 0 ? Wrap(int64_t{V} + int64_t{Width} * 32, Width * 32) : 0;
+}
 
 void TVekgPanorama::SetOffsetY(int32_t V) {
   OffsetY = Height != 0 ? Wrap(int64_t{V} + int64_t{Height} * 32, Height * 32) : 0;
 }
 
 void TVekgPanorama::ScrollRight(int32_t N) {
-  if (LoopX) SetOffsetX(OffsetX + N);
-  else Recompute();
+  if (LoopX)
+    SetOffsetX(OffsetX + N);
+  else
+    Recompute();
 }
 
 void TVekgPanorama::ScrollLeft(int32_t N) {
-  if (LoopX) SetOffsetX(OffsetX - N);
-  else Recompute();
+  if (LoopX)
+    SetOffsetX(OffsetX - N);
+  else
+    Recompute();
 }
 
 void TVekgPanorama::ScrollDown(int32_t N) {
-  if (LoopY) SetOffsetY(OffsetY + N);
-  else Recompute();
+  if (LoopY)
+    SetOffsetY(OffsetY + N);
+  else
+    Recompute();
 }
 
 void TVekgPanorama::ScrollUp(int32_t N) {
-  if (LoopY) SetOffsetY(OffsetY - N);
-  else Recompute();
+  if (LoopY)
+    SetOffsetY(OffsetY - N);
+  else
+    Recompute();
 }
 
 void TVekgPanorama::UpdateAutoScroll() {
   if (LoopX && AutoScrollX) {
     const int32_t S = std::clamp(SpeedX, -46340, 46340);
-    if (S < 0) ScrollRight(S * S);
-    else if (S > 0) ScrollLeft(S * S);
+    if (S < 0)
+      ScrollRight(S * S);
+    else if (S > 0)
+      ScrollLeft(S * S);
   }
   if (LoopY && AutoScrollY) {
     const int32_t S = std::clamp(SpeedY, -46340, 46340);
-    if (S < 0) ScrollDown(S * S);
-    else if (S > 0) ScrollUp(S * S);
+    if (S < 0)
+      ScrollDown(S * S);
+    else if (S > 0)
+      ScrollUp(S * S);
   }
 }
 
@@ -149,9 +168,11 @@ void TVekgPanorama::Recompute() {
   }
 }
 
-void TVekgPanorama::DrawCell(TNimbraBoard& Board, int32_t X, int32_t Y, int32_t ShakeX, int32_t ShakeY) {
-  if (!Enabled || Width <= 0 || Height <= 0) return;
-  // The corner is kept inside the picture also when the sum is negative, so the cell never reads outside the sheet.
+void TVekgPanorama::DrawCell(TNimbraBoard &Board, int32_t X, int32_t Y, int32_t ShakeX, int32_t ShakeY) {
+  if (!Enabled || Width <= 0 || Height <= 0)
+    return;
+  // The corner is kept inside the picture also when the sum is negative, so the cell never reads outside the
+  // sheet.
   const int32_t SX = Wrap(int64_t{OffsetX / 32} + Width + X - ShakeX, Width);
   const int32_t SY = Wrap(int64_t{OffsetY / 32} + Height + Y - ShakeY, Height);
   Board.Draw(X, Y, *FSheet, TRect{SX, SY, SX + 16, SY + 16});

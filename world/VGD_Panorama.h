@@ -22,17 +22,17 @@ public:
   TVekgPanorama();
   ~TVekgPanorama() override;
   // Binds nothing of its own; fields a save holds are kept as read.
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
-  void Setup(const std::string& AName, bool AEnabled, bool ALoopX, bool ALoopY, bool AAutoScrollX, bool AAutoScrollY,
-             bool AMapLoopsX, bool AMapLoopsY, bool ATransparent, bool AFollowMap, int32_t ASpeedX, int32_t ASpeedY,
-             int32_t AMapWidth, int32_t AMapHeight);
+  void Setup(const std::string &AName, bool AEnabled, bool ALoopX, bool ALoopY, bool AAutoScrollX,
+             bool AAutoScrollY, bool AMapLoopsX, bool AMapLoopsY, bool ATransparent, bool AFollowMap,
+             int32_t ASpeedX, int32_t ASpeedY, int32_t AMapWidth, int32_t AMapHeight);
   // Loads the picture from the "Panorama" folder and recomputes the offsets.
   void LoadImage();
   // The same from the "Frame" folder, whatever Enabled says.
-  void LoadFrame(const std::string& AName);
+  void LoadFrame(const std::string &AName);
   // Kept for the runtime-state root's load: loads the picture again.
   void ReloadImage() { LoadImage(); }
   void SetOffsetX(int32_t V);
@@ -43,9 +43,9 @@ public:
   void ScrollUp(int32_t N);
   void UpdateAutoScroll();
   void Recompute();
-  void DrawCell(TNimbraBoard& Board, int32_t X, int32_t Y, int32_t ShakeX, int32_t ShakeY);
+  void DrawCell(TNimbraBoard &Board, int32_t X, int32_t Y, int32_t ShakeX, int32_t ShakeY);
 
-  TNimbraSheet& Sheet() { return *FSheet; }
+  TNimbraSheet &Sheet() { return *FSheet; }
 
   int32_t OffsetX = 0, OffsetY = 0;
   int32_t Width = 0, Height = 0;
@@ -59,7 +59,7 @@ public:
   int32_t MapWidth = 20, MapHeight = 15;
 
 private:
-  void LoadFrom(const std::string& Folder, const std::string& AName, bool AEnabled);
+  void LoadFrom(const std::string &Folder, const std::string &AName, bool AEnabled);
   std::unique_ptr<TNimbraSheet> FSheet;
   TVekgKeptFields Kept;
 };

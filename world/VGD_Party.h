@@ -19,22 +19,22 @@ using TVehicleKind = int32_t;
 class TVekgParty : public TVekgCharacter {
 public:
   TVekgParty();
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // The record, then the party's map file is loaded afresh.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
   // Stores the current map file's and the database's save counters first.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
 
-  bool CollidesWith(TVekgCharacter& Other, bool BlocksHeroLayer) override;
+  bool CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer) override;
   bool CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, bool HasDeparture = true) override;
   void Move(TDirection ADirection) override;
   void UpdateStep(int32_t Amount) override;
   void UpdateSelfMovement() override;
-  void SetSprite(const std::string& Name, int32_t Index) override;
+  void SetSprite(const std::string &Name, int32_t Index) override;
   void SetPosition(int32_t AMapId, int32_t AX, int32_t AY) override;
   void Update() override;
-  void Draw(TNimbraBoard& Board) override;
+  void Draw(TNimbraBoard &Board) override;
 
   void ResetAnimation();
   // Takes the leader's walking graphic again.
