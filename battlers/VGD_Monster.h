@@ -8,7 +8,7 @@ namespace fbw {
 class TVekgMonsterItem : public TCatalogItem {
 public:
   explicit TVekgMonsterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t, TCatalogVarData&, bool) override {}
+  void GetField(int32_t, TCatalogVarData &, bool) override {}
 };
 
 class TVekgMonster : public TCatalogOf<TVekgMonsterItem> {

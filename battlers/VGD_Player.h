@@ -22,7 +22,7 @@ inline constexpr char DatabaseNameMark = '\001';
 class TVekgPlayerItem : public TCatalogItem {
 public:
   explicit TVekgPlayerItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   // Reset from the database hero.
   void Clear() override;
 
@@ -51,7 +51,7 @@ public:
   int32_t CurrentClass = -1;
 
 private:
-  const TVekPlayerItem* DbHero() const;
+  const TVekPlayerItem *DbHero() const;
   TVekgKeptFields Kept;
 };
 
@@ -61,7 +61,7 @@ public:
   // One cleared record per database hero.
   void Reset();
   // The saved list; then a fresh record for each database hero the save lacks.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 };
 
 } // namespace fbw

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -33,60 +34,81 @@ struct Fixture {
         const uint8_t V = uint8_t(X >> 24);
         Sheet.ScanLine(Y)[I] = (I / 4 + Y) % 8 == 0 ? 0 : uint8_t(V | 1);
       }
-    for (int I = 0; I < 256; ++I) Sheet.SetPaletteEntry(I, uint8_t(I), uint8_t(I * 3), uint8_t(I * 7));
+    for (int I = 0; I < 256; ++I)
+      Sheet.SetPaletteEntry(I, uint8_t(I), uint8_t(I * 3), uint8_t(I * 7));
     Sheet.UpdateLut();
     Board.SetSize(W, H);
   }
 };
 
-void Lookup(benchmark::State& State) {
+// The reference: one table lookup per pixel, nothing else.
+void LookupOnce(const TNimbraSheet &Sheet, uint16_t *Dst) {
+  const uint8_t *Src = Sheet.PixelData();
+  const uint16_t *Lut = Sheet.Lut.data();
+  for (int32_t I = 0; I < W * H; ++I)
+    Dst[I] = Lut[Src[I]];
+}
+
+void Lookup(benchmark::State &State) {
   Fixture F;
-  const uint8_t* Src = F.Sheet.PixelData();
-  uint16_t* Dst = F.Board.Bits();
-  const uint16_t* Lut = F.Sheet.Lut.data();
   for (auto _ : State) {
-    for (int32_t I = 0; I < W * H; ++I) Dst[I] = Lut[Src[I]];
+    LookupOnce(F.Sheet, F.Board.Bits());
     benchmark::ClobberMemory();
   }
 }
 
-template <typename Op>
-void Run(benchmark::State& State, bool Keyed, int32_t Opacity, Op&& Draw) {
+// Times the operation and, right before it each time, the reference loop,
+// so that the ratio compares the two under the same load of the machine.
+template <typename Op> void Run(benchmark::State &State, bool Keyed, int32_t Opacity, Op &&Draw) {
+  using Clock = std::chrono::steady_clock;
   Fixture F;
   F.Sheet.Transparent = Keyed;
   F.Sheet.Opacity = Opacity;
+  std::vector<uint16_t> Reference(size_t(W) * H);
+  double OpTime = 0, Ref = 0;
   for (auto _ : State) {
+    const auto T0 = Clock::now();
+    LookupOnce(F.Sheet, Reference.data());
+    benchmark::ClobberMemory();
+    const auto T1 = Clock::now();
     Draw(F);
     benchmark::ClobberMemory();
+    const auto T2 = Clock::now();
+    const double D = std::chrono::duration<double>(T2 - T1).count();
+    Ref += std::chrono::duration<double>(T1 - T0).count();
+    OpTime += D;
+    State.SetIterationTime(D);
   }
+  State.counters["ratio"] = Ref > 0 ? OpTime / Ref : 0;
 }
 
-void Draw(benchmark::State& S, bool Keyed, int32_t Opacity) {
-  Run(S, Keyed, Opacity, [](Fixture& F) { F.Board.Draw(0, 0, F.Sheet, F.Sheet.BoundsRect()); });
+void Draw(benchmark::State &S, bool Keyed, int32_t Opacity) {
+  Run(S, Keyed, Opacity, [](Fixture &F) { F.Board.Draw(0, 0, F.Sheet, F.Sheet.BoundsRect()); });
 }
-void Stretch(benchmark::State& S, bool Keyed, int32_t Opacity) {
+void Stretch(benchmark::State &S, bool Keyed, int32_t Opacity) {
   // A quarter of the sheet doubled onto the whole board.
   Run(S, Keyed, Opacity,
-      [](Fixture& F) { F.Board.StretchDraw(Rect(0, 0, W, H), F.Sheet, Rect(80, 60, 240, 180)); });
+      [](Fixture &F) { F.Board.StretchDraw(Rect(0, 0, W, H), F.Sheet, Rect(80, 60, 240, 180)); });
 }
-void Zoom(benchmark::State& S, bool Keyed, int32_t Opacity) {
+void Zoom(benchmark::State &S, bool Keyed, int32_t Opacity) {
   Run(S, Keyed, Opacity,
-      [](Fixture& F) { F.Board.DrawZoom(W / 2, H / 2, F.Sheet, Rect(80, 60, 240, 180), 80, 60, 2.0); });
+      [](Fixture &F) { F.Board.DrawZoom(W / 2, H / 2, F.Sheet, Rect(80, 60, 240, 180), 80, 60, 2.0); });
 }
-void Rotate(benchmark::State& S, bool Keyed, int32_t Opacity) {
+void Rotate(benchmark::State &S, bool Keyed, int32_t Opacity) {
   // Turned by 16 steps and enlarged so that the whole board is covered.
-  Run(S, Keyed, Opacity,
-      [](Fixture& F) { F.Board.DrawRotate(W / 2, H / 2, F.Sheet, F.Sheet.BoundsRect(), W / 2, H / 2, 16, 1.6); });
+  Run(S, Keyed, Opacity, [](Fixture &F) {
+    F.Board.DrawRotate(W / 2, H / 2, F.Sheet, F.Sheet.BoundsRect(), W / 2, H / 2, 16, 1.6);
+  });
 }
-void Wave(benchmark::State& S, bool Keyed, int32_t Opacity) {
-  Run(S, Keyed, Opacity, [](Fixture& F) {
+void Wave(benchmark::State &S, bool Keyed, int32_t Opacity) {
+  Run(S, Keyed, Opacity, [](Fixture &F) {
     F.Board.DrawWave(W / 2, H / 2, F.Sheet, F.Sheet.BoundsRect(), W / 2, H / 2, 8, 32, 5, 1.0);
   });
 }
 
 struct Entry {
-  const char* Name;
-  void (*Fn)(benchmark::State&, bool, int32_t);
+  const char *Name;
+  void (*Fn)(benchmark::State &, bool, int32_t);
   bool Keyed;
   int32_t Opacity;
   double Goal;
@@ -106,38 +128,43 @@ const Entry Entries[] = {
 // Prints the usual table, then each operation's ratio to the lookup loop.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
+  void ReportRuns(const std::vector<Run> &Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
+    for (const Run &R : Runs)
       if (R.run_type == Run::RT_Iteration) {
-        // The fastest repetition: the least disturbed by other work on the machine.
-        auto [It, New] = Times.emplace(R.run_name.function_name, R.GetAdjustedRealTime());
-        if (!New) It->second = std::min(It->second, R.GetAdjustedRealTime());
+        const auto C = R.counters.find("ratio");
+        if (C == R.counters.end())
+          continue;
+        // The smallest ratio of the repetitions: the least disturbed one.
+        auto [It, New] = Ratios.emplace(R.run_name.function_name, C->second.value);
+        if (!New)
+          It->second = std::min(It->second, double(C->second.value));
       }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto Base = Times.find("Lookup");
-    if (Base == Times.end() || Base->second <= 0) return;
-    std::printf("\nratio to the 8-bit-to-16-bit lookup loop (%.1f us a frame):\n", Base->second / 1000.0);
-    for (const Entry& E : Entries) {
-      const auto T = Times.find(E.Name);
-      if (T == Times.end()) continue;
-      const double Ratio = T->second / Base->second;
+    std::printf("\nratio to the 8-bit-to-16-bit lookup loop over the same pixels:\n");
+    for (const Entry &E : Entries) {
+      const auto T = Ratios.find(E.Name);
+      if (T == Ratios.end())
+        continue;
+      const double Ratio = T->second;
       std::printf("  %-22s %5.2f  (goal %.1f) %s\n", E.Name, Ratio, E.Goal, Ratio <= E.Goal ? "ok" : "OVER");
     }
   }
 
 private:
-  std::map<std::string, double> Times;
+  std::map<std::string, double> Ratios;
 };
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("Lookup", Lookup);
-  for (const Entry& E : Entries)
-    benchmark::RegisterBenchmark(E.Name, [E](benchmark::State& S) { E.Fn(S, E.Keyed, E.Opacity); });
+  for (const Entry &E : Entries)
+    benchmark::RegisterBenchmark(E.Name, [E](benchmark::State &S) {
+      E.Fn(S, E.Keyed, E.Opacity);
+    })->UseManualTime();
   benchmark::Initialize(&argc, argv);
   RatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);

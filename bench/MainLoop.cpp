@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint64_t FramesPerRun = 600;
 
-void BM_MainLoopFrame(benchmark::State& State) {
+void BM_MainLoopFrame(benchmark::State &State) {
   std::string Root = (std::filesystem::temp_directory_path() / "fbw-bench-XXXXXX").string();
   if (!::mkdtemp(Root.data())) {
     State.SkipWithError("no temporary folder");

@@ -27,7 +27,8 @@ class TBenchGame {
 public:
   TBenchGame() {
     std::string Templ = (fs::temp_directory_path() / "fbw-bench-XXXXXX").string();
-    if (!::mkdtemp(Templ.data())) throw std::runtime_error("cannot make a temporary folder");
+    if (!::mkdtemp(Templ.data()))
+      throw std::runtime_error("cannot make a temporary folder");
     Root = Templ;
     fs::create_directories(Root + "/home/Documents");
     fs::create_directories(Root + "/game");
@@ -49,7 +50,8 @@ public:
       VekgSystem->SetSwitch(Id, static_cast<uint8_t>(Id % 2));
       VekgSystem->SetVariable(Id, Id * 1000 - 250000);
     }
-    for (int32_t Id = 1; Id <= 50; ++Id) VekgPartyInfo->AddItem(Id, Id);
+    for (int32_t Id = 1; Id <= 50; ++Id)
+      VekgPartyInfo->AddItem(Id, Id);
     VekgPartyInfo->GainGold(123456);
   }
   ~TBenchGame() {
@@ -67,27 +69,30 @@ public:
   std::unique_ptr<TVekgSaveData> SaveData;
 };
 
-void BM_SaveSlot(benchmark::State& State) {
+void BM_SaveSlot(benchmark::State &State) {
   TBenchGame Game;
-  for (auto _ : State) Game.SaveData->SaveSlot(1);
+  for (auto _ : State)
+    Game.SaveData->SaveSlot(1);
 }
 BENCHMARK(BM_SaveSlot);
 
-void BM_LoadSlot(benchmark::State& State) {
+void BM_LoadSlot(benchmark::State &State) {
   TBenchGame Game;
   Game.SaveData->SaveSlot(1);
-  for (auto _ : State) benchmark::DoNotOptimize(Game.SaveData->LoadSlot(1));
+  for (auto _ : State)
+    benchmark::DoNotOptimize(Game.SaveData->LoadSlot(1));
 }
 BENCHMARK(BM_LoadSlot);
 
-void BM_LoadSlotHeader(benchmark::State& State) {
+void BM_LoadSlotHeader(benchmark::State &State) {
   TBenchGame Game;
   Game.SaveData->SaveSlot(1);
-  for (auto _ : State) benchmark::DoNotOptimize(Game.SaveData->LoadSlotHeader(1));
+  for (auto _ : State)
+    benchmark::DoNotOptimize(Game.SaveData->LoadSlotHeader(1));
 }
 BENCHMARK(BM_LoadSlotHeader);
 
-void BM_SaveToMemory(benchmark::State& State) {
+void BM_SaveToMemory(benchmark::State &State) {
   TBenchGame Game;
   for (auto _ : State) {
     TMemoryStream Stream;

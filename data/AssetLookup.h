@@ -14,31 +14,31 @@ namespace fbw {
 // The program file's folder with a trailing '/'; set once by the entry.
 extern std::string GameFolder;
 
-using TExtensionList = std::span<const char* const>;
-inline constexpr std::array<const char*, 3> ImageExtensions = {"bmp", "png", "xyz"};
-inline constexpr std::array<const char*, 3> MusicExtensions = {"mid", "wav", "mp3"};
-inline constexpr std::array<const char*, 1> SoundExtensions = {"wav"};
-inline constexpr std::array<const char*, 2> MovieExtensions = {"avi", "mpg"};
+using TExtensionList = std::span<const char *const>;
+inline constexpr std::array<const char *, 3> ImageExtensions = {"bmp", "png", "xyz"};
+inline constexpr std::array<const char *, 3> MusicExtensions = {"mid", "wav", "mp3"};
+inline constexpr std::array<const char *, 1> SoundExtensions = {"wav"};
+inline constexpr std::array<const char *, 2> MovieExtensions = {"avi", "mpg"};
 
 // The settings key that stands for the registry value naming the package.
-inline constexpr const char* PackagePathKey = "RuntimePackagePath";
+inline constexpr const char *PackagePathKey = "RuntimePackagePath";
 
 // The asset file's path: the game folder first, then the package folder,
 // each extension in list order; the bare Name when no file exists; the
 // empty string for an empty Name or a Name that climbs out of its folder.
-std::string FindAsset(const std::string& Name, const std::string& Folder, TExtensionList Extensions);
+std::string FindAsset(const std::string &Name, const std::string &Folder, TExtensionList Extensions);
 // The package folder with a trailing separator, or "" when there is none.
 std::string GetPackageFolder();
-void StorePackageFolder(const std::string& Path);
+void StorePackageFolder(const std::string &Path);
 // True when "FBW_RT.ini" in the game folder sets FullPackageFlag to a non-zero number.
 bool IsFullPackage();
 // True when the file begins with "RIFF".
-bool IsRiffFile(const std::string& Path);
+bool IsRiffFile(const std::string &Path);
 // The folder of the program file with a trailing '/'.
 std::string ExeFolder();
 // Path with '/' appended unless it already ends in '/' or in a single-byte
 // backslash (a Shift-JIS trail byte 0x5C does not count); "" gives "/".
-std::string AddBackslash(const std::string& Path);
+std::string AddBackslash(const std::string &Path);
 // The user's documents folder with a trailing '/', else the desktop; an
 // Exception when neither exists.
 std::string DocumentsFolder();

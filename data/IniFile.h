@@ -10,12 +10,12 @@
 namespace fbw {
 
 // The value, or nothing when the file, the section or the key is missing.
-std::optional<std::string> ReadIniString(const std::string& Path, const std::string& Section,
-                                         const std::string& Key);
+std::optional<std::string> ReadIniString(const std::string &Path, const std::string &Section,
+                                         const std::string &Key);
 // Text as a whole 32-bit integer, decimal or hexadecimal after "0x" (or
 // "$"), with an optional sign; nothing when it is not such a number.
-std::optional<int32_t> ParseIniInteger(const std::string& Text);
-int32_t ReadIniInteger(const std::string& Path, const std::string& Section, const std::string& Key,
+std::optional<int32_t> ParseIniInteger(const std::string &Text);
+int32_t ReadIniInteger(const std::string &Path, const std::string &Section, const std::string &Key,
                        int32_t Default);
 
 } // namespace fbw

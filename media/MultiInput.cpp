@@ -16,7 +16,8 @@ namespace {
 
 void SetRow(int32_t (&Row)[8], std::initializer_list<int32_t> Keys) {
   int I = 0;
-  for (int32_t K : Keys) Row[I++] = K;
+  for (int32_t K : Keys)
+    Row[I++] = K;
 }
 
 } // namespace
@@ -28,7 +29,8 @@ TMultiInput::TMultiInput() {
   SetRow(KeyTable[ibUp], {VK::Up, VK::Numpad0 + 8, 'K'});
   SetRow(KeyTable[ibDecision], {VK::Space, VK::Return, 0, 'Z'});
   SetRow(KeyTable[ibCancel], {VK::Escape, VK::Numpad0, VK::Insert, 'X', 'C', 'V', 'B', 'N'});
-  for (int32_t D = 0; D <= 9; ++D) SetRow(KeyTable[ibDigit0 + D], {VK::Numpad0 + D, '0' + D});
+  for (int32_t D = 0; D <= 9; ++D)
+    SetRow(KeyTable[ibDigit0 + D], {VK::Numpad0 + D, '0' + D});
   SetRow(KeyTable[ibPlus], {VK::Add});
   SetRow(KeyTable[ibMinus], {VK::Subtract});
   SetRow(KeyTable[ibMultiply], {VK::Multiply});
@@ -36,18 +38,21 @@ TMultiInput::TMultiInput() {
   SetRow(KeyTable[ibDecimal], {VK::Decimal});
   CalibrateJoystick();
   TimerId = Platform::Current().timers->StartPeriodic(10, [this] { Sample(); });
-  if (TimerId == 0) throw EOutOfResources(STimerNotFound);
+  if (TimerId == 0)
+    throw EOutOfResources(STimerNotFound);
 }
 
 TMultiInput::~TMultiInput() {
-  if (TimerId != 0) Platform::Current().timers->StopPeriodic(TimerId);
+  if (TimerId != 0)
+    Platform::Current().timers->StopPeriodic(TimerId);
 }
 
 void TMultiInput::CalibrateJoystick() {
-  KeyState& K = *Platform::Current().keys;
+  KeyState &K = *Platform::Current().keys;
   NoJoystick = true;
   JoystickCaps Caps;
-  if (K.JoystickCount() < 1 || !K.GetJoystickCaps(Caps)) return;
+  if (K.JoystickCount() < 1 || !K.GetJoystickCaps(Caps))
+    return;
   // Unsigned arithmetic on the device's values, as the device reports them.
   uint32_t CX = (Caps.XMax + Caps.XMin) / 2, AX = ((Caps.XMax - Caps.XMin) / 2) * 25 / 100;
   uint32_t CY = (Caps.YMax + Caps.YMin) / 2, AY = ((Caps.YMax - Caps.YMin) / 2) * 25 / 100;
@@ -60,7 +65,7 @@ void TMultiInput::CalibrateJoystick() {
 }
 
 void TMultiInput::Sample() {
-  Platform& P = Platform::Current();
+  Platform &P = Platform::Current();
   if (!P.host->IsActive()) {
     SampledButtons.store(0);
     PressedSinceFrame.store(0);
@@ -69,30 +74,43 @@ void TMultiInput::Sample() {
     Repeated = 0;
     return;
   }
-  KeyState& K = *P.keys;
+  KeyState &K = *P.keys;
   uint32_t Old = SampledButtons.load();
   uint32_t New = 0;
   JoystickPos Pos;
   if (!NoJoystick && K.ReadJoystick(Pos)) {
-    if (Pos.X < JoyLeft) New |= 1u << ibLeft;
-    if (Pos.X > JoyRight) New |= 1u << ibRight;
-    if (Pos.Y < JoyUp) New |= 1u << ibUp;
-    if (Pos.Y > JoyDown) New |= 1u << ibDown;
-    if (Pos.Buttons & 1u) New |= 1u << ibDecision;
-    if (Pos.Buttons & 2u) New |= 1u << ibCancel;
-    if (Pos.Buttons & 4u) New |= 1u << ibDecision;
-    if (Pos.Buttons & (8u | 16u | 32u)) New |= 1u << ibShift;
+    if (Pos.X < JoyLeft)
+      New |= 1u << ibLeft;
+    if (Pos.X > JoyRight)
+      New |= 1u << ibRight;
+    if (Pos.Y < JoyUp)
+      New |= 1u << ibUp;
+    if (Pos.Y > JoyDown)
+      New |= 1u << ibDown;
+    if (Pos.Buttons & 1u)
+      New |= 1u << ibDecision;
+    if (Pos.Buttons & 2u)
+      New |= 1u << ibCancel;
+    if (Pos.Buttons & 4u)
+      New |= 1u << ibDecision;
+    if (Pos.Buttons & (8u | 16u | 32u))
+      New |= 1u << ibShift;
   }
   // With Alt held the keyboard gives nothing, so Alt+Enter only switches the screen mode.
   if (!K.IsKeyDown(VK::Menu)) {
     for (int32_t Row = 0; Row < InputButtonCount; ++Row)
       for (int32_t Code : KeyTable[Row])
-        if (Code != 0 && K.IsKeyDown(Code)) New |= 1u << Row;
+        if (Code != 0 && K.IsKeyDown(Code))
+          New |= 1u << Row;
   }
-  if (K.IsKeyDown(VK::LButton)) New |= 1u << ibMouseLeft;
-  if (K.IsKeyDown(VK::RButton)) New |= 1u << ibMouseRight;
-  if (K.IsKeyDown(VK::Shift)) New |= 1u << ibShift;
-  if (K.IsKeyDown(VK::Control)) New |= 1u << ibCtrl;
+  if (K.IsKeyDown(VK::LButton))
+    New |= 1u << ibMouseLeft;
+  if (K.IsKeyDown(VK::RButton))
+    New |= 1u << ibMouseRight;
+  if (K.IsKeyDown(VK::Shift))
+    New |= 1u << ibShift;
+  if (K.IsKeyDown(VK::Control))
+    New |= 1u << ibCtrl;
   SampledButtons.store(New);
   PressedSinceFrame.fetch_or(New & ~Old);
 }
@@ -121,8 +139,10 @@ void TMultiInput::RepeatStep() {
       }
   }
   Repeated = 0;
-  if (RepeatCounter <= 0) return;
-  if (!(Buttons & (1u << RepeatButton))) return; // the counter keeps its value
+  if (RepeatCounter <= 0)
+    return;
+  if (!(Buttons & (1u << RepeatButton)))
+    return; // the counter keeps its value
   if (RepeatCounter != 1) {
     if (RepeatCounter < 6 * RepeatInterval || RepeatCounter % RepeatInterval != 0) {
       ++RepeatCounter;
@@ -136,24 +156,35 @@ void TMultiInput::RepeatStep() {
 void TMultiInput::DirectionStep() {
   uint32_t B = Buttons;
   int32_t Dy = 0, Dx = 0;
-  if (B & (1u << ibDown)) Dy += 1;
-  if (B & (1u << ibUp)) Dy -= 1;
-  if (B & (1u << ibLeft)) Dx -= 1;
-  if (B & (1u << ibRight)) Dx += 1;
+  if (B & (1u << ibDown))
+    Dy += 1;
+  if (B & (1u << ibUp))
+    Dy -= 1;
+  if (B & (1u << ibLeft))
+    Dx -= 1;
+  if (B & (1u << ibRight))
+    Dx += 1;
   if (Dx != 0 && Dy != 0) {
     // The axis pressed while the other was held wins.
-    if (AxisPreference == 0) Dy = 0;
-    else Dx = 0;
+    if (AxisPreference == 0)
+      Dy = 0;
+    else
+      Dx = 0;
   } else if (Dx != 0) {
     AxisPreference = 1;
   } else if (Dy != 0) {
     AxisPreference = 0;
   }
-  if (Dy > 0) Direction = idDown;
-  else if (Dx < 0) Direction = idLeft;
-  else if (Dx > 0) Direction = idRight;
-  else if (Dy < 0) Direction = idUp;
-  else Direction = idNone;
+  if (Dy > 0)
+    Direction = idDown;
+  else if (Dx < 0)
+    Direction = idLeft;
+  else if (Dx > 0)
+    Direction = idRight;
+  else if (Dy < 0)
+    Direction = idUp;
+  else
+    Direction = idNone;
 }
 
 } // namespace fbw

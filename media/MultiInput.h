@@ -14,9 +14,23 @@ namespace fbw {
 
 // Bit numbers of the input masks.
 enum TInputButton : int32_t {
-  ibDown = 0, ibLeft = 1, ibRight = 2, ibUp = 3, ibDecision = 4, ibCancel = 5, ibMouseLeft = 6,
-  ibMouseRight = 7, ibShift = 8, ibCtrl = 9, ibDigit0 = 10, ibDigit9 = 19, ibPlus = 20, ibMinus = 21,
-  ibMultiply = 22, ibDivide = 23, ibDecimal = 24
+  ibDown = 0,
+  ibLeft = 1,
+  ibRight = 2,
+  ibUp = 3,
+  ibDecision = 4,
+  ibCancel = 5,
+  ibMouseLeft = 6,
+  ibMouseRight = 7,
+  ibShift = 8,
+  ibCtrl = 9,
+  ibDigit0 = 10,
+  ibDigit9 = 19,
+  ibPlus = 20,
+  ibMinus = 21,
+  ibMultiply = 22,
+  ibDivide = 23,
+  ibDecimal = 24
 };
 inline constexpr int32_t InputButtonCount = 25;
 
@@ -33,12 +47,12 @@ public:
 class TInputMask {
 public:
   TInputMask() = default;
-  TInputMask(const TInputMask& O) : V(O.V.load(std::memory_order_relaxed)) {}
-  TInputMask& operator=(uint32_t X) {
+  TInputMask(const TInputMask &O) : V(O.V.load(std::memory_order_relaxed)) {}
+  TInputMask &operator=(uint32_t X) {
     V.store(X, std::memory_order_relaxed);
     return *this;
   }
-  TInputMask& operator=(const TInputMask& O) { return *this = static_cast<uint32_t>(O); }
+  TInputMask &operator=(const TInputMask &O) { return *this = static_cast<uint32_t>(O); }
   operator uint32_t() const { return V.load(std::memory_order_relaxed); }
 
 private:
@@ -51,8 +65,8 @@ public:
   // timer; EOutOfResources "Timer could not be found." when it cannot.
   TMultiInput();
   ~TMultiInput();
-  TMultiInput(const TMultiInput&) = delete;
-  TMultiInput& operator=(const TMultiInput&) = delete;
+  TMultiInput(const TMultiInput &) = delete;
+  TMultiInput &operator=(const TMultiInput &) = delete;
 
   // Latches this frame's input (once a frame).
   void Update();

@@ -24,11 +24,15 @@ TNimbraDraw::TNimbraDraw() : Display(*Platform::Current().host), Time(*Platform:
 
 TNimbraDraw::~TNimbraDraw() = default;
 
-int64_t TNimbraDraw::Now() { return static_cast<int64_t>(Time.NowMs()) - CreationTime; }
+int64_t TNimbraDraw::Now() {
+  return static_cast<int64_t>(Time.NowMs()) - CreationTime;
+}
 
 void TNimbraDraw::Start() {
-  if (Started) return;
-  if (!Display.Open()) throw Exception(SDisplayUnavailable);
+  if (Started)
+    return;
+  if (!Display.Open())
+    throw Exception(SDisplayUnavailable);
   SavedScreenSaver = Display.GetScreenSaver();
   Display.SetScreenSaver(false);
   Started = true;
@@ -46,15 +50,18 @@ void TNimbraDraw::ApplyScreenMode() {
   } else {
     SizeWindow();
   }
-  if (OnModeChange) OnModeChange();
+  if (OnModeChange)
+    OnModeChange();
   UpdateCursor();
 }
 
 void TNimbraDraw::SetFullScreenDestination() {
   // The full screen is a virtual 640 x 480 screen, scaled and letterboxed
   // onto the desktop; the low resolution fills it as a 320 x 240 mode would.
-  if (FLowResolution || FScreenZoom) Dest = HostRect{0, 0, 640, 480};
-  else Dest = HostRect{160, 120, 480, 360};
+  if (FLowResolution || FScreenZoom)
+    Dest = HostRect{0, 0, 640, 480};
+  else
+    Dest = HostRect{160, 120, 480, 360};
 }
 
 void TNimbraDraw::SizeWindow() {
@@ -63,15 +70,19 @@ void TNimbraDraw::SizeWindow() {
 }
 
 void TNimbraDraw::SetFrameRate(int32_t Value) {
-  if (Value <= 0) return;
+  if (Value <= 0)
+    return;
   FFrameRate = Value;
   Interval = 1000.0 / Value;
 }
 
-void TNimbraDraw::SetMaxLag(int32_t Value) { FMaxLag = Value < 2 ? 1 : Value; }
+void TNimbraDraw::SetMaxLag(int32_t Value) {
+  FMaxLag = Value < 2 ? 1 : Value;
+}
 
 void TNimbraDraw::SetScreenMode(TScreenMode Value) {
-  if (Value == FScreenMode) return;
+  if (Value == FScreenMode)
+    return;
   if (!Started) {
     FScreenMode = Value;
     return;
@@ -85,25 +96,34 @@ void TNimbraDraw::SetScreenMode(TScreenMode Value) {
 }
 
 void TNimbraDraw::SetScreenZoom(bool Value) {
-  if (Value == FScreenZoom) return;
+  if (Value == FScreenZoom)
+    return;
   FScreenZoom = Value;
-  if (!Started) return;
-  if (FScreenMode == smFullScreen) SetFullScreenDestination();
-  else SizeWindow();
+  if (!Started)
+    return;
+  if (FScreenMode == smFullScreen)
+    SetFullScreenDestination();
+  else
+    SizeWindow();
   ResetTiming();
 }
 
 void TNimbraDraw::SetLowResolution(bool Value) {
-  if (Value == FLowResolution) return;
+  if (Value == FLowResolution)
+    return;
   FLowResolution = Value;
-  if (Started && FScreenMode == smFullScreen) ApplyScreenMode();
+  if (Started && FScreenMode == smFullScreen)
+    ApplyScreenMode();
 }
 
-void TNimbraDraw::SetUseMovie(bool Value) { FUseMovie = Value; }
+void TNimbraDraw::SetUseMovie(bool Value) {
+  FUseMovie = Value;
+}
 
-void TNimbraDraw::GameMouse(int& X, int& Y) {
+void TNimbraDraw::GameMouse(int &X, int &Y) {
   Display.GetMouse(X, Y);
-  if (FScreenMode == smWindow) return;
+  if (FScreenMode == smWindow)
+    return;
   if (FLowResolution || FScreenZoom) {
     X /= 2;
     Y /= 2;
@@ -141,13 +161,15 @@ int32_t TNimbraDraw::GetLag() {
 void TNimbraDraw::WaitFrame() {
   for (;;) {
     Time.SleepMs(1);
-    if (GetLag() > FMaxLag) ResetTiming();
+    if (GetLag() > FMaxLag)
+      ResetTiming();
     int64_t T0 = Now();
     for (;;) {
       DoEvents();
       double Slot = static_cast<double>(Base) + FramesCounted * Interval;
       int64_t N = Now();
-      if (static_cast<double>(N) > Slot) break;
+      if (static_cast<double>(N) > Slot)
+        break;
       // Mended: sleep until the slot or the next message instead of polling
       // the clock, so a waiting game uses almost no processor time.
       int64_t Due = static_cast<int64_t>(std::floor(Slot)) + 1;
@@ -158,7 +180,8 @@ void TNimbraDraw::WaitFrame() {
       Base += 1000;
       FramesCounted = 0;
     }
-    if (static_cast<double>(Now()) > static_cast<double>(T0) + 2 * Interval) ResetTiming();
+    if (static_cast<double>(Now()) > static_cast<double>(T0) + 2 * Interval)
+      ResetTiming();
     // Full screen is always a 16-bit display.
     int Depth = FScreenMode == smFullScreen ? 16 : Display.ColorDepth();
     if (Depth >= 16 && Display.IsActive()) {
@@ -166,7 +189,8 @@ void TNimbraDraw::WaitFrame() {
       return;
     }
     // The game stands still until a message comes (window timers still run).
-    while (!Display.WaitEvent(100)) Display.RunWindowTimers();
+    while (!Display.WaitEvent(100))
+      Display.RunWindowTimers();
     ResetTiming();
   }
 }
@@ -177,7 +201,7 @@ void TNimbraDraw::DoEvents() {
   while (Display.PollEvent(E)) {
     try {
       HandleEvent(E);
-    } catch (const ENimbraDrawReset&) {
+    } catch (const ENimbraDrawReset &) {
       throw;
     } catch (...) {
       // A failure inside a message handler goes to the exception handler
@@ -185,49 +209,75 @@ void TNimbraDraw::DoEvents() {
       HandleException(std::current_exception());
     }
   }
-  if (FTerminated) throw ENimbraDrawAbort();
+  if (FTerminated)
+    throw ENimbraDrawAbort();
 }
 
-void TNimbraDraw::Reset() { throw ENimbraDrawReset(); }
+void TNimbraDraw::Reset() {
+  throw ENimbraDrawReset();
+}
 
-void TNimbraDraw::HandleEvent(const HostEvent& E) {
+void TNimbraDraw::HandleEvent(const HostEvent &E) {
   switch (E.Type) {
-  case HostEvent::KeyDown: KeyDown(E.VirtualKey, E.Alt); break;
-  case HostEvent::CloseRequest: CloseHook(); break;
+  case HostEvent::KeyDown:
+    KeyDown(E.VirtualKey, E.Alt);
+    break;
+  case HostEvent::CloseRequest:
+    CloseHook();
+    break;
   case HostEvent::Activate:
   case HostEvent::Deactivate:
-  case HostEvent::MouseMove: UpdateCursor(); break;
-  case HostEvent::Paint: Paint(); break;
-  case HostEvent::None: break;
+  case HostEvent::MouseMove:
+    UpdateCursor();
+    break;
+  case HostEvent::Paint:
+    Paint();
+    break;
+  case HostEvent::None:
+    break;
   }
 }
 
 void TNimbraDraw::KeyDown(int VirtualKey, bool Alt) {
-  if (!FInMain) return;
+  if (!FInMain)
+    return;
   auto Toggle = [this] { SetScreenMode(FScreenMode == smFullScreen ? smWindow : smFullScreen); };
-  if (VirtualKey == VK::F4 && !Alt) Toggle();
-  if (VirtualKey == VK::Return && Alt) Toggle();
-  if (VirtualKey == VK::F5) SetScreenZoom(!FScreenZoom);
-  if (VirtualKey == VK::F12) Reset();
+  if (VirtualKey == VK::F4 && !Alt)
+    Toggle();
+  if (VirtualKey == VK::Return && Alt)
+    Toggle();
+  if (VirtualKey == VK::F5)
+    SetScreenZoom(!FScreenZoom);
+  if (VirtualKey == VK::F12)
+    Reset();
 }
 
-void TNimbraDraw::UpdateCursor() { Display.ShowCursor(!Display.IsActive()); }
+void TNimbraDraw::UpdateCursor() {
+  Display.ShowCursor(!Display.IsActive());
+}
 
 void TNimbraDraw::Paint() {
-  if (FScreenMode != smWindow || BoardReleased) return;
-  if (Display.ColorDepth() < 16) Display.PaintNotice(SPressF4);
-  else Present();
+  if (FScreenMode != smWindow || BoardReleased)
+    return;
+  if (Display.ColorDepth() < 16)
+    Display.PaintNotice(SPressF4);
+  else
+    Present();
 }
 
 void TNimbraDraw::Present() {
-  if (BoardReleased || !Started) return;
-  if (FScreenMode == smWindow && Display.ColorDepth() <= 15) return;
+  if (BoardReleased || !Started)
+    return;
+  if (FScreenMode == smWindow && Display.ColorDepth() <= 15)
+    return;
   ScreenBoard.StretchTo(Display, Dest);
 }
 
 void TNimbraDraw::CloseHook() {
-  if (BoardReleased) return; // the second and later close requests do nothing
-  if (OnCloseQuery && !OnCloseQuery()) return;
+  if (BoardReleased)
+    return; // the second and later close requests do nothing
+  if (OnCloseQuery && !OnCloseQuery())
+    return;
   Display.SetScreenSaver(SavedScreenSaver);
   BoardReleased = true;
   // The form closes and the application is told to terminate.
@@ -236,16 +286,18 @@ void TNimbraDraw::CloseHook() {
 }
 
 void TNimbraDraw::Idle() {
-  if (FInMain) return;
+  if (FInMain)
+    return;
   FInMain = true;
   struct Clear {
-    bool& Flag;
+    bool &Flag;
     ~Clear() { Flag = false; }
   } Guard{FInMain};
   try {
-    if (OnMain) OnMain();
+    if (OnMain)
+      OnMain();
     WaitFrame();
-  } catch (const ENimbraDrawReset&) {
+  } catch (const ENimbraDrawReset &) {
     // Back to the title: the next idle step enters the main loop afresh.
   }
 }
@@ -254,17 +306,17 @@ void TNimbraDraw::HandleException(std::exception_ptr E) {
   std::string Text;
   try {
     std::rethrow_exception(E);
-  } catch (const ENimbraDrawReset&) {
+  } catch (const ENimbraDrawReset &) {
     throw ENimbraDrawReset();
-  } catch (const ENimbraDrawAbort&) {
+  } catch (const ENimbraDrawAbort &) {
     return;
-  } catch (const EAbort&) {
+  } catch (const EAbort &) {
     return; // silent failures never reach the handler
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc &) {
     Text = EOutOfMemory().Message();
-  } catch (const Exception& X) {
+  } catch (const Exception &X) {
     Text = X.Message();
-  } catch (const std::exception& X) {
+  } catch (const std::exception &X) {
     Text = X.what();
   } catch (...) {
     Text = SUnknownFailure;
@@ -286,12 +338,12 @@ void TNimbraDraw::Run() {
     try {
       DoEvents();
       Idle();
-    } catch (const ENimbraDrawAbort&) {
-    } catch (const ENimbraDrawReset&) {
+    } catch (const ENimbraDrawAbort &) {
+    } catch (const ENimbraDrawReset &) {
     } catch (...) {
       try {
         HandleException(std::current_exception());
-      } catch (const ENimbraDrawReset&) {
+      } catch (const ENimbraDrawReset &) {
       }
     }
   }

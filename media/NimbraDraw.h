@@ -26,8 +26,8 @@ class TNimbraDraw {
 public:
   TNimbraDraw();
   ~TNimbraDraw();
-  TNimbraDraw(const TNimbraDraw&) = delete;
-  TNimbraDraw& operator=(const TNimbraDraw&) = delete;
+  TNimbraDraw(const TNimbraDraw &) = delete;
+  TNimbraDraw &operator=(const TNimbraDraw &) = delete;
 
   // Builds the display (window, screen saver off, the screen mode); once,
   // after the properties are set. An Exception when no display exists.
@@ -48,7 +48,7 @@ public:
 
   // The screen board; after the close hook released it, drawing on it is
   // harmless and presenting does nothing.
-  TNimbraBoard& Board() { return ScreenBoard; }
+  TNimbraBoard &Board() { return ScreenBoard; }
   bool HasBoard() const { return !BoardReleased; }
 
   int32_t FrameRate() const { return FFrameRate; }
@@ -65,7 +65,7 @@ public:
   void SetUseMovie(bool Value);
   // Where the board is stretched to: client pixels in a window, the virtual
   // 640 x 480 screen in full screen.
-  const HostRect& Destination() const { return Dest; }
+  const HostRect &Destination() const { return Dest; }
 
   // The main loop; called from the idle step, again whenever it returned.
   std::function<void()> OnMain;
@@ -97,16 +97,16 @@ private:
   void ApplyScreenMode();
   void SizeWindow();
   void SetFullScreenDestination();
-  void HandleEvent(const HostEvent& E);
+  void HandleEvent(const HostEvent &E);
   void KeyDown(int VirtualKey, bool Alt);
   void CloseHook();
   void UpdateCursor();
   void Paint();
-  void GameMouse(int& X, int& Y);
+  void GameMouse(int &X, int &Y);
   void SetGameMouse(int X, int Y);
 
-  Host& Display;
-  Clock& Time;
+  Host &Display;
+  Clock &Time;
   TNimbraBoard ScreenBoard;
   bool BoardReleased = false;
   bool Started = false;

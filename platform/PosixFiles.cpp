@@ -20,22 +20,31 @@ namespace fbw {
 
 namespace {
 
-bool IsLeadByte(unsigned char C) { return IsShiftJisLeadByte(C); }
-std::string SjisToUtf8(const std::string& S) { return ShiftJisToUtf8(S); }
+bool IsLeadByte(unsigned char C) {
+  return IsShiftJisLeadByte(C);
+}
+std::string SjisToUtf8(const std::string &S) {
+  return ShiftJisToUtf8(S);
+}
 
-char FoldAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
+char FoldAscii(char C) {
+  return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+}
 
 // Case-insensitive for single-byte letters only: with Sjis set, the trail
 // byte of a double-byte character is compared exactly.
-bool NameEquals(const std::string& A, const std::string& B, bool Sjis) {
-  if (A.size() != B.size()) return false;
+bool NameEquals(const std::string &A, const std::string &B, bool Sjis) {
+  if (A.size() != B.size())
+    return false;
   for (size_t I = 0; I < A.size(); ++I) {
     if (Sjis && IsLeadByte(static_cast<unsigned char>(A[I])) && I + 1 < A.size()) {
-      if (A[I] != B[I] || A[I + 1] != B[I + 1]) return false;
+      if (A[I] != B[I] || A[I + 1] != B[I + 1])
+        return false;
       ++I;
       continue;
     }
-    if (FoldAscii(A[I]) != FoldAscii(B[I])) return false;
+    if (FoldAscii(A[I]) != FoldAscii(B[I]))
+      return false;
   }
   return true;
 }
@@ -48,13 +57,15 @@ struct SplitPath {
 
 // Splits on '/' and on single-byte backslashes (a Shift-JIS trail byte 0x5C
 // belongs to its character).
-SplitPath Split(const std::string& Path) {
+SplitPath Split(const std::string &Path) {
   SplitPath R;
   R.Absolute = !Path.empty() && (Path[0] == '/' || Path[0] == '\\');
   std::string Cur;
   auto Flush = [&] {
-    if (Cur == "..") R.Climbs = true;
-    else if (!Cur.empty() && Cur != ".") R.Parts.push_back(Cur);
+    if (Cur == "..")
+      R.Climbs = true;
+    else if (!Cur.empty() && Cur != ".")
+      R.Parts.push_back(Cur);
     Cur.clear();
   };
   for (size_t I = 0; I < Path.size(); ++I) {
@@ -73,79 +84,96 @@ SplitPath Split(const std::string& Path) {
   return R;
 }
 
-bool StatOk(const std::string& P, struct stat& St) { return ::stat(P.c_str(), &St) == 0; }
+bool StatOk(const std::string &P, struct stat &St) {
+  return ::stat(P.c_str(), &St) == 0;
+}
 
-std::string Join(const std::string& Folder, const std::string& Name) {
-  if (Folder.empty()) return Name;
-  if (Folder.back() == '/') return Folder + Name;
+std::string Join(const std::string &Folder, const std::string &Name) {
+  if (Folder.empty())
+    return Name;
+  if (Folder.back() == '/')
+    return Folder + Name;
   return Folder + "/" + Name;
 }
 
 // Finds Name inside Folder: exactly, as UTF-8, then case-insensitively.
-std::optional<std::string> FindEntry(const std::string& Folder, const std::string& Name) {
+std::optional<std::string> FindEntry(const std::string &Folder, const std::string &Name) {
   struct stat St;
   std::string Exact = Join(Folder, Name);
-  if (StatOk(Exact, St)) return Exact;
+  if (StatOk(Exact, St))
+    return Exact;
   bool Utf8 = IsValidUtf8(Name);
   std::string Converted = Utf8 ? std::string() : SjisToUtf8(Name);
-  if (!Converted.empty() && StatOk(Join(Folder, Converted), St)) return Join(Folder, Converted);
-  DIR* D = ::opendir(Folder.empty() ? "." : Folder.c_str());
-  if (!D) return std::nullopt;
+  if (!Converted.empty() && StatOk(Join(Folder, Converted), St))
+    return Join(Folder, Converted);
+  DIR *D = ::opendir(Folder.empty() ? "." : Folder.c_str());
+  if (!D)
+    return std::nullopt;
   std::vector<std::string> Hits;
-  while (dirent* E = ::readdir(D)) {
+  while (dirent *E = ::readdir(D)) {
     std::string N = E->d_name;
-    if (N == "." || N == "..") continue;
-    if (NameEquals(N, Name, !Utf8) || (!Converted.empty() && NameEquals(N, Converted, false))) Hits.push_back(N);
+    if (N == "." || N == "..")
+      continue;
+    if (NameEquals(N, Name, !Utf8) || (!Converted.empty() && NameEquals(N, Converted, false)))
+      Hits.push_back(N);
   }
   ::closedir(D);
-  if (Hits.empty()) return std::nullopt;
+  if (Hits.empty())
+    return std::nullopt;
   std::sort(Hits.begin(), Hits.end()); // several case variants: the same choice every run
   return Join(Folder, Hits.front());
 }
 
 // The on-disk name to create for a new entry: UTF-8 stays, Shift-JIS is converted.
-std::string DiskName(const std::string& Name) {
-  if (IsValidUtf8(Name)) return Name;
+std::string DiskName(const std::string &Name) {
+  if (IsValidUtf8(Name))
+    return Name;
   std::string C = SjisToUtf8(Name);
   return C.empty() ? Name : C;
 }
 
 class PosixFiles final : public Files {
 public:
-  std::optional<std::string> Resolve(const std::string& Path) override {
+  std::optional<std::string> Resolve(const std::string &Path) override {
     SplitPath S = Split(Path);
-    if (S.Climbs || Path.empty()) return std::nullopt;
+    if (S.Climbs || Path.empty())
+      return std::nullopt;
     std::string Cur = S.Absolute ? "/" : "";
     for (size_t I = 0; I < S.Parts.size(); ++I) {
       auto Next = FindEntry(Cur, S.Parts[I]);
-      if (!Next) return std::nullopt;
+      if (!Next)
+        return std::nullopt;
       if (I + 1 < S.Parts.size()) {
         struct stat St;
-        if (!StatOk(*Next, St) || !S_ISDIR(St.st_mode)) return std::nullopt;
+        if (!StatOk(*Next, St) || !S_ISDIR(St.st_mode))
+          return std::nullopt;
       }
       Cur = *Next;
     }
-    if (Cur.empty()) Cur = ".";
+    if (Cur.empty())
+      Cur = ".";
     return Cur;
   }
 
-  bool FileExists(const std::string& Path) override {
+  bool FileExists(const std::string &Path) override {
     auto R = Resolve(Path);
     struct stat St;
     return R && StatOk(*R, St) && S_ISREG(St.st_mode);
   }
 
-  bool FolderExists(const std::string& Path) override {
+  bool FolderExists(const std::string &Path) override {
     auto R = Resolve(Path);
     struct stat St;
     return R && StatOk(*R, St) && S_ISDIR(St.st_mode);
   }
 
-  std::optional<std::vector<uint8_t>> ReadAll(const std::string& Path) override {
+  std::optional<std::vector<uint8_t>> ReadAll(const std::string &Path) override {
     auto R = Resolve(Path);
-    if (!R) return std::nullopt;
+    if (!R)
+      return std::nullopt;
     int Fd = ::open(R->c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) return std::nullopt;
+    if (Fd < 0)
+      return std::nullopt;
     struct stat St;
     if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
       ::close(Fd);
@@ -157,22 +185,26 @@ public:
     for (;;) {
       ssize_t N = ::read(Fd, Buf, sizeof Buf);
       if (N < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR)
+          continue;
         ::close(Fd);
         return std::nullopt;
       }
-      if (N == 0) break;
+      if (N == 0)
+        break;
       Data.insert(Data.end(), Buf, Buf + N);
     }
     ::close(Fd);
     return Data;
   }
 
-  std::optional<std::vector<uint8_t>> ReadHead(const std::string& Path, size_t MaxBytes) override {
+  std::optional<std::vector<uint8_t>> ReadHead(const std::string &Path, size_t MaxBytes) override {
     auto R = Resolve(Path);
-    if (!R) return std::nullopt;
+    if (!R)
+      return std::nullopt;
     int Fd = ::open(R->c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0) return std::nullopt;
+    if (Fd < 0)
+      return std::nullopt;
     struct stat St;
     if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
       ::close(Fd);
@@ -182,8 +214,10 @@ public:
     size_t Got = 0;
     while (Got < MaxBytes) {
       ssize_t N = ::read(Fd, Data.data() + Got, MaxBytes - Got);
-      if (N < 0 && errno == EINTR) continue;
-      if (N <= 0) break;
+      if (N < 0 && errno == EINTR)
+        continue;
+      if (N <= 0)
+        break;
       Got += static_cast<size_t>(N);
     }
     ::close(Fd);
@@ -191,17 +225,20 @@ public:
     return Data;
   }
 
-  bool WriteAtomic(const std::string& Path, const std::vector<uint8_t>& Data) override {
+  bool WriteAtomic(const std::string &Path, const std::vector<uint8_t> &Data) override {
     auto Target = TargetPath(Path);
-    if (!Target) return false;
+    if (!Target)
+      return false;
     std::string Temp = *Target + ".tmp" + std::to_string(::getpid());
     int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (Fd < 0) return false;
+    if (Fd < 0)
+      return false;
     size_t Done = 0;
     while (Done < Data.size()) {
       ssize_t N = ::write(Fd, Data.data() + Done, Data.size() - Done);
       if (N < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR)
+          continue;
         ::close(Fd);
         ::unlink(Temp.c_str());
         return false;
@@ -219,26 +256,30 @@ public:
     return true;
   }
 
-  bool IsReadOnly(const std::string& Path) override {
+  bool IsReadOnly(const std::string &Path) override {
     auto R = Resolve(Path);
     struct stat St;
-    if (!R || !StatOk(*R, St)) return false;
+    if (!R || !StatOk(*R, St))
+      return false;
     return (St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   }
 
-  bool CreateFolder(const std::string& Path) override {
+  bool CreateFolder(const std::string &Path) override {
     SplitPath S = Split(Path);
-    if (S.Climbs || S.Parts.empty()) return false;
+    if (S.Climbs || S.Parts.empty())
+      return false;
     std::string Cur = S.Absolute ? "/" : "";
-    for (const std::string& Part : S.Parts) {
+    for (const std::string &Part : S.Parts) {
       auto Next = FindEntry(Cur, Part);
       if (!Next) {
         std::string Made = Join(Cur, DiskName(Part));
-        if (::mkdir(Made.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(Made.c_str(), 0755) != 0 && errno != EEXIST)
+          return false;
         Next = Made;
       }
       struct stat St;
-      if (!StatOk(*Next, St) || !S_ISDIR(St.st_mode)) return false;
+      if (!StatOk(*Next, St) || !S_ISDIR(St.st_mode))
+        return false;
       Cur = *Next;
     }
     return true;
@@ -246,21 +287,24 @@ public:
 
 private:
   // The existing file that Path names, or a new name in its existing folder.
-  std::optional<std::string> TargetPath(const std::string& Path) {
+  std::optional<std::string> TargetPath(const std::string &Path) {
     SplitPath S = Split(Path);
-    if (S.Climbs || S.Parts.empty()) return std::nullopt;
+    if (S.Climbs || S.Parts.empty())
+      return std::nullopt;
     std::string Name = S.Parts.back();
     S.Parts.pop_back();
     std::string Folder = S.Absolute ? "/" : "";
-    for (const std::string& Part : S.Parts) {
+    for (const std::string &Part : S.Parts) {
       auto Next = FindEntry(Folder, Part);
       struct stat St;
-      if (!Next || !StatOk(*Next, St) || !S_ISDIR(St.st_mode)) return std::nullopt;
+      if (!Next || !StatOk(*Next, St) || !S_ISDIR(St.st_mode))
+        return std::nullopt;
       Folder = *Next;
     }
     if (auto Existing = FindEntry(Folder, Name)) {
       struct stat St;
-      if (StatOk(*Existing, St) && S_ISDIR(St.st_mode)) return std::nullopt;
+      if (StatOk(*Existing, St) && S_ISDIR(St.st_mode))
+        return std::nullopt;
       return Existing;
     }
     return Join(Folder.empty() ? "." : Folder, DiskName(Name));
@@ -269,9 +313,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<Files> CreatePosixFiles() { return std::make_unique<PosixFiles>(); }
+std::unique_ptr<Files> CreatePosixFiles() {
+  return std::make_unique<PosixFiles>();
+}
 
-std::string AbsolutePath(const std::string& Path) {
+std::string AbsolutePath(const std::string &Path) {
   std::string Full = Path;
   if (Full.empty() || Full[0] != '/') {
     char Buf[4096];
@@ -282,17 +328,20 @@ std::string AbsolutePath(const std::string& Path) {
   size_t I = 0;
   while (I <= Full.size()) {
     size_t J = Full.find('/', I);
-    if (J == std::string::npos) J = Full.size();
+    if (J == std::string::npos)
+      J = Full.size();
     std::string P = Full.substr(I, J - I);
     if (P == "..") {
-      if (!Parts.empty()) Parts.pop_back();
+      if (!Parts.empty())
+        Parts.pop_back();
     } else if (!P.empty() && P != ".") {
       Parts.push_back(P);
     }
     I = J + 1;
   }
   std::string R;
-  for (const auto& P : Parts) R += "/" + P;
+  for (const auto &P : Parts)
+    R += "/" + P;
   return R.empty() ? "/" : R;
 }
 

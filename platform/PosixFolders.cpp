@@ -14,13 +14,14 @@ namespace fbw {
 
 namespace {
 
-bool IsFolder(const std::string& P) {
+bool IsFolder(const std::string &P) {
   struct stat St;
   return ::stat(P.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
 }
 
 std::string StripSlash(std::string P) {
-  while (P.size() > 1 && P.back() == '/') P.pop_back();
+  while (P.size() > 1 && P.back() == '/')
+    P.pop_back();
   return P;
 }
 
@@ -31,14 +32,17 @@ public:
 
   std::string Documents() override {
     std::string P = FromUserDirs("XDG_DOCUMENTS_DIR");
-    if (P.empty()) P = HomeDir + "/Documents";
+    if (P.empty())
+      P = HomeDir + "/Documents";
     return IsFolder(P) ? P : std::string();
   }
 
   std::string Desktop() override {
     std::string P = FromUserDirs("XDG_DESKTOP_DIR");
-    if (P.empty() || !IsFolder(P)) P = HomeDir + "/Desktop";
-    if (!IsFolder(P)) P = HomeDir;
+    if (P.empty() || !IsFolder(P))
+      P = HomeDir + "/Desktop";
+    if (!IsFolder(P))
+      P = HomeDir;
     return IsFolder(P) ? P : std::string();
   }
 
@@ -46,22 +50,28 @@ public:
 
 private:
   // The value of Name in user-dirs.dirs with $HOME expanded; empty when absent.
-  std::string FromUserDirs(const std::string& Name) {
+  std::string FromUserDirs(const std::string &Name) {
     auto Io = CreatePosixFiles();
     auto Data = Io->ReadAll(ConfigHome + "/user-dirs.dirs");
-    if (!Data) return {};
+    if (!Data)
+      return {};
     std::string Text(Data->begin(), Data->end());
     size_t I = 0;
     while (I < Text.size()) {
       size_t J = Text.find('\n', I);
-      if (J == std::string::npos) J = Text.size();
+      if (J == std::string::npos)
+        J = Text.size();
       std::string Line = Text.substr(I, J - I);
       I = J + 1;
-      if (Line.rfind(Name + "=", 0) != 0) continue;
+      if (Line.rfind(Name + "=", 0) != 0)
+        continue;
       std::string V = Line.substr(Name.size() + 1);
-      if (V.size() >= 2 && V.front() == '"' && V.back() == '"') V = V.substr(1, V.size() - 2);
-      if (V.rfind("$HOME", 0) == 0) V = HomeDir + V.substr(5);
-      if (V.empty() || V[0] != '/') return {};
+      if (V.size() >= 2 && V.front() == '"' && V.back() == '"')
+        V = V.substr(1, V.size() - 2);
+      if (V.rfind("$HOME", 0) == 0)
+        V = HomeDir + V.substr(5);
+      if (V.empty() || V[0] != '/')
+        return {};
       return StripSlash(V);
     }
     return {};
@@ -72,20 +82,23 @@ private:
 
 } // namespace
 
-std::unique_ptr<Folders> CreateXdgFolders(const std::string& Home, const std::string& ConfigHome) {
+std::unique_ptr<Folders> CreateXdgFolders(const std::string &Home, const std::string &ConfigHome) {
   return std::make_unique<XdgFolders>(Home, ConfigHome);
 }
 
 std::string UserHomeFromEnvironment() {
-  const char* H = std::getenv("HOME");
-  if (H && *H) return StripSlash(H);
-  if (passwd* Pw = ::getpwuid(::getuid()); Pw && Pw->pw_dir) return StripSlash(Pw->pw_dir);
+  const char *H = std::getenv("HOME");
+  if (H && *H)
+    return StripSlash(H);
+  if (passwd *Pw = ::getpwuid(::getuid()); Pw && Pw->pw_dir)
+    return StripSlash(Pw->pw_dir);
   return "/";
 }
 
-std::string ConfigHomeFromEnvironment(const std::string& Home) {
-  const char* X = std::getenv("XDG_CONFIG_HOME");
-  if (X && *X == '/') return StripSlash(X);
+std::string ConfigHomeFromEnvironment(const std::string &Home) {
+  const char *X = std::getenv("XDG_CONFIG_HOME");
+  if (X && *X == '/')
+    return StripSlash(X);
   return StripSlash(Home) + "/.config";
 }
 

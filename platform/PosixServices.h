@@ -13,16 +13,16 @@ namespace fbw {
 
 std::unique_ptr<Files> CreatePosixFiles();
 // Settings kept in ConfigHome/Quorvane/FBWKIT.conf, one Key=Value a line.
-std::unique_ptr<Settings> CreateFileSettings(const std::string& ConfigHome);
+std::unique_ptr<Settings> CreateFileSettings(const std::string &ConfigHome);
 // Documents and desktop from ConfigHome/user-dirs.dirs, else the usual
 // folders under Home when they exist.
-std::unique_ptr<Folders> CreateXdgFolders(const std::string& Home, const std::string& ConfigHome);
+std::unique_ptr<Folders> CreateXdgFolders(const std::string &Home, const std::string &ConfigHome);
 
 // $HOME (or the password entry's home), and $XDG_CONFIG_HOME or Home/.config.
 std::string UserHomeFromEnvironment();
-std::string ConfigHomeFromEnvironment(const std::string& Home);
+std::string ConfigHomeFromEnvironment(const std::string &Home);
 
 // Lexically normalised absolute form of Path (relative to the current folder).
-std::string AbsolutePath(const std::string& Path);
+std::string AbsolutePath(const std::string &Path);
 
 } // namespace fbw

@@ -3,4 +3,6 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "shell/GameMain.h"
 
-int main(int argc, char** argv) { return fbw::RunSdl(argc, argv, fbw::ProgramEntry); }
+int main(int argc, char **argv) {
+  return fbw::RunSdl(argc, argv, fbw::ProgramEntry);
+}

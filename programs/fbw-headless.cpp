@@ -3,4 +3,6 @@
 #include "platform/headless/Harness.h"
 #include "shell/GameMain.h"
 
-int main(int argc, char** argv) { return fbw::RunHeadless(argc, argv, fbw::ProgramEntry); }
+int main(int argc, char **argv) {
+  return fbw::RunHeadless(argc, argv, fbw::ProgramEntry);
+}

@@ -44,6 +44,15 @@ geometry=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
 sleep 1
 "$tmp/x11-probe" "$win" black || fail "the window is not black"
 
+# F5 halves the window and doubles it again.
+size() { xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}'; }
+xdotool key --window "$win" F5
+for _ in $(seq 50); do [ "$(size)" = 320x240 ] && break; sleep 0.1; done
+[ "$(size)" = 320x240 ] || fail "F5 did not halve the window ($(size))"
+xdotool key --window "$win" F5
+for _ in $(seq 50); do [ "$(size)" = 640x480 ] && break; sleep 0.1; done
+[ "$(size)" = 640x480 ] || fail "F5 did not restore the window ($(size))"
+
 # Processor time over three seconds of waiting for frames.
 hz=$(getconf CLK_TCK)
 t0=$(awk '{print $14+$15}' "/proc/$game_pid/stat")

@@ -13,8 +13,8 @@
 
 namespace fbw {
 
-TNimbraDraw* GameDisplay = nullptr;
-TMultiInput* GameInput = nullptr;
+TNimbraDraw *GameDisplay = nullptr;
+TMultiInput *GameInput = nullptr;
 bool IsBattleTest = false;
 bool IsTestPlay = false;
 bool ShowLogo = true;
@@ -25,15 +25,16 @@ std::string GameFolderName;
 namespace {
 
 std::string Word(size_t N) {
-  const auto& Args = Platform::Current().args;
+  const auto &Args = Platform::Current().args;
   return N >= 1 && N <= Args.size() ? Args[N - 1] : std::string();
 }
 
 // The program file's path with its extension replaced by Ext.
-std::string ChangeFileExt(const std::string& Path, const std::string& Ext) {
+std::string ChangeFileExt(const std::string &Path, const std::string &Ext) {
   size_t Slash = Path.rfind('/');
   size_t Dot = Path.rfind('.');
-  if (Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash)) return Path.substr(0, Dot) + Ext;
+  if (Dot != std::string::npos && (Slash == std::string::npos || Dot > Slash))
+    return Path.substr(0, Dot) + Ext;
   return Path + Ext;
 }
 
@@ -43,12 +44,13 @@ TFormVekGameMain::TFormVekGameMain() = default;
 
 TFormVekGameMain::~TFormVekGameMain() {
   FormDestroy();
-  if (GameDisplay == Display.get()) GameDisplay = nullptr;
+  if (GameDisplay == Display.get())
+    GameDisplay = nullptr;
   Display.reset();
 }
 
 void TFormVekGameMain::FormCreate() {
-  Platform& P = Platform::Current();
+  Platform &P = Platform::Current();
   Display = std::make_unique<TNimbraDraw>();
   GameDisplay = Display.get();
   Display->OnMain = [this] { NimbraDrawMain(); };
@@ -69,7 +71,8 @@ void TFormVekGameMain::FormCreate() {
   ExeReadOnly = !Exe || P.files->IsReadOnly(*Exe);
   Display->Start();
   std::string Folder = GameFolder;
-  if (!Folder.empty() && (Folder.back() == '/' || Folder.back() == '\\')) Folder.pop_back();
+  if (!Folder.empty() && (Folder.back() == '/' || Folder.back() == '\\'))
+    Folder.pop_back();
   size_t Slash = Folder.find_last_of('/');
   GameFolderName = Slash == std::string::npos ? Folder : Folder.substr(Slash + 1);
   std::string Ini = GameFolder + ChangeFileExt(P.programPath.substr(P.programPath.rfind('/') + 1), ".ini");
@@ -104,40 +107,51 @@ void TFormVekGameMain::FormDestroy() {
   Input.reset();
   GameInput = nullptr;
   DestroyGameParts();
-  for (auto& Scene : GameScenes) Scene.reset();
+  for (auto &Scene : GameScenes)
+    Scene.reset();
 }
 
 void TFormVekGameMain::ResetGame() {
   AudioStopMusic();
   AudioStopSounds();
-  TNimbraBoard& Board = Display->Board();
+  TNimbraBoard &Board = Display->Board();
   Board.Clear();
   Board.Brightness = 0;
   Display->Present();
   ResetGameParts();
   for (int32_t I = 0; I < SceneCount; ++I)
-    if (I != SceneDebug && GameScenes[static_cast<size_t>(I)]) GameScenes[static_cast<size_t>(I)]->Reset();
-  KeyState& Keys = *Platform::Current().keys;
-  while (Keys.IsKeyHeld(VK::F12)) Display->WaitFrame();
-  for (int I = 0; I < 20; ++I) Display->WaitFrame();
-  if (IsBattleTest) StartBattleTest();
-  else CurrentSceneNumber() = SceneTitle;
+    if (I != SceneDebug && GameScenes[static_cast<size_t>(I)])
+      GameScenes[static_cast<size_t>(I)]->Reset();
+  KeyState &Keys = *Platform::Current().keys;
+  while (Keys.IsKeyHeld(VK::F12))
+    Display->WaitFrame();
+  for (int I = 0; I < 20; ++I)
+    Display->WaitFrame();
+  if (IsBattleTest)
+    StartBattleTest();
+  else
+    CurrentSceneNumber() = SceneTitle;
 }
 
 void TFormVekGameMain::NimbraDrawMain() {
   ResetGame();
   for (;;) {
-    if (IsBattleTest && CurrentSceneNumber() != SceneBattle) break;
+    if (IsBattleTest && CurrentSceneNumber() != SceneBattle)
+      break;
     TSceneNumber Remembered = CurrentSceneNumber();
-    int32_t& Count = CurrentFrameCount();
+    int32_t &Count = CurrentFrameCount();
     Count = static_cast<int32_t>(static_cast<uint32_t>(Count) + 1u); // wraps, never overflows
     GameInput->Update();
-    TSceneSlot* Scene = Remembered < SceneCount ? GameScenes[Remembered].get() : nullptr;
-    if (Scene) Scene->Update();
+    TSceneSlot *Scene = Remembered < SceneCount ? GameScenes[Remembered].get() : nullptr;
+    if (Scene)
+      Scene->Update();
     // A frame in which the scene changed is neither drawn nor waited for.
-    if (CurrentSceneNumber() != Remembered) continue;
-    if (Display->GetLag() < Display->MaxLag() / 2 || (Remembered == SceneMap && Scene && Scene->ForceDraw())) {
-      if (Scene) Scene->Draw();
+    if (CurrentSceneNumber() != Remembered)
+      continue;
+    if (Display->GetLag() < Display->MaxLag() / 2 ||
+        (Remembered == SceneMap && Scene && Scene->ForceDraw())) {
+      if (Scene)
+        Scene->Draw();
       Display->Present();
     }
     Display->WaitFrame();
@@ -149,13 +163,14 @@ int TFormVekGameMain::Run() {
   try {
     FormCreate();
   } catch (...) {
-    if (!Display) throw;
+    if (!Display)
+      throw;
     Display->HandleException(std::current_exception());
     return 1;
   }
   try {
     FormShow();
-  } catch (const ENimbraDrawReset&) {
+  } catch (const ENimbraDrawReset &) {
   } catch (...) {
     Display->HandleException(std::current_exception());
   }
@@ -165,7 +180,7 @@ int TFormVekGameMain::Run() {
 }
 
 int ProgramEntry() {
-  Platform& P = Platform::Current();
+  Platform &P = Platform::Current();
   GameFolder = ExeFolder();
   int Status = 0;
   if (!IsFullPackage() && GetPackageFolder().empty()) {

@@ -13,8 +13,8 @@
 namespace fbw {
 
 // The display component and the input sampler (owned by the main form).
-extern TNimbraDraw* GameDisplay;
-extern TMultiInput* GameInput;
+extern TNimbraDraw *GameDisplay;
+extern TMultiInput *GameInput;
 // From the command line: word 1 "BattleTest" (also test play) or
 // "TestPlay"; word 2 "HideTitle" clears ShowTitle.
 extern bool IsBattleTest;
@@ -30,8 +30,8 @@ class TFormVekGameMain {
 public:
   TFormVekGameMain();
   ~TFormVekGameMain();
-  TFormVekGameMain(const TFormVekGameMain&) = delete;
-  TFormVekGameMain& operator=(const TFormVekGameMain&) = delete;
+  TFormVekGameMain(const TFormVekGameMain &) = delete;
+  TFormVekGameMain &operator=(const TFormVekGameMain &) = delete;
 
   void FormCreate();
   void FormShow();

@@ -36,7 +36,7 @@ public:
 };
 
 // Wraps any scene class with Reset, Update and Draw (and, when it has one,
-// a ForceDraw flag) and owns it.
+// a ForceDraw flag or a ForceDraw() query) and owns it.
 template <class TScene> class TSceneAdapter final : public TSceneSlot {
 public:
   explicit TSceneAdapter(std::unique_ptr<TScene> S) : Scene(std::move(S)) {}
@@ -44,7 +44,9 @@ public:
   void Update() override { Scene->Update(); }
   void Draw() override { Scene->Draw(); }
   bool ForceDraw() override {
-    if constexpr (requires(TScene & S) { bool(S.ForceDraw); })
+    if constexpr (requires(TScene & S) { bool(S.ForceDraw()); })
+      return bool(Scene->ForceDraw());
+    else if constexpr (requires(TScene & S) { bool(S.ForceDraw); })
       return bool(Scene->ForceDraw);
     else
       return false;

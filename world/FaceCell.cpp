@@ -14,16 +14,19 @@ std::unique_ptr<TNimbraSheet> NewFaceSheet() {
   return Sheet;
 }
 
-void LoadFaceCell(TNimbraSheet& Sheet, const std::string& FaceName, int32_t FaceIndex, bool Flipped) {
+void LoadFaceCell(TNimbraSheet &Sheet, const std::string &FaceName, int32_t FaceIndex, bool Flipped) {
   if (FaceName.empty()) {
     Sheet.Clear();
     return;
   }
   TPoint Origin{(FaceIndex % 4) * FaceCellSize, (FaceIndex / 4) * FaceCellSize};
   Sheet.LoadFromFileAt(FindAsset(FaceName, "FaceSet", ImageExtensions), Origin, true);
-  if (Flipped) Sheet.FlipHorizontal();
+  if (Flipped)
+    Sheet.FlipHorizontal();
 }
 
-void DrawFaceSheet(TNimbraSheet& Sheet, int32_t X, int32_t Y) { ScreenBoard().Draw(X, Y, Sheet, Sheet.BoundsRect()); }
+void DrawFaceSheet(TNimbraSheet &Sheet, int32_t X, int32_t Y) {
+  ScreenBoard().Draw(X, Y, Sheet, Sheet.BoundsRect());
+}
 
 } // namespace fbw

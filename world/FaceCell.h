@@ -17,8 +17,8 @@ std::unique_ptr<TNimbraSheet> NewFaceSheet();
 // Loads cell FaceIndex (column FaceIndex mod 4, row FaceIndex div 4) of the
 // face file into Sheet, mirrored when Flipped; an empty name empties the
 // sheet. A file that cannot be read raises the picture loader's error.
-void LoadFaceCell(TNimbraSheet& Sheet, const std::string& FaceName, int32_t FaceIndex, bool Flipped);
+void LoadFaceCell(TNimbraSheet &Sheet, const std::string &FaceName, int32_t FaceIndex, bool Flipped);
 // Draws the whole sheet onto the screen board at X, Y.
-void DrawFaceSheet(TNimbraSheet& Sheet, int32_t X, int32_t Y);
+void DrawFaceSheet(TNimbraSheet &Sheet, int32_t X, int32_t Y);
 
 } // namespace fbw

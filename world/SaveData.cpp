@@ -28,24 +28,24 @@
 
 namespace fbw {
 
-TVekgSaveData* VekgSaveData = nullptr;
-TVekgSaveHeader* VekgSaveHeader = nullptr;
-TVekgSystem* VekgSystem = nullptr;
-TVekgScreen* VekgScreen = nullptr;
-TVekgPicture* VekgPicture = nullptr;
-TVekgParty* VekgParty = nullptr;
-TVekgShip* VekgShip1 = nullptr;
-TVekgShip* VekgShip2 = nullptr;
-TVekgShip* VekgShip3 = nullptr;
-TVekgPlayer* VekgPlayer = nullptr;
-TVekgPartyInfo* VekgPartyInfo = nullptr;
-TVekgTeleport* VekgTeleport = nullptr;
-TVekgMap* VekgMap = nullptr;
-TVekgPanorama* VekgPanorama = nullptr;
-TVekgScripter* VekgScripter = nullptr;
-TVekgCommonEvent* VekgCommonEvent = nullptr;
-TVekgMonster* VekgMonster = nullptr;
-TVekgBattleScripter* VekgBattleScripter = nullptr;
+TVekgSaveData *VekgSaveData = nullptr;
+TVekgSaveHeader *VekgSaveHeader = nullptr;
+TVekgSystem *VekgSystem = nullptr;
+TVekgScreen *VekgScreen = nullptr;
+TVekgPicture *VekgPicture = nullptr;
+TVekgParty *VekgParty = nullptr;
+TVekgShip *VekgShip1 = nullptr;
+TVekgShip *VekgShip2 = nullptr;
+TVekgShip *VekgShip3 = nullptr;
+TVekgPlayer *VekgPlayer = nullptr;
+TVekgPartyInfo *VekgPartyInfo = nullptr;
+TVekgTeleport *VekgTeleport = nullptr;
+TVekgMap *VekgMap = nullptr;
+TVekgPanorama *VekgPanorama = nullptr;
+TVekgScripter *VekgScripter = nullptr;
+TVekgCommonEvent *VekgCommonEvent = nullptr;
+TVekgMonster *VekgMonster = nullptr;
+TVekgBattleScripter *VekgBattleScripter = nullptr;
 
 // ---- save header ----
 
@@ -59,16 +59,25 @@ double LocalDateTimeNow() {
   return 25569.0 + static_cast<double>(AsUtc) / 86400.0;
 }
 
-void TVekgSaveHeader::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) {
+void TVekgSaveHeader::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {
   (void)ForLoad;
-  static const char* const FaceNameNames[4] = {"FaceName1", "FaceName2", "FaceName3", "FaceName4"};
-  static const char* const FaceIndexNames[4] = {"FaceIndex1", "FaceIndex2", "FaceIndex3", "FaceIndex4"};
+  static const char *const FaceNameNames[4] = {"FaceName1", "FaceName2", "FaceName3", "FaceName4"};
+  static const char *const FaceIndexNames[4] = {"FaceIndex1", "FaceIndex2", "FaceIndex3", "FaceIndex4"};
   switch (FieldId) {
-  case 1: VarData.BindDouble("SaveTime", &SaveTime, 0); return;
-  case 11: VarData.BindString("LeaderName", &LeaderName, true); return;
-  case 12: VarData.BindInteger("LeaderLevel", &LeaderLevel, 0); return;
-  case 13: VarData.BindInteger("LeaderHp", &LeaderHp, 0); return;
-  default: break;
+  case 1:
+    VarData.BindDouble("SaveTime", &SaveTime, 0);
+    return;
+  case 11:
+    VarData.BindString("LeaderName", &LeaderName, true);
+    return;
+  case 12:
+    VarData.BindInteger("LeaderLevel", &LeaderLevel, 0);
+    return;
+  case 13:
+    VarData.BindInteger("LeaderHp", &LeaderHp, 0);
+    return;
+  default:
+    break;
   }
   if (FieldId >= 21 && FieldId <= 28) {
     size_t Slot = static_cast<size_t>((FieldId - 21) / 2);
@@ -89,12 +98,12 @@ void TVekgSaveHeader::Clear() {
   }
 }
 
-void TVekgSaveHeader::SaveToStream(TStream& Stream) {
+void TVekgSaveHeader::SaveToStream(TStream &Stream) {
   Clear();
   SaveTime = NowSource ? NowSource() : LocalDateTimeNow();
   if (VekgPartyInfo) {
     for (int32_t Slot = 0; Slot < VekgPartyInfo->GetMemberCount() && Slot < 4; ++Slot) {
-      TVekgPlayerItem* Hero = VekgPartyInfo->GetMember(Slot);
+      TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot);
       if (Slot == 0) {
         LeaderName = Hero->GetName();
         LeaderLevel = Hero->GetLevel();
@@ -111,7 +120,9 @@ std::string TVekgSaveHeader::GetFaceName(int32_t Slot) const {
   return Slot >= 0 && Slot < 4 ? FaceNames[Slot] : std::string();
 }
 
-int32_t TVekgSaveHeader::GetFaceIndex(int32_t Slot) const { return Slot >= 0 && Slot < 4 ? FaceIndexes[Slot] : 0; }
+int32_t TVekgSaveHeader::GetFaceIndex(int32_t Slot) const {
+  return Slot >= 0 && Slot < 4 ? FaceIndexes[Slot] : 0;
+}
 
 // ---- the root ----
 
@@ -248,46 +259,64 @@ void TVekgSaveData::NewGame() {
     X = MapTree->StartPositions.GetX(0);
     Y = MapTree->StartPositions.GetY(0);
   }
-  if (MapId == 0) throw Exception(SNoStartPosition);
+  if (MapId == 0)
+    throw Exception(SNoStartPosition);
   if (StartTeleport)
     StartTeleport(MapId, X, Y, 0);
   else
     Party->SetPosition(MapId, X, Y);
 }
 
-TCatalogBaseItem* TVekgSaveData::SectionRecord(int32_t Id) {
+TCatalogBaseItem *TVekgSaveData::SectionRecord(int32_t Id) {
   switch (Id) {
-  case 100: return SaveHeader.get();
-  case 101: return System.get();
-  case 102: return Screen.get();
-  case 104: return Party.get();
-  case 105: return Ship1.get();
-  case 106: return Ship2.get();
-  case 107: return Ship3.get();
-  case 109: return PartyInfo.get();
-  case 111: return Map.get();
-  case 112: return Panorama.get();
-  case 113: return Scripter.get();
-  default: return nullptr;
+  case 100:
+    return SaveHeader.get();
+  case 101:
+    return System.get();
+  case 102:
+    return Screen.get();
+  case 104:
+    return Party.get();
+  case 105:
+    return Ship1.get();
+  case 106:
+    return Ship2.get();
+  case 107:
+    return Ship3.get();
+  case 109:
+    return PartyInfo.get();
+  case 111:
+    return Map.get();
+  case 112:
+    return Panorama.get();
+  case 113:
+    return Scripter.get();
+  default:
+    return nullptr;
   }
 }
 
-TCatalog* TVekgSaveData::SectionList(int32_t Id) {
+TCatalog *TVekgSaveData::SectionList(int32_t Id) {
   switch (Id) {
-  case 103: return Picture.get();
-  case 108: return Player.get();
-  case 110: return Teleport.get();
-  case 114: return CommonEvent.get();
-  default: return nullptr;
+  case 103:
+    return Picture.get();
+  case 108:
+    return Player.get();
+  case 110:
+    return Teleport.get();
+  case 114:
+    return CommonEvent.get();
+  default:
+    return nullptr;
   }
 }
 
-void TVekgSaveData::SaveToStream(TStream& Stream) {
+void TVekgSaveData::SaveToStream(TStream &Stream) {
   WriteBerString(Stream, SaveFileHeader);
   TMemoryStream Scratch;
   for (int32_t Id = SaveHeaderSection; Id <= LastSaveSection; ++Id) {
     Scratch.Clear();
-    if (TCatalogBaseItem* Record = SectionRecord(Id))
+    if (TCatalogBaseItem *Record = SectionRecord(Id))
       Record->SaveToStream(Scratch);
     else
       SectionList(Id)->SaveToStream(Scratch);
@@ -297,42 +326,49 @@ void TVekgSaveData::SaveToStream(TStream& Stream) {
   }
 }
 
-void TVekgSaveData::ReadSection(int32_t Id, TStream& Stream) {
-  if (TCatalogBaseItem* Record = SectionRecord(Id)) {
+void TVekgSaveData::ReadSection(int32_t Id, TStream &Stream) {
+  if (TCatalogBaseItem *Record = SectionRecord(Id)) {
     Record->LoadFromStream(Stream);
-  } else if (TCatalog* List = SectionList(Id)) {
+  } else if (TCatalog *List = SectionList(Id)) {
     List->LoadFromStream(Stream);
-    if (Id == 103) Screen->SetWeatherPalette();
+    if (Id == 103)
+      Screen->SetWeatherPalette();
   }
 }
 
-void TVekgSaveData::LoadFromStream(TStream& Stream) {
+void TVekgSaveData::LoadFromStream(TStream &Stream) {
   std::string Header;
   ReadBerString(Stream, Header);
-  if (Header != SaveFileHeader) throw EReadError(SBadSaveFileHeader);
+  if (Header != SaveFileHeader)
+    throw EReadError(SBadSaveFileHeader);
   for (;;) {
     if (Stream.Position() >= Stream.Size()) {
       // A header-only read changes nothing but the save header.
-      if (!HeaderOnly) Screen->RestoreAnimation();
+      if (!HeaderOnly)
+        Screen->RestoreAnimation();
       return;
     }
     int32_t Id = ReadBerInteger(Stream);
     int32_t Length = ReadBerInteger(Stream);
     // A negative length would send the reader back over sections it has read
     // and never let it reach the end: the file is damaged.
-    if (Length < 0) RaiseStreamReadError();
+    if (Length < 0)
+      RaiseStreamReadError();
     int64_t Body = Stream.Position();
     // A header-only read hands no section but the header to its object, so
     // browsing slots never changes the game in progress, whatever the order
     // of the sections in the file.
-    if (!HeaderOnly || Id == SaveHeaderSection) ReadSection(Id, Stream);
+    if (!HeaderOnly || Id == SaveHeaderSection)
+      ReadSection(Id, Stream);
     Stream.SetPosition(Body + Length);
-    if (HeaderOnly && Id == SaveHeaderSection) return;
+    if (HeaderOnly && Id == SaveHeaderSection)
+      return;
   }
 }
 
-void TVekgSaveData::LoadFromFile(const std::string& Path) {
-  if (!HeaderOnly) Reset();
+void TVekgSaveData::LoadFromFile(const std::string &Path) {
+  if (!HeaderOnly)
+    Reset();
   TMemoryStream Stream;
   Stream.LoadFromFile(Path);
   Stream.SetPosition(0);
@@ -342,7 +378,7 @@ void TVekgSaveData::LoadFromFile(const std::string& Path) {
 // The save is built in memory first and then written to a new file that is
 // renamed over the old one, so a failure while building or writing never
 // destroys the slot's previous save.
-void TVekgSaveData::SaveToFile(const std::string& Path) {
+void TVekgSaveData::SaveToFile(const std::string &Path) {
   TMemoryStream Stream;
   SaveToStream(Stream);
   Stream.SaveToFile(Path);
@@ -350,12 +386,14 @@ void TVekgSaveData::SaveToFile(const std::string& Path) {
 
 std::string TVekgSaveData::SaveFolder() {
   std::string Folder = ExeReadOnly ? DocumentsFolder() + GameFolderName + "/" : GameFolder;
-  Files& F = *Platform::Current().files;
+  Files &F = *Platform::Current().files;
   // Every missing folder on the way is made, parents first.
   for (size_t At = 1; At < Folder.size(); ++At) {
-    if (Folder[At] != '/') continue;
+    if (Folder[At] != '/')
+      continue;
     std::string Part = Folder.substr(0, At);
-    if (!F.FolderExists(Part)) F.CreateFolder(Part);
+    if (!F.FolderExists(Part))
+      F.CreateFolder(Part);
   }
   return Folder;
 }
@@ -369,7 +407,8 @@ std::string TVekgSaveData::GetSlotFileName(int32_t Slot) {
 bool TVekgSaveData::LoadSlot(int32_t Slot) {
   HeaderOnly = false;
   std::string Path = GetSlotFileName(Slot);
-  if (!Platform::Current().files->FileExists(Path)) return false;
+  if (!Platform::Current().files->FileExists(Path))
+    return false;
   LoadFromFile(Path);
   return true;
 }
@@ -378,15 +417,18 @@ bool TVekgSaveData::LoadSlotHeader(int32_t Slot) {
   SaveHeader->Clear();
   HeaderOnly = true;
   std::string Path = GetSlotFileName(Slot);
-  if (!Platform::Current().files->FileExists(Path)) return false;
+  if (!Platform::Current().files->FileExists(Path))
+    return false;
   try {
     LoadFromFile(Path);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception &) {
     return false;
   }
 }
 
-void TVekgSaveData::SaveSlot(int32_t Slot) { SaveToFile(GetSlotFileName(Slot)); }
+void TVekgSaveData::SaveSlot(int32_t Slot) {
+  SaveToFile(GetSlotFileName(Slot));
+}
 
 } // namespace fbw

@@ -35,10 +35,10 @@ class TVekgBattleScripter;
 class TVekgSaveHeader : public TCatalogBaseItem {
 public:
   TVekgSaveHeader() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // Fills itself from the party, then writes the record.
-  void SaveToStream(TStream& Stream) override;
+  void SaveToStream(TStream &Stream) override;
   // The face of party slot 0 to 3; an empty name and index 0 outside.
   std::string GetFaceName(int32_t Slot) const;
   int32_t GetFaceIndex(int32_t Slot) const;
@@ -60,7 +60,7 @@ double LocalDateTimeNow();
 
 inline constexpr int32_t SaveHeaderSection = 100;
 inline constexpr int32_t LastSaveSection = 114;
-inline constexpr const char* SaveFileHeader = "VekSaveData";
+inline constexpr const char *SaveFileHeader = "VekSaveData";
 
 class TVekgSaveData {
 public:
@@ -68,17 +68,17 @@ public:
   TVekgSaveData();
   // Frees them in the same order.
   ~TVekgSaveData();
-  TVekgSaveData(const TVekgSaveData&) = delete;
-  TVekgSaveData& operator=(const TVekgSaveData&) = delete;
+  TVekgSaveData(const TVekgSaveData &) = delete;
+  TVekgSaveData &operator=(const TVekgSaveData &) = delete;
 
   // Every singleton into its new-game state, in creation order.
   void Reset();
   // Reset, then the party to the map tree's start position.
   void NewGame();
-  void SaveToStream(TStream& Stream);
-  void LoadFromStream(TStream& Stream);
-  void LoadFromFile(const std::string& Path);
-  void SaveToFile(const std::string& Path);
+  void SaveToStream(TStream &Stream);
+  void LoadFromStream(TStream &Stream);
+  void LoadFromFile(const std::string &Path);
+  void SaveToFile(const std::string &Path);
   std::string GetSlotFileName(int32_t Slot);
   bool LoadSlot(int32_t Slot);
   bool LoadSlotHeader(int32_t Slot);
@@ -89,7 +89,7 @@ public:
 
   // The map tree a new game starts from and teleports look up areas in;
   // the main form gives it.
-  const TVekMapTree* MapTree = nullptr;
+  const TVekMapTree *MapTree = nullptr;
 
   // How a new game carries the party to its start position: the map scene
   // installs its teleport here; without one the party is placed directly.
@@ -97,9 +97,9 @@ public:
 
 private:
   std::string SaveFolder();
-  TCatalogBaseItem* SectionRecord(int32_t Id);
-  TCatalog* SectionList(int32_t Id);
-  void ReadSection(int32_t Id, TStream& Stream);
+  TCatalogBaseItem *SectionRecord(int32_t Id);
+  TCatalog *SectionList(int32_t Id);
+  void ReadSection(int32_t Id, TStream &Stream);
 
   std::unique_ptr<TVekgSaveHeader> SaveHeader;
   std::unique_ptr<TVekgSystem> System;
@@ -119,26 +119,26 @@ private:
 };
 
 // The runtime-state root of the running program, set by the main form.
-extern TVekgSaveData* VekgSaveData;
+extern TVekgSaveData *VekgSaveData;
 
 // The seventeen singletons, owned by the runtime-state root; nullptr while
 // no root exists.
-extern TVekgSaveHeader* VekgSaveHeader;
-extern TVekgSystem* VekgSystem;
-extern TVekgScreen* VekgScreen;
-extern TVekgPicture* VekgPicture;
-extern TVekgParty* VekgParty;
-extern TVekgShip* VekgShip1;
-extern TVekgShip* VekgShip2;
-extern TVekgShip* VekgShip3;
-extern TVekgPlayer* VekgPlayer;
-extern TVekgPartyInfo* VekgPartyInfo;
-extern TVekgTeleport* VekgTeleport;
-extern TVekgMap* VekgMap;
-extern TVekgPanorama* VekgPanorama;
-extern TVekgScripter* VekgScripter;
-extern TVekgCommonEvent* VekgCommonEvent;
-extern TVekgMonster* VekgMonster;
-extern TVekgBattleScripter* VekgBattleScripter;
+extern TVekgSaveHeader *VekgSaveHeader;
+extern TVekgSystem *VekgSystem;
+extern TVekgScreen *VekgScreen;
+extern TVekgPicture *VekgPicture;
+extern TVekgParty *VekgParty;
+extern TVekgShip *VekgShip1;
+extern TVekgShip *VekgShip2;
+extern TVekgShip *VekgShip3;
+extern TVekgPlayer *VekgPlayer;
+extern TVekgPartyInfo *VekgPartyInfo;
+extern TVekgTeleport *VekgTeleport;
+extern TVekgMap *VekgMap;
+extern TVekgPanorama *VekgPanorama;
+extern TVekgScripter *VekgScripter;
+extern TVekgCommonEvent *VekgCommonEvent;
+extern TVekgMonster *VekgMonster;
+extern TVekgBattleScripter *VekgBattleScripter;
 
 } // namespace fbw

@@ -10,6 +10,6 @@
 
 namespace fbw {
 
-void DumpSaveFile(TMemoryStream& Stream, std::string& Out);
+void DumpSaveFile(TMemoryStream &Stream, std::string &Out);
 
 } // namespace fbw

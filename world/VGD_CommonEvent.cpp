@@ -9,7 +9,8 @@ namespace fbw {
 
 void TVekgCommonEvent::EnsureEntries() {
   int32_t N = DbCommonEvents ? DbCommonEvents->Count() : 0;
-  for (int32_t Id = 1; Id <= N; ++Id) GetOrCreate(Id);
+  for (int32_t Id = 1; Id <= N; ++Id)
+    GetOrCreate(Id);
 }
 
 void TVekgCommonEvent::Reset() {
@@ -17,9 +18,10 @@ void TVekgCommonEvent::Reset() {
   EnsureEntries();
 }
 
-void TVekgCommonEvent::LoadFromStream(TStream& Stream) {
+void TVekgCommonEvent::LoadFromStream(TStream &Stream) {
   Clear();
-  if (VekgParty && VekgParty->SavedDatabaseIsCurrent()) TCatalogOf::LoadFromStream(Stream);
+  if (VekgParty && VekgParty->SavedDatabaseIsCurrent())
+    TCatalogOf::LoadFromStream(Stream);
   EnsureEntries();
 }
 

@@ -11,7 +11,7 @@ namespace fbw {
 class TVekgCommonEventItem : public TCatalogItem {
 public:
   explicit TVekgCommonEventItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override {
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override {
     Kept.Bind(FieldId, VarData, ForLoad);
   }
   void Clear() override { Kept.Clear(); }
@@ -26,7 +26,7 @@ public:
   TVekgCommonEvent() { Reset(); }
   // One idle entry per database common event.
   void Reset();
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
 private:
   void EnsureEntries();

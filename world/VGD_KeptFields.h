@@ -16,7 +16,7 @@ class TVekgKeptFields {
 public:
   // Binds FieldId to its kept bytes: on reading any id (the bytes are kept
   // whatever their kind), on writing only the ids that were read.
-  void Bind(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad);
+  void Bind(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad);
   void Clear() { Fields.clear(); }
   bool Empty() const { return Fields.empty(); }
 

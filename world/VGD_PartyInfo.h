@@ -26,20 +26,20 @@ public:
   TVekgPartyInfo();
   ~TVekgPartyInfo() override;
 
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
   // Members.
   int32_t GetMemberCount() const { return MemberCount; }
   int32_t GetMemberId(int32_t Slot) const;
   // The hero record of a slot; nullptr outside the party.
-  TVekgPlayerItem* GetMember(int32_t Slot) const;
+  TVekgPlayerItem *GetMember(int32_t Slot) const;
   bool HasMember(int32_t HeroId) const;
   void AddMember(int32_t HeroId);
   void RemoveMember(int32_t HeroId);
   void RefreshFace(int32_t Slot);
-  TNimbraSheet* GetFaceSheet(int32_t Slot) const;
+  TNimbraSheet *GetFaceSheet(int32_t Slot) const;
   void DrawFace(int32_t Slot, int32_t X, int32_t Y) const;
 
   // Inventory.
@@ -96,10 +96,10 @@ public:
 
 private:
   struct TTimer {
-    int32_t* Frames;
-    bool* Running;
-    bool* Visible;
-    bool* InBattle;
+    int32_t *Frames;
+    bool *Running;
+    bool *Visible;
+    bool *InBattle;
   };
   TTimer Timer(int32_t Which);
   void SetMemberCount(int32_t N);
@@ -108,7 +108,7 @@ private:
   void Normalise();
 
   int32_t MemberCount = 0;
-  std::vector<uint8_t> Members;   // 16-bit hero ids, little-endian
+  std::vector<uint8_t> Members; // 16-bit hero ids, little-endian
   int32_t ItemCount = 0;
   std::vector<uint8_t> ItemIds;    // 16-bit item ids, little-endian, ascending
   std::vector<uint8_t> ItemCounts; // one byte per entry

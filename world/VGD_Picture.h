@@ -9,7 +9,7 @@ namespace fbw {
 class TVekgPictureItem : public TCatalogItem {
 public:
   explicit TVekgPictureItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override {
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override {
     Kept.Bind(FieldId, VarData, ForLoad);
   }
   void Clear() override { Kept.Clear(); }
@@ -24,10 +24,11 @@ public:
   TVekgPicture() { CreateSlots(); }
   // Makes sure the 50 slots exist; pictures already shown stay.
   void CreateSlots() {
-    for (int32_t Id = 1; Id <= SlotCount; ++Id) GetOrCreate(Id);
+    for (int32_t Id = 1; Id <= SlotCount; ++Id)
+      GetOrCreate(Id);
   }
   // The list is emptied and given its 50 pictures again, then read.
-  void LoadFromStream(TStream& Stream) override {
+  void LoadFromStream(TStream &Stream) override {
     TCatalogOf::LoadFromStream(Stream);
     CreateSlots();
   }

@@ -11,7 +11,7 @@ namespace fbw {
 class TVekgScreen : public TCatalogBaseItem {
 public:
   TVekgScreen() { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override {
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override {
     Kept.Bind(FieldId, VarData, ForLoad);
   }
   void Clear() override { Kept.Clear(); }

@@ -5,9 +5,10 @@
 
 namespace fbw {
 
-void TVekgScripter::LoadFromStream(TStream& Stream) {
+void TVekgScripter::LoadFromStream(TStream &Stream) {
   Clear();
-  if (VekgParty && VekgParty->SavedMapIsCurrent()) TVekgBaseScripter::LoadFromStream(Stream);
+  if (VekgParty && VekgParty->SavedMapIsCurrent())
+    TVekgBaseScripter::LoadFromStream(Stream);
 }
 
 } // namespace fbw

@@ -11,7 +11,7 @@ namespace fbw {
 
 class TVekgBaseScripter : public TCatalogBaseItem {
 public:
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override {
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override {
     Kept.Bind(FieldId, VarData, ForLoad);
   }
   void Clear() override { Kept.Clear(); }
@@ -24,7 +24,7 @@ private:
 class TVekgScripter : public TVekgBaseScripter {
 public:
   TVekgScripter() { Clear(); }
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 };
 
 class TVekgBattleScripter : public TVekgBaseScripter {

@@ -10,11 +10,11 @@ namespace fbw {
 class TVekgShip : public TCatalogBaseItem {
 public:
   explicit TVekgShip(int32_t AKind) : Kind(AKind) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override {
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override {
     Kept.Bind(FieldId, VarData, ForLoad);
   }
   void Clear() override { Kept.Clear(); }
-  void LoadFromStream(TStream& Stream) override {
+  void LoadFromStream(TStream &Stream) override {
     TCatalogBaseItem::LoadFromStream(Stream);
     RefreshGraphic();
   }

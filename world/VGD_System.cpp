@@ -19,34 +19,45 @@ namespace {
 
 // The database's system musics, sounds and transitions by slot; their own
 // initial values while no database exists.
-const TVekMusic& DbMusic(int32_t Index) {
+const TVekMusic &DbMusic(int32_t Index) {
   static const TVekMusic None;
-  if (!DbSystem) return None;
+  if (!DbSystem)
+    return None;
   switch (Index) {
-  case 0: return DbSystem->TitleMusic;
-  case 1: return DbSystem->BattleMusic;
-  case 2: return DbSystem->BattleEndMusic;
-  case 3: return DbSystem->InnMusic;
-  case 4: return DbSystem->BoatMusic;
-  case 5: return DbSystem->ShipMusic;
-  case 6: return DbSystem->AirshipMusic;
-  default: return DbSystem->GameOverMusic;
+  case 0:
+    return DbSystem->TitleMusic;
+  case 1:
+    return DbSystem->BattleMusic;
+  case 2:
+    return DbSystem->BattleEndMusic;
+  case 3:
+    return DbSystem->InnMusic;
+  case 4:
+    return DbSystem->BoatMusic;
+  case 5:
+    return DbSystem->ShipMusic;
+  case 6:
+    return DbSystem->AirshipMusic;
+  default:
+    return DbSystem->GameOverMusic;
   }
 }
 
-const TVekSound& DbSound(int32_t Slot) {
+const TVekSound &DbSound(int32_t Slot) {
   static const TVekSound None;
-  if (!DbSystem) return None;
-  const TVekSound* Sounds[TVekgSystem::SoundSlots] = {
-      &DbSystem->CursorSound,      &DbSystem->DecisionSound,   &DbSystem->CancelSound,
+  if (!DbSystem)
+    return None;
+  const TVekSound *Sounds[TVekgSystem::SoundSlots] = {
+      &DbSystem->CursorSound,      &DbSystem->DecisionSound,    &DbSystem->CancelSound,
       &DbSystem->BuzzerSound,      &DbSystem->BattleStartSound, &DbSystem->EscapeSound,
       &DbSystem->EnemyAttackSound, &DbSystem->EnemyDamageSound, &DbSystem->HeroDamageSound,
-      &DbSystem->EvasionSound,     &DbSystem->EnemyDeathSound, &DbSystem->ItemUseSound};
+      &DbSystem->EvasionSound,     &DbSystem->EnemyDeathSound,  &DbSystem->ItemUseSound};
   return *Sounds[Slot];
 }
 
 uint8_t DbTransition(int32_t Slot) {
-  if (!DbSystem) return 0;
+  if (!DbSystem)
+    return 0;
   const uint8_t Kinds[6] = {DbSystem->TeleportEraseTransition,    DbSystem->TeleportShowTransition,
                             DbSystem->BattleStartEraseTransition, DbSystem->BattleStartShowTransition,
                             DbSystem->BattleEndEraseTransition,   DbSystem->BattleEndShowTransition};
@@ -57,7 +68,7 @@ uint8_t DbTransition(int32_t Slot) {
 // 0 title to 7 game over.
 constexpr size_t MusicIndexOfDbSlot[8] = {0, 1, 2, 3, 8, 9, 10, 11};
 
-void CopyMusic(TVekMusic& To, const TVekMusic& From) {
+void CopyMusic(TVekMusic &To, const TVekMusic &From) {
   To.FileName = From.FileName;
   To.FadeIn = From.FadeIn;
   To.Volume = From.Volume;
@@ -65,7 +76,7 @@ void CopyMusic(TVekMusic& To, const TVekMusic& From) {
   To.Balance = From.Balance;
 }
 
-void CopySound(TVekSound& To, const TVekSound& From) {
+void CopySound(TVekSound &To, const TVekSound &From) {
   To.FileName = From.FileName;
   To.Volume = From.Volume;
   To.Tempo = From.Tempo;
@@ -81,18 +92,18 @@ int32_t BlockBytes(int32_t Count, int32_t Width) {
 // What the engine shell reads of the system state.
 class TVekgSystem::TShellView final : public TShellContext {
 public:
-  explicit TShellView(TVekgSystem& AOwner) : Owner(AOwner) {}
+  explicit TShellView(TVekgSystem &AOwner) : Owner(AOwner) {}
   uint8_t SceneNumber() const override { return Owner.SceneNumber; }
   // The screen's centre until the party on the map answers its own position.
   TPoint PartyScreenPosition() const override { return {160, 120}; }
   int32_t MessageStyle() const override { return Owner.MessageStyle; }
   bool CompactBattleWindows() const override { return DbBattle && DbBattle->WindowSize == 1; }
   bool TranslucentWindows() const override { return DbBattle && DbBattle->TranslucentWindows; }
-  TVekSystemGraphic* SystemGraphic() const override { return Owner.SystemGraphic.get(); }
+  TVekSystemGraphic *SystemGraphic() const override { return Owner.SystemGraphic.get(); }
   void PlayCursorSound() override { Owner.PlaySound(Owner.GetCursorSound()); }
 
 private:
-  TVekgSystem& Owner;
+  TVekgSystem &Owner;
 };
 
 TVekgSystem::TVekgSystem()
@@ -103,23 +114,25 @@ TVekgSystem::TVekgSystem()
 }
 
 TVekgSystem::~TVekgSystem() {
-  if (ShellContext() == ShellView.get()) SetShellContext(nullptr);
-  for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot) UnlockSound(Slot);
+  if (ShellContext() == ShellView.get())
+    SetShellContext(nullptr);
+  for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot)
+    UnlockSound(Slot);
 }
 
-void TVekgSystem::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) {
+void TVekgSystem::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {
   (void)ForLoad;
-  static const char* const MusicNames[12] = {
-      "TitleMusic",         "BattleMusic",       "BattleEndMusic", "InnMusic",
-      "CurrentMusic",       "MusicBeforeVehicle", "MusicBeforeBattle", "MemorisedMusic",
-      "BoatMusic",          "ShipMusic",         "AirshipMusic",   "GameOverMusic"};
-  static const char* const SoundNames[SoundSlots] = {
-      "CursorSound",      "DecisionSound",   "CancelSound",     "BuzzerSound",
-      "BattleStartSound", "EscapeSound",     "EnemyAttackSound", "EnemyDamageSound",
-      "HeroDamageSound",  "EvasionSound",    "EnemyDeathSound", "ItemUseSound"};
-  static const char* const TransitionNames[6] = {
-      "TeleportEraseTransition",    "TeleportShowTransition",  "BattleStartEraseTransition",
-      "BattleStartShowTransition",  "BattleEndEraseTransition", "BattleEndShowTransition"};
+  static const char *const MusicNames[12] = {"TitleMusic",        "BattleMusic",    "BattleEndMusic",
+                                             "InnMusic",          "CurrentMusic",   "MusicBeforeVehicle",
+                                             "MusicBeforeBattle", "MemorisedMusic", "BoatMusic",
+                                             "ShipMusic",         "AirshipMusic",   "GameOverMusic"};
+  static const char *const SoundNames[SoundSlots] = {
+      "CursorSound",      "DecisionSound", "CancelSound",      "BuzzerSound",
+      "BattleStartSound", "EscapeSound",   "EnemyAttackSound", "EnemyDamageSound",
+      "HeroDamageSound",  "EvasionSound",  "EnemyDeathSound",  "ItemUseSound"};
+  static const char *const TransitionNames[6] = {"TeleportEraseTransition",    "TeleportShowTransition",
+                                                 "BattleStartEraseTransition", "BattleStartShowTransition",
+                                                 "BattleEndEraseTransition",   "BattleEndShowTransition"};
   if (FieldId >= 71 && FieldId <= 82) {
     VarData.BindRecord(MusicNames[FieldId - 71], &Musics[static_cast<size_t>(FieldId - 71)]);
     return;
@@ -133,34 +146,89 @@ void TVekgSystem::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLo
     return;
   }
   switch (FieldId) {
-  case 1: VarData.BindBlock("SceneNumber", &SceneNumber); break;
-  case 11: VarData.BindInteger("FrameCount", &FrameCount, 0); break;
-  case 21: VarData.BindString("SystemGraphicName", &SystemGraphicName, true); break;
-  case 22: VarData.BindInteger("WindowStyle", &WindowStyle, 0); break;
-  case 23: VarData.BindInteger("FontKind", &FontKind, 0); break;
-  case 31: VarData.BindInteger("SwitchCount", &SwitchCount, 0); break;
-  case 32: VarData.BindGrowableBlock("Switches", &Switches, BlockBytes(SwitchCount, 1)); break;
-  case 33: VarData.BindInteger("VariableCount", &VariableCount, 0); break;
-  case 34: VarData.BindGrowableBlock("Variables", &Variables, BlockBytes(VariableCount, 4), 4); break;
-  case 41: VarData.BindInteger("MessageStyle", &MessageStyle, 0); break;
-  case 42: VarData.BindInteger("MessagePosition", &MessagePosition, 2); break;
-  case 43: VarData.BindBoolean("MessageAvoidHero", &MessageAvoidHero, true); break;
-  case 44: VarData.BindBoolean("KeepEventsMoving", &KeepEventsMoving, false); break;
-  case 51: VarData.BindString("FaceName", &FaceName, true); break;
-  case 52: VarData.BindInteger("FaceIndex", &FaceIndex, 0); break;
-  case 53: VarData.BindInteger("FaceRight", &FaceRight, 0); break;
-  case 54: VarData.BindBoolean("FaceFlipped", &FaceFlipped, false); break;
-  case 55: VarData.BindBoolean("FaceShown", &FaceShown, false); break;
-  case 61: VarData.BindBoolean("MusicStopped", &MusicStopped, false); break;
-  case 121: VarData.BindBoolean("TeleportAllowed", &TeleportAllowed, true); break;
-  case 122: VarData.BindBoolean("EscapeAllowed", &EscapeAllowed, true); break;
-  case 123: VarData.BindBoolean("SaveAllowed", &SaveAllowed, true); break;
-  case 124: VarData.BindBoolean("MenuAllowed", &MenuAllowed, true); break;
-  case 125: VarData.BindString("BattleBackground", &BattleBackground, true); break;
-  case 131: VarData.BindInteger("SaveCount", &SaveCount, 0); break;
-  case 132: VarData.BindInteger("LastSaveSlot", &LastSaveSlot, 1); break;
-  case 140: VarData.BindBoolean("BattleWaitMode", &BattleWaitMode, false); break;
-  default: break;
+  case 1:
+    VarData.BindBlock("SceneNumber", &SceneNumber);
+    break;
+  case 11:
+    VarData.BindInteger("FrameCount", &FrameCount, 0);
+    break;
+  case 21:
+    VarData.BindString("SystemGraphicName", &SystemGraphicName, true);
+    break;
+  case 22:
+    VarData.BindInteger("WindowStyle", &WindowStyle, 0);
+    break;
+  case 23:
+    VarData.BindInteger("FontKind", &FontKind, 0);
+    break;
+  case 31:
+    VarData.BindInteger("SwitchCount", &SwitchCount, 0);
+    break;
+  case 32:
+    VarData.BindGrowableBlock("Switches", &Switches, BlockBytes(SwitchCount, 1));
+    break;
+  case 33:
+    VarData.BindInteger("VariableCount", &VariableCount, 0);
+    break;
+  case 34:
+    VarData.BindGrowableBlock("Variables", &Variables, BlockBytes(VariableCount, 4), 4);
+    break;
+  case 41:
+    VarData.BindInteger("MessageStyle", &MessageStyle, 0);
+    break;
+  case 42:
+    VarData.BindInteger("MessagePosition", &MessagePosition, 2);
+    break;
+  case 43:
+    VarData.BindBoolean("MessageAvoidHero", &MessageAvoidHero, true);
+    break;
+  case 44:
+    VarData.BindBoolean("KeepEventsMoving", &KeepEventsMoving, false);
+    break;
+  case 51:
+    VarData.BindString("FaceName", &FaceName, true);
+    break;
+  case 52:
+    VarData.BindInteger("FaceIndex", &FaceIndex, 0);
+    break;
+  case 53:
+    VarData.BindInteger("FaceRight", &FaceRight, 0);
+    break;
+  case 54:
+    VarData.BindBoolean("FaceFlipped", &FaceFlipped, false);
+    break;
+  case 55:
+    VarData.BindBoolean("FaceShown", &FaceShown, false);
+    break;
+  case 61:
+    VarData.BindBoolean("MusicStopped", &MusicStopped, false);
+    break;
+  case 121:
+    VarData.BindBoolean("TeleportAllowed", &TeleportAllowed, true);
+    break;
+  case 122:
+    VarData.BindBoolean("EscapeAllowed", &EscapeAllowed, true);
+    break;
+  case 123:
+    VarData.BindBoolean("SaveAllowed", &SaveAllowed, true);
+    break;
+  case 124:
+    VarData.BindBoolean("MenuAllowed", &MenuAllowed, true);
+    break;
+  case 125:
+    VarData.BindString("BattleBackground", &BattleBackground, true);
+    break;
+  case 131:
+    VarData.BindInteger("SaveCount", &SaveCount, 0);
+    break;
+  case 132:
+    VarData.BindInteger("LastSaveSlot", &LastSaveSlot, 1);
+    break;
+  case 140:
+    VarData.BindBoolean("BattleWaitMode", &BattleWaitMode, false);
+    break;
+  default:
+    break;
   }
 }
 
@@ -184,9 +252,10 @@ void TVekgSystem::Clear() {
     Musics[I].Clear();
     // The overrides stand for the database's while their name is empty; the
     // four remembered musics keep the record's own "(OFF)".
-    if (I < 4 || I > 7) Musics[I].FileName.clear();
+    if (I < 4 || I > 7)
+      Musics[I].FileName.clear();
   }
-  for (TVekSound& Sound : Sounds) {
+  for (TVekSound &Sound : Sounds) {
     Sound.Clear();
     Sound.FileName.clear();
   }
@@ -201,7 +270,7 @@ void TVekgSystem::Clear() {
   RefreshFace();
 }
 
-void TVekgSystem::LoadFromStream(TStream& Stream) {
+void TVekgSystem::LoadFromStream(TStream &Stream) {
   try {
     TCatalogBaseItem::LoadFromStream(Stream);
   } catch (...) {
@@ -226,13 +295,16 @@ void TVekgSystem::CutCountsToBlocks() {
 // ---- switches and variables ----
 
 uint8_t TVekgSystem::GetSwitch(int32_t Id) const {
-  if (Id < 1 || Id > SwitchCount || static_cast<size_t>(Id) > Switches.size()) return 0;
+  if (Id < 1 || Id > SwitchCount || static_cast<size_t>(Id) > Switches.size())
+    return 0;
   return Switches[static_cast<size_t>(Id) - 1];
 }
 
 void TVekgSystem::SetSwitch(int32_t Id, uint8_t Value) {
-  if (Id < 1) return;
-  if (Id > SwitchCount || static_cast<size_t>(Id) > Switches.size()) SetSwitchCount(std::max(Id, SwitchCount));
+  if (Id < 1)
+    return;
+  if (Id > SwitchCount || static_cast<size_t>(Id) > Switches.size())
+    SetSwitchCount(std::max(Id, SwitchCount));
   Switches[static_cast<size_t>(Id) - 1] = Value;
 }
 
@@ -243,14 +315,16 @@ void TVekgSystem::SetSwitchCount(int32_t N) {
 }
 
 int32_t TVekgSystem::GetVariable(int32_t Id) const {
-  if (Id < 1 || Id > VariableCount || static_cast<size_t>(Id) * 4 > Variables.size()) return 0;
+  if (Id < 1 || Id > VariableCount || static_cast<size_t>(Id) * 4 > Variables.size())
+    return 0;
   int32_t Value;
   std::memcpy(&Value, Variables.data() + (static_cast<size_t>(Id) - 1) * 4, 4);
   return Value;
 }
 
 void TVekgSystem::SetVariable(int32_t Id, int32_t Value) {
-  if (Id < 1) return;
+  if (Id < 1)
+    return;
   if (Id > VariableCount || static_cast<size_t>(Id) * 4 > Variables.size())
     SetVariableCount(std::max(Id, VariableCount));
   std::memcpy(Variables.data() + (static_cast<size_t>(Id) - 1) * 4, &Value, 4);
@@ -264,11 +338,15 @@ void TVekgSystem::SetVariableCount(int32_t N) {
 
 // ---- music and sound ----
 
-std::string TVekgSystem::GetMusicPath(const std::string& Name) { return FindAsset(Name, "Music", MusicExtensions); }
+std::string TVekgSystem::GetMusicPath(const std::string &Name) {
+  return FindAsset(Name, "Music", MusicExtensions);
+}
 
-std::string TVekgSystem::GetSoundPath(const std::string& Name) { return FindAsset(Name, "Sound", SoundExtensions); }
+std::string TVekgSystem::GetSoundPath(const std::string &Name) {
+  return FindAsset(Name, "Sound", SoundExtensions);
+}
 
-void TVekgSystem::PlayMusic(const TVekMusic& Music, bool Force) {
+void TVekgSystem::PlayMusic(const TVekMusic &Music, bool Force) {
   if (Force || MusicStopped || CurrentMusic().FileName != Music.FileName) {
     if (Music.FileName != MusicOff) {
       AudioPlayMusic(GetMusicPath(Music.FileName).c_str());
@@ -283,11 +361,13 @@ void TVekgSystem::PlayMusic(const TVekMusic& Music, bool Force) {
   CopyMusic(CurrentMusic(), Music);
   MusicStopped = false;
   // The time spent opening the file does not count as lag.
-  if (GameDisplay) GameDisplay->ResetTiming();
+  if (GameDisplay)
+    GameDisplay->ResetTiming();
 }
 
 void TVekgSystem::FadeOutMusic(int32_t Milliseconds) {
-  if (MusicStopped) return;
+  if (MusicStopped)
+    return;
   AudioFadeOutMusic(Milliseconds);
   MusicStopped = true;
 }
@@ -297,19 +377,22 @@ void TVekgSystem::StopMusic() {
   MusicStopped = true;
 }
 
-void TVekgSystem::PlaySound(const TVekSound& Sound) {
-  if (Sound.FileName == MusicOff) return;
+void TVekgSystem::PlaySound(const TVekSound &Sound) {
+  if (Sound.FileName == MusicOff)
+    return;
   AudioPlaySound(GetSoundPath(Sound.FileName).c_str(), Sound.Volume, Sound.Tempo, Sound.Balance);
 }
 
 void TVekgSystem::LockSound(int32_t Slot) {
   std::string Path = GetSoundPath(GetSystemSound(static_cast<TSystemSoundSlot>(Slot)).FileName);
-  if (AudioLockSound(Path.c_str())) LockedSounds[static_cast<size_t>(Slot)] = Path;
+  if (AudioLockSound(Path.c_str()))
+    LockedSounds[static_cast<size_t>(Slot)] = Path;
 }
 
 void TVekgSystem::UnlockSound(int32_t Slot) {
-  std::string& Path = LockedSounds[static_cast<size_t>(Slot)];
-  if (Path.empty()) return;
+  std::string &Path = LockedSounds[static_cast<size_t>(Slot)];
+  if (Path.empty())
+    return;
   AudioUnlockSound(Path.c_str());
   Path.clear();
 }
@@ -317,40 +400,57 @@ void TVekgSystem::UnlockSound(int32_t Slot) {
 // Each reset unlocks what the previous one locked before locking anew, so
 // resets never use up the sound slots.
 void TVekgSystem::LockSystemSounds() {
-  for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot) UnlockSound(Slot);
-  for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot) LockSound(Slot);
+  for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot)
+    UnlockSound(Slot);
+  for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot)
+    LockSound(Slot);
 }
 
 // ---- overrides ----
 
-TVekMusic& TVekgSystem::MusicOverride(TSystemMusicSlot Slot) {
+TVekMusic &TVekgSystem::MusicOverride(TSystemMusicSlot Slot) {
   return Musics[MusicIndexOfDbSlot[static_cast<size_t>(Slot) + 1]];
 }
 
-const TVekMusic& TVekgSystem::MusicOverride(TSystemMusicSlot Slot) const {
+const TVekMusic &TVekgSystem::MusicOverride(TSystemMusicSlot Slot) const {
   return Musics[MusicIndexOfDbSlot[static_cast<size_t>(Slot) + 1]];
 }
 
-const TVekMusic& TVekgSystem::GetTitleMusic() const {
+const TVekMusic &TVekgSystem::GetTitleMusic() const {
   return Musics[0].FileName.empty() ? DbMusic(0) : Musics[0];
 }
 
-const TVekMusic& TVekgSystem::GetSystemMusic(TSystemMusicSlot Slot) const {
-  const TVekMusic& Override = MusicOverride(Slot);
+const TVekMusic &TVekgSystem::GetSystemMusic(TSystemMusicSlot Slot) const {
+  const TVekMusic &Override = MusicOverride(Slot);
   return Override.FileName.empty() ? DbMusic(Slot + 1) : Override;
 }
 
-const TVekMusic& TVekgSystem::GetBattleMusic() const { return GetSystemMusic(smBattle); }
-const TVekMusic& TVekgSystem::GetBattleEndMusic() const { return GetSystemMusic(smBattleEnd); }
-const TVekMusic& TVekgSystem::GetInnMusic() const { return GetSystemMusic(smInn); }
-const TVekMusic& TVekgSystem::GetBoatMusic() const { return GetSystemMusic(smBoat); }
-const TVekMusic& TVekgSystem::GetShipMusic() const { return GetSystemMusic(smShip); }
-const TVekMusic& TVekgSystem::GetAirshipMusic() const { return GetSystemMusic(smAirship); }
-const TVekMusic& TVekgSystem::GetGameOverMusic() const { return GetSystemMusic(smGameOver); }
+const TVekMusic &TVekgSystem::GetBattleMusic() const {
+  return GetSystemMusic(smBattle);
+}
+const TVekMusic &TVekgSystem::GetBattleEndMusic() const {
+  return GetSystemMusic(smBattleEnd);
+}
+const TVekMusic &TVekgSystem::GetInnMusic() const {
+  return GetSystemMusic(smInn);
+}
+const TVekMusic &TVekgSystem::GetBoatMusic() const {
+  return GetSystemMusic(smBoat);
+}
+const TVekMusic &TVekgSystem::GetShipMusic() const {
+  return GetSystemMusic(smShip);
+}
+const TVekMusic &TVekgSystem::GetAirshipMusic() const {
+  return GetSystemMusic(smAirship);
+}
+const TVekMusic &TVekgSystem::GetGameOverMusic() const {
+  return GetSystemMusic(smGameOver);
+}
 
-void TVekgSystem::SetSystemMusic(TSystemMusicSlot Slot, const TVekMusic& Music) {
-  if (Slot < smBattle || Slot > smGameOver) return;
-  TVekMusic& Override = MusicOverride(Slot);
+void TVekgSystem::SetSystemMusic(TSystemMusicSlot Slot, const TVekMusic &Music) {
+  if (Slot < smBattle || Slot > smGameOver)
+    return;
+  TVekMusic &Override = MusicOverride(Slot);
   if (Music.Equals(DbMusic(Slot + 1))) {
     Override.Clear();
     Override.FileName.clear();
@@ -359,25 +459,28 @@ void TVekgSystem::SetSystemMusic(TSystemMusicSlot Slot, const TVekMusic& Music) 
   }
 }
 
-const TVekSound& TVekgSystem::GetSystemSound(TSystemSoundSlot Slot) const {
-  const TVekSound& Override = Sounds[static_cast<size_t>(Slot)];
+const TVekSound &TVekgSystem::GetSystemSound(TSystemSoundSlot Slot) const {
+  const TVekSound &Override = Sounds[static_cast<size_t>(Slot)];
   return Override.FileName.empty() ? DbSound(Slot) : Override;
 }
 
-void TVekgSystem::SetSystemSound(TSystemSoundSlot Slot, const TVekSound& Sound) {
-  if (Slot < ssCursor || Slot > ssItemUse) return;
+void TVekgSystem::SetSystemSound(TSystemSoundSlot Slot, const TVekSound &Sound) {
+  if (Slot < ssCursor || Slot > ssItemUse)
+    return;
   bool Locked = Slot < LockedSoundSlots;
   // What this state locked for the slot is unlocked, which after a load may
   // differ from the effective sound of the moment.
-  if (Locked) UnlockSound(Slot);
-  TVekSound& Override = Sounds[static_cast<size_t>(Slot)];
+  if (Locked)
+    UnlockSound(Slot);
+  TVekSound &Override = Sounds[static_cast<size_t>(Slot)];
   if (Sound.Equals(DbSound(Slot))) {
     Override.Clear();
     Override.FileName.clear();
   } else {
     CopySound(Override, Sound);
   }
-  if (Locked) LockSound(Slot);
+  if (Locked)
+    LockSound(Slot);
 }
 
 uint8_t TVekgSystem::GetTransition(TSystemTransitionSlot Slot) const {
@@ -386,13 +489,14 @@ uint8_t TVekgSystem::GetTransition(TSystemTransitionSlot Slot) const {
 }
 
 void TVekgSystem::SetTransition(TSystemTransitionSlot Slot, uint8_t Kind) {
-  if (Slot < stTeleportErase || Slot > stBattleEndShow) return;
+  if (Slot < stTeleportErase || Slot > stBattleEndShow)
+    return;
   Transitions[static_cast<size_t>(Slot)] = Kind == DbTransition(Slot) ? 255 : Kind;
 }
 
 // ---- system graphic ----
 
-void TVekgSystem::SetSystemGraphic(const std::string& Name, int32_t AWindowStyle, int32_t AFontKind) {
+void TVekgSystem::SetSystemGraphic(const std::string &Name, int32_t AWindowStyle, int32_t AFontKind) {
   std::string DbName = DbSystem ? DbSystem->SystemGraphic : std::string();
   int32_t DbStyle = DbSystem ? DbSystem->WindowStyle : 0;
   int32_t DbFont = DbSystem ? DbSystem->FontKind : 0;
@@ -408,33 +512,38 @@ void TVekgSystem::SetSystemGraphic(const std::string& Name, int32_t AWindowStyle
 }
 
 std::string TVekgSystem::GetSystemGraphicName() const {
-  if (!SystemGraphicName.empty()) return SystemGraphicName;
+  if (!SystemGraphicName.empty())
+    return SystemGraphicName;
   return DbSystem ? DbSystem->SystemGraphic : std::string();
 }
 
 int32_t TVekgSystem::GetWindowStyle() const {
-  if (!SystemGraphicName.empty()) return WindowStyle;
+  if (!SystemGraphicName.empty())
+    return WindowStyle;
   return DbSystem ? DbSystem->WindowStyle : 0;
 }
 
 int32_t TVekgSystem::GetFontKind() const {
-  if (!SystemGraphicName.empty()) return FontKind;
+  if (!SystemGraphicName.empty())
+    return FontKind;
   return DbSystem ? DbSystem->FontKind : 0;
 }
 
 void TVekgSystem::ReloadSystemGraphic() {
   std::string Name2 = DbSystem ? DbSystem->SystemGraphic2 : std::string();
   std::string Frame = DbSystem ? DbSystem->FramePicture : std::string();
-  SystemGraphic->LoadGraphics(GetSystemGraphicName(), Name2, Frame,
-                              [](const std::string& Folder, const std::string& Name) {
-                                return Name.empty() ? std::string() : FindAsset(Name, Folder, ImageExtensions);
-                              });
+  SystemGraphic->LoadGraphics(
+      GetSystemGraphicName(), Name2, Frame, [](const std::string &Folder, const std::string &Name) {
+        return Name.empty() ? std::string() : FindAsset(Name, Folder, ImageExtensions);
+      });
   SystemGraphic->TiledBackground = GetWindowStyle();
   SystemGraphic->SetFontKind(GetFontKind() != 0);
 }
 
 // ---- face ----
 
-void TVekgSystem::RefreshFace() { LoadFaceCell(*FaceSheet, FaceName, FaceIndex, FaceFlipped); }
+void TVekgSystem::RefreshFace() {
+  LoadFaceCell(*FaceSheet, FaceName, FaceIndex, FaceFlipped);
+}
 
 } // namespace fbw

@@ -55,7 +55,7 @@ enum TSystemTransitionSlot : int32_t {
   stBattleEndShow,
 };
 
-inline constexpr const char* MusicOff = "(OFF)";
+inline constexpr const char *MusicOff = "(OFF)";
 
 // The bytes a growable block of Count entries of Width bytes writes, for
 // any stored count (a damaged one may be negative or huge).
@@ -69,11 +69,11 @@ public:
   TVekgSystem();
   ~TVekgSystem() override;
 
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // The record, then the system graphic and the face loaded again; the
   // sound locks are not renewed.
-  void LoadFromStream(TStream& Stream) override;
+  void LoadFromStream(TStream &Stream) override;
 
   // Switches and variables, ids from 1; 0 outside the arrays.
   uint8_t GetSwitch(int32_t Id) const;
@@ -86,62 +86,62 @@ public:
   int32_t GetVariableCount() const { return VariableCount; }
 
   // Music and sound.
-  void PlayMusic(const TVekMusic& Music, bool Force = false);
+  void PlayMusic(const TVekMusic &Music, bool Force = false);
   void FadeOutMusic(int32_t Milliseconds);
   void StopMusic();
-  void PlaySound(const TVekSound& Sound);
-  static std::string GetMusicPath(const std::string& Name);
-  static std::string GetSoundPath(const std::string& Name);
+  void PlaySound(const TVekSound &Sound);
+  static std::string GetMusicPath(const std::string &Name);
+  static std::string GetSoundPath(const std::string &Name);
   // Locks the effective cursor, decision, cancel and buzzer sounds, first
   // unlocking the ones this state locked before.
   void LockSystemSounds();
 
   // Effective system musics: the override when set, else the database's.
-  const TVekMusic& GetTitleMusic() const;
-  const TVekMusic& GetBattleMusic() const;
-  const TVekMusic& GetBattleEndMusic() const;
-  const TVekMusic& GetInnMusic() const;
-  const TVekMusic& GetBoatMusic() const;
-  const TVekMusic& GetShipMusic() const;
-  const TVekMusic& GetAirshipMusic() const;
-  const TVekMusic& GetGameOverMusic() const;
-  const TVekMusic& GetSystemMusic(TSystemMusicSlot Slot) const;
-  void SetSystemMusic(TSystemMusicSlot Slot, const TVekMusic& Music);
-  void SetBattleMusic(const TVekMusic& M) { SetSystemMusic(smBattle, M); }
-  void SetBattleEndMusic(const TVekMusic& M) { SetSystemMusic(smBattleEnd, M); }
-  void SetInnMusic(const TVekMusic& M) { SetSystemMusic(smInn, M); }
-  void SetBoatMusic(const TVekMusic& M) { SetSystemMusic(smBoat, M); }
-  void SetShipMusic(const TVekMusic& M) { SetSystemMusic(smShip, M); }
-  void SetAirshipMusic(const TVekMusic& M) { SetSystemMusic(smAirship, M); }
-  void SetGameOverMusic(const TVekMusic& M) { SetSystemMusic(smGameOver, M); }
+  const TVekMusic &GetTitleMusic() const;
+  const TVekMusic &GetBattleMusic() const;
+  const TVekMusic &GetBattleEndMusic() const;
+  const TVekMusic &GetInnMusic() const;
+  const TVekMusic &GetBoatMusic() const;
+  const TVekMusic &GetShipMusic() const;
+  const TVekMusic &GetAirshipMusic() const;
+  const TVekMusic &GetGameOverMusic() const;
+  const TVekMusic &GetSystemMusic(TSystemMusicSlot Slot) const;
+  void SetSystemMusic(TSystemMusicSlot Slot, const TVekMusic &Music);
+  void SetBattleMusic(const TVekMusic &M) { SetSystemMusic(smBattle, M); }
+  void SetBattleEndMusic(const TVekMusic &M) { SetSystemMusic(smBattleEnd, M); }
+  void SetInnMusic(const TVekMusic &M) { SetSystemMusic(smInn, M); }
+  void SetBoatMusic(const TVekMusic &M) { SetSystemMusic(smBoat, M); }
+  void SetShipMusic(const TVekMusic &M) { SetSystemMusic(smShip, M); }
+  void SetAirshipMusic(const TVekMusic &M) { SetSystemMusic(smAirship, M); }
+  void SetGameOverMusic(const TVekMusic &M) { SetSystemMusic(smGameOver, M); }
 
   // Effective system sounds.
-  const TVekSound& GetSystemSound(TSystemSoundSlot Slot) const;
-  void SetSystemSound(TSystemSoundSlot Slot, const TVekSound& Sound);
-  const TVekSound& GetCursorSound() const { return GetSystemSound(ssCursor); }
-  const TVekSound& GetDecisionSound() const { return GetSystemSound(ssDecision); }
-  const TVekSound& GetCancelSound() const { return GetSystemSound(ssCancel); }
-  const TVekSound& GetBuzzerSound() const { return GetSystemSound(ssBuzzer); }
-  const TVekSound& GetBattleStartSound() const { return GetSystemSound(ssBattleStart); }
-  const TVekSound& GetEscapeSound() const { return GetSystemSound(ssEscape); }
-  const TVekSound& GetEnemyAttackSound() const { return GetSystemSound(ssEnemyAttack); }
-  const TVekSound& GetEnemyDamagedSound() const { return GetSystemSound(ssEnemyDamaged); }
-  const TVekSound& GetHeroDamagedSound() const { return GetSystemSound(ssHeroDamaged); }
-  const TVekSound& GetEvasionSound() const { return GetSystemSound(ssEvasion); }
-  const TVekSound& GetEnemyDeathSound() const { return GetSystemSound(ssEnemyDeath); }
-  const TVekSound& GetItemUseSound() const { return GetSystemSound(ssItemUse); }
-  void SetCursorSound(const TVekSound& S) { SetSystemSound(ssCursor, S); }
-  void SetDecisionSound(const TVekSound& S) { SetSystemSound(ssDecision, S); }
-  void SetCancelSound(const TVekSound& S) { SetSystemSound(ssCancel, S); }
-  void SetBuzzerSound(const TVekSound& S) { SetSystemSound(ssBuzzer, S); }
-  void SetBattleStartSound(const TVekSound& S) { SetSystemSound(ssBattleStart, S); }
-  void SetEscapeSound(const TVekSound& S) { SetSystemSound(ssEscape, S); }
-  void SetEnemyAttackSound(const TVekSound& S) { SetSystemSound(ssEnemyAttack, S); }
-  void SetEnemyDamagedSound(const TVekSound& S) { SetSystemSound(ssEnemyDamaged, S); }
-  void SetHeroDamagedSound(const TVekSound& S) { SetSystemSound(ssHeroDamaged, S); }
-  void SetEvasionSound(const TVekSound& S) { SetSystemSound(ssEvasion, S); }
-  void SetEnemyDeathSound(const TVekSound& S) { SetSystemSound(ssEnemyDeath, S); }
-  void SetItemUseSound(const TVekSound& S) { SetSystemSound(ssItemUse, S); }
+  const TVekSound &GetSystemSound(TSystemSoundSlot Slot) const;
+  void SetSystemSound(TSystemSoundSlot Slot, const TVekSound &Sound);
+  const TVekSound &GetCursorSound() const { return GetSystemSound(ssCursor); }
+  const TVekSound &GetDecisionSound() const { return GetSystemSound(ssDecision); }
+  const TVekSound &GetCancelSound() const { return GetSystemSound(ssCancel); }
+  const TVekSound &GetBuzzerSound() const { return GetSystemSound(ssBuzzer); }
+  const TVekSound &GetBattleStartSound() const { return GetSystemSound(ssBattleStart); }
+  const TVekSound &GetEscapeSound() const { return GetSystemSound(ssEscape); }
+  const TVekSound &GetEnemyAttackSound() const { return GetSystemSound(ssEnemyAttack); }
+  const TVekSound &GetEnemyDamagedSound() const { return GetSystemSound(ssEnemyDamaged); }
+  const TVekSound &GetHeroDamagedSound() const { return GetSystemSound(ssHeroDamaged); }
+  const TVekSound &GetEvasionSound() const { return GetSystemSound(ssEvasion); }
+  const TVekSound &GetEnemyDeathSound() const { return GetSystemSound(ssEnemyDeath); }
+  const TVekSound &GetItemUseSound() const { return GetSystemSound(ssItemUse); }
+  void SetCursorSound(const TVekSound &S) { SetSystemSound(ssCursor, S); }
+  void SetDecisionSound(const TVekSound &S) { SetSystemSound(ssDecision, S); }
+  void SetCancelSound(const TVekSound &S) { SetSystemSound(ssCancel, S); }
+  void SetBuzzerSound(const TVekSound &S) { SetSystemSound(ssBuzzer, S); }
+  void SetBattleStartSound(const TVekSound &S) { SetSystemSound(ssBattleStart, S); }
+  void SetEscapeSound(const TVekSound &S) { SetSystemSound(ssEscape, S); }
+  void SetEnemyAttackSound(const TVekSound &S) { SetSystemSound(ssEnemyAttack, S); }
+  void SetEnemyDamagedSound(const TVekSound &S) { SetSystemSound(ssEnemyDamaged, S); }
+  void SetHeroDamagedSound(const TVekSound &S) { SetSystemSound(ssHeroDamaged, S); }
+  void SetEvasionSound(const TVekSound &S) { SetSystemSound(ssEvasion, S); }
+  void SetEnemyDeathSound(const TVekSound &S) { SetSystemSound(ssEnemyDeath, S); }
+  void SetItemUseSound(const TVekSound &S) { SetSystemSound(ssItemUse, S); }
 
   // Effective transitions (TTransitionKind).
   uint8_t GetTransition(TSystemTransitionSlot Slot) const;
@@ -154,26 +154,26 @@ public:
   uint8_t GetBattleEndShowTransition() const { return GetTransition(stBattleEndShow); }
 
   // System graphic.
-  void SetSystemGraphic(const std::string& Name, int32_t AWindowStyle, int32_t AFontKind);
+  void SetSystemGraphic(const std::string &Name, int32_t AWindowStyle, int32_t AFontKind);
   std::string GetSystemGraphicName() const;
   int32_t GetWindowStyle() const;
   int32_t GetFontKind() const;
   void ReloadSystemGraphic();
-  TVekSystemGraphic& GetSystemGraphic() { return *SystemGraphic; }
+  TVekSystemGraphic &GetSystemGraphic() { return *SystemGraphic; }
 
   // Message face.
   void RefreshFace();
   bool IsFaceShown() const { return !FaceName.empty() && FaceShown; }
-  TNimbraSheet& GetFaceSheet() { return *FaceSheet; }
+  TNimbraSheet &GetFaceSheet() { return *FaceSheet; }
 
   // The remembered musics.
-  TVekMusic& CurrentMusic() { return Musics[4]; }
-  TVekMusic& MusicBeforeVehicle() { return Musics[5]; }
-  TVekMusic& MusicBeforeBattle() { return Musics[6]; }
-  TVekMusic& MemorisedMusic() { return Musics[7]; }
+  TVekMusic &CurrentMusic() { return Musics[4]; }
+  TVekMusic &MusicBeforeVehicle() { return Musics[5]; }
+  TVekMusic &MusicBeforeBattle() { return Musics[6]; }
+  TVekMusic &MemorisedMusic() { return Musics[7]; }
 
   // The sound paths this state holds locked, by slot (empty: none).
-  const std::array<std::string, LockedSoundSlots>& GetLockedSounds() const { return LockedSounds; }
+  const std::array<std::string, LockedSoundSlots> &GetLockedSounds() const { return LockedSounds; }
 
   uint8_t SceneNumber = 0;
   int32_t FrameCount = 0;
@@ -200,8 +200,8 @@ public:
   bool BattleWaitMode = false;
 
 private:
-  TVekMusic& MusicOverride(TSystemMusicSlot Slot);
-  const TVekMusic& MusicOverride(TSystemMusicSlot Slot) const;
+  TVekMusic &MusicOverride(TSystemMusicSlot Slot);
+  const TVekMusic &MusicOverride(TSystemMusicSlot Slot) const;
   void CutCountsToBlocks();
   void LockSound(int32_t Slot);
   void UnlockSound(int32_t Slot);

@@ -11,17 +11,30 @@
 
 namespace fbw {
 
-TVekgTeleportItem::TVekgTeleportItem(int32_t Id) : TCatalogItem(Id) { Clear(); }
+TVekgTeleportItem::TVekgTeleportItem(int32_t Id) : TCatalogItem(Id) {
+  Clear();
+}
 
-void TVekgTeleportItem::GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) {
+void TVekgTeleportItem::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {
   (void)ForLoad;
   switch (FieldId) {
-  case 1: VarData.BindInteger("MapId", &MapId, 0); break;
-  case 2: VarData.BindInteger("X", &X, 0); break;
-  case 3: VarData.BindInteger("Y", &Y, 0); break;
-  case 4: VarData.BindBoolean("TurnSwitchOn", &TurnSwitchOn, false); break;
-  case 5: VarData.BindInteger("SwitchId", &SwitchId, 0); break;
-  default: break;
+  case 1:
+    VarData.BindInteger("MapId", &MapId, 0);
+    break;
+  case 2:
+    VarData.BindInteger("X", &X, 0);
+    break;
+  case 3:
+    VarData.BindInteger("Y", &Y, 0);
+    break;
+  case 4:
+    VarData.BindBoolean("TurnSwitchOn", &TurnSwitchOn, false);
+    break;
+  case 5:
+    VarData.BindInteger("SwitchId", &SwitchId, 0);
+    break;
+  default:
+    break;
   }
 }
 
@@ -35,43 +48,51 @@ void TVekgTeleportItem::Execute() {
   int32_t Target = MapId;
   // An area is no map of its own: the party lands on the area's parent map.
   if (VekgSaveData && VekgSaveData->MapTree) {
-    if (auto* Entry = VekgSaveData->MapTree->FindById(MapId); Entry && Entry->IsArea()) Target = Entry->ParentId;
+    if (auto *Entry = VekgSaveData->MapTree->FindById(MapId); Entry && Entry->IsArea())
+      Target = Entry->ParentId;
   }
   VekgParty->SetPosition(Target, X, Y);
   VekgParty->SetDirection(2);
   VekgParty->SetFacing(2);
-  if (TurnSwitchOn) VekgSystem->SetSwitch(SwitchId, 1);
+  if (TurnSwitchOn)
+    VekgSystem->SetSwitch(SwitchId, 1);
   VekgMap->RefreshPages();
 }
 
-TVekgTeleport::TVekgTeleport() { Reset(); }
+TVekgTeleport::TVekgTeleport() {
+  Reset();
+}
 
 void TVekgTeleport::Reset() {
   Clear();
   GetOrCreate(0);
 }
 
-void TVekgTeleport::LoadFromStream(TStream& Stream) {
+void TVekgTeleport::LoadFromStream(TStream &Stream) {
   TCatalog::LoadFromStream(Stream);
   GetOrCreate(0);
 }
 
-TVekgTeleportItem* TVekgTeleport::GetEscapePoint() { return GetByIndex(0); }
+TVekgTeleportItem *TVekgTeleport::GetEscapePoint() {
+  return GetByIndex(0);
+}
 
-TVekgTeleportItem* TVekgTeleport::GetByIndex(int32_t Index) {
-  TVekgTeleportItem* Item = Index < 0 ? nullptr : Items(Index);
-  if (!Item) AssertFailure("VGD_Teleport", 169);
+TVekgTeleportItem *TVekgTeleport::GetByIndex(int32_t Index) {
+  TVekgTeleportItem *Item = Index < 0 ? nullptr : Items(Index);
+  if (!Item)
+    AssertFailure("VGD_Teleport", 169);
   return Item;
 }
 
-TVekgTeleportItem* TVekgTeleport::GetById(int32_t Id) {
-  TVekgTeleportItem* Item = FindById(Id);
-  if (!Item) AssertFailure("VGD_Teleport", 176);
+TVekgTeleportItem *TVekgTeleport::GetById(int32_t Id) {
+  TVekgTeleportItem *Item = FindById(Id);
+  if (!Item)
+    AssertFailure("VGD_Teleport", 176);
   return Item;
 }
 
 void TVekgTeleport::SetDestination(int32_t Id, int32_t X, int32_t Y, bool TurnSwitchOn, int32_t SwitchId) {
-  TVekgTeleportItem* Item = GetOrCreate(Id);
+  TVekgTeleportItem *Item = GetOrCreate(Id);
   Item->MapId = Id;
   Item->X = X;
   Item->Y = Y;
@@ -83,7 +104,8 @@ void TVekgTeleport::SetDestination(int32_t Id, int32_t X, int32_t Y, bool TurnSw
 // map ids, not positions. The escape destination (entry 0) is no teleport
 // destination and always stays, so the escape skill never reads another entry.
 void TVekgTeleport::RemoveDestination(int32_t Id) {
-  if (Id == 0 || !FindById(Id)) return;
+  if (Id == 0 || !FindById(Id))
+    return;
   struct TKept {
     int32_t Id, MapId, X, Y, SwitchId;
     bool TurnSwitchOn;
@@ -91,7 +113,7 @@ void TVekgTeleport::RemoveDestination(int32_t Id) {
   std::vector<TKept> Kept;
   bool Removed = false;
   for (int32_t I = 0; I < Count(); ++I) {
-    TVekgTeleportItem* Item = Items(I);
+    TVekgTeleportItem *Item = Items(I);
     if (!Removed && Item->Id == Id) {
       Removed = true;
       continue;
@@ -99,8 +121,8 @@ void TVekgTeleport::RemoveDestination(int32_t Id) {
     Kept.push_back({Item->Id, Item->MapId, Item->X, Item->Y, Item->SwitchId, Item->TurnSwitchOn});
   }
   Clear();
-  for (const TKept& K : Kept) {
-    TVekgTeleportItem* Item = GetOrCreate(K.Id);
+  for (const TKept &K : Kept) {
+    TVekgTeleportItem *Item = GetOrCreate(K.Id);
     Item->MapId = K.MapId;
     Item->X = K.X;
     Item->Y = K.Y;

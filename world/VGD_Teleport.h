@@ -13,7 +13,7 @@ namespace fbw {
 class TVekgTeleportItem : public TCatalogItem {
 public:
   explicit TVekgTeleportItem(int32_t Id);
-  void GetField(int32_t FieldId, TCatalogVarData& VarData, bool ForLoad) override;
+  void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // Carries the party to this destination.
   void Execute();
@@ -30,10 +30,10 @@ public:
   TVekgTeleport();
   // Empty, then entry 0.
   void Reset();
-  void LoadFromStream(TStream& Stream) override;
-  TVekgTeleportItem* GetEscapePoint();
-  TVekgTeleportItem* GetByIndex(int32_t Index);
-  TVekgTeleportItem* GetById(int32_t Id);
+  void LoadFromStream(TStream &Stream) override;
+  TVekgTeleportItem *GetEscapePoint();
+  TVekgTeleportItem *GetByIndex(int32_t Index);
+  TVekgTeleportItem *GetById(int32_t Id);
   void SetDestination(int32_t Id, int32_t X, int32_t Y, bool TurnSwitchOn, int32_t SwitchId);
   void RemoveDestination(int32_t Id);
 };

@@ -7,6 +7,6 @@
 
 namespace fbw {
 
-int RunHeadless(int Argc, char** Argv, const std::function<int()>& Entry);
+int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry);
 
 } // namespace fbw

@@ -10,18 +10,23 @@ void HeadlessClock::AdvanceTo(uint64_t Ms) {
     // Found afresh each time: a callback may start or stop timers.
     size_t Best = Active.size();
     for (size_t I = 0; I < Active.size(); ++I)
-      if (Active[I].Due <= Ms && (Best == Active.size() || Active[I].Due < Active[Best].Due)) Best = I;
-    if (Best == Active.size()) break;
-    if (Active[Best].Due > Now) Now = Active[Best].Due;
+      if (Active[I].Due <= Ms && (Best == Active.size() || Active[I].Due < Active[Best].Due))
+        Best = I;
+    if (Best == Active.size())
+      break;
+    if (Active[Best].Due > Now)
+      Now = Active[Best].Due;
     Active[Best].Due += Active[Best].Period;
     Timers::Callback Fn = Active[Best].Fn; // the timer may stop itself inside
     Fn();
   }
-  if (Ms > Now) Now = Ms;
+  if (Ms > Now)
+    Now = Ms;
 }
 
 int HeadlessClock::AddTimer(uint32_t PeriodMs, Timers::Callback Fn, bool Window) {
-  if (PeriodMs == 0) PeriodMs = 1;
+  if (PeriodMs == 0)
+    PeriodMs = 1;
   int Id = NextId++;
   Active.push_back(Timer{Id, PeriodMs, Now + PeriodMs, std::move(Fn), Window});
   return Id;

@@ -9,7 +9,8 @@
 namespace fbw {
 
 bool HeadlessHost::Open() {
-  if (!OpenResult) return false;
+  if (!OpenResult)
+    return false;
   Opened = true;
   RunScript(); // events of frame 0 come before the first frame
   return true;
@@ -21,12 +22,15 @@ void HeadlessHost::ShowWindowed(int Width, int Height) {
   WindowHeight = Height;
 }
 
-void HeadlessHost::ShowFullScreen() { FullScreen = true; }
+void HeadlessHost::ShowFullScreen() {
+  FullScreen = true;
+}
 
-void HeadlessHost::Present(const uint16_t* Pixels, int Width, int Height, int Pitch, const HostRect& Dest) {
+void HeadlessHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) {
   ++Presents;
   LastDest = Dest;
-  if (!Pixels || Width <= 0 || Height <= 0) return;
+  if (!Pixels || Width <= 0 || Height <= 0)
+    return;
   PictureWidth = Width;
   PictureHeight = Height;
   LastPicture.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
@@ -36,22 +40,24 @@ void HeadlessHost::Present(const uint16_t* Pixels, int Width, int Height, int Pi
           Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Pitch) + static_cast<size_t>(X)];
 }
 
-bool HeadlessHost::PollEvent(HostEvent& Event) {
-  if (Pending.empty()) return false;
+bool HeadlessHost::PollEvent(HostEvent &Event) {
+  if (Pending.empty())
+    return false;
   Event = Pending.front();
   Pending.pop_front();
   return true;
 }
 
 bool HeadlessHost::WaitEvent(uint32_t TimeoutMs) {
-  if (!Pending.empty()) return true;
+  if (!Pending.empty())
+    return true;
   // Scripted input comes only at frame boundaries, but a timer that fires
   // on the way may queue a message.
   Time.AdvanceTo(Time.NowMs() + std::min(TimeoutMs, LongestWaitMs));
   return !Pending.empty();
 }
 
-void HeadlessHost::MessageBox(const std::string& BoxCaption, const std::string& Text, MessageIcon Icon) {
+void HeadlessHost::MessageBox(const std::string &BoxCaption, const std::string &Text, MessageIcon Icon) {
   MessageBoxes.push_back(Box{BoxCaption, Text, Icon});
   if (PrintMessageBoxes) {
     std::fprintf(stderr, "MESSAGEBOX %s: %s\n", BoxCaption.c_str(), Text.c_str());
@@ -61,9 +67,11 @@ void HeadlessHost::MessageBox(const std::string& BoxCaption, const std::string& 
 
 void HeadlessHost::FrameWaited() {
   ++Frames;
-  if (OnFrame) OnFrame(Frames);
+  if (OnFrame)
+    OnFrame(Frames);
   RunScript();
-  if (FrameLimit != 0 && Frames == FrameLimit) PostCloseRequest();
+  if (FrameLimit != 0 && Frames == FrameLimit)
+    PostCloseRequest();
 }
 
 void HeadlessHost::KeyDown(int VirtualKey) {
@@ -75,23 +83,29 @@ void HeadlessHost::KeyDown(int VirtualKey) {
   Queue(E);
 }
 
-void HeadlessHost::KeyUp(int VirtualKey) { Keys.Release(VirtualKey); }
+void HeadlessHost::KeyUp(int VirtualKey) {
+  Keys.Release(VirtualKey);
+}
 
 void HeadlessHost::SetScript(std::vector<ScriptEvent> Events) {
   // Stable by frame, so lines of one frame keep their order.
   std::stable_sort(Events.begin(), Events.end(),
-                   [](const ScriptEvent& A, const ScriptEvent& B) { return A.Frame < B.Frame; });
+                   [](const ScriptEvent &A, const ScriptEvent &B) { return A.Frame < B.Frame; });
   Script = std::move(Events);
   ScriptPos = 0;
-  if (Opened) RunScript();
+  if (Opened)
+    RunScript();
 }
 
 void HeadlessHost::RunScript() {
   while (ScriptPos < Script.size() && Script[ScriptPos].Frame <= Frames) {
-    const ScriptEvent& E = Script[ScriptPos++];
-    if (E.Key == ScriptCloseKey) PostCloseRequest();
-    else if (E.Down) KeyDown(E.Key);
-    else KeyUp(E.Key);
+    const ScriptEvent &E = Script[ScriptPos++];
+    if (E.Key == ScriptCloseKey)
+      PostCloseRequest();
+    else if (E.Down)
+      KeyDown(E.Key);
+    else
+      KeyUp(E.Key);
   }
 }
 

@@ -5,40 +5,50 @@
 namespace fbw {
 
 namespace {
-bool InRange(int Vk) { return Vk >= 0 && Vk < 256; }
+bool InRange(int Vk) {
+  return Vk >= 0 && Vk < 256;
+}
 } // namespace
 
 bool HeadlessKeys::IsKeyDown(int VirtualKey) {
-  if (!InRange(VirtualKey)) return false;
+  if (!InRange(VirtualKey))
+    return false;
   bool R = Down[VirtualKey] || Latched[VirtualKey];
   Latched[VirtualKey] = false;
   return R;
 }
 
 void HeadlessKeys::Press(int VirtualKey) {
-  if (!InRange(VirtualKey)) return;
+  if (!InRange(VirtualKey))
+    return;
   Down[VirtualKey] = true;
   Latched[VirtualKey] = true;
 }
 
 void HeadlessKeys::Release(int VirtualKey) {
-  if (InRange(VirtualKey)) Down[VirtualKey] = false;
+  if (InRange(VirtualKey))
+    Down[VirtualKey] = false;
 }
 
-bool HeadlessKeys::Held(int VirtualKey) const { return InRange(VirtualKey) && Down[VirtualKey]; }
+bool HeadlessKeys::Held(int VirtualKey) const {
+  return InRange(VirtualKey) && Down[VirtualKey];
+}
 
 void HeadlessKeys::ReleaseAll() {
-  for (int I = 0; I < 256; ++I) Down[I] = Latched[I] = false;
+  for (int I = 0; I < 256; ++I)
+    Down[I] = Latched[I] = false;
 }
 
-bool HeadlessKeys::GetJoystickCaps(JoystickCaps& C) {
-  if (!JoystickPresent) return false;
+bool HeadlessKeys::GetJoystickCaps(JoystickCaps &C) {
+  if (!JoystickPresent)
+    return false;
   C = Caps;
   return true;
 }
 
-bool HeadlessKeys::ReadJoystick(JoystickPos& Pos) {
-  if (!JoystickPresent || !JoystickReadable) return false;
+bool HeadlessKeys::ReadJoystick(JoystickPos &Pos) {
+  if (!JoystickPresent || !JoystickReadable)
+    return false;
   Pos = Joystick;
   return true;
 }

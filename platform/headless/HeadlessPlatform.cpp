@@ -10,10 +10,10 @@
 
 namespace fbw {
 
-HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config) {
+HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config) {
   HeadlessRun R;
   R.Services = std::make_unique<Platform>();
-  Platform& P = *R.Services;
+  Platform &P = *R.Services;
   auto Clock = std::make_unique<HeadlessClock>(Config.StartMs);
   auto Timers = std::make_unique<HeadlessTimers>(*Clock);
   auto Keys = std::make_unique<HeadlessKeys>();

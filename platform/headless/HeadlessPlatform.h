@@ -47,7 +47,7 @@ private:
 
 class HeadlessTimers final : public Timers {
 public:
-  explicit HeadlessTimers(HeadlessClock& C) : Time(C) {}
+  explicit HeadlessTimers(HeadlessClock &C) : Time(C) {}
   int StartPeriodic(uint32_t PeriodMs, Callback Fn) override;
   void StopPeriodic(int Id) override { Time.RemoveTimer(Id); }
   int StartWindowTimer(uint32_t PeriodMs, Callback Fn) override;
@@ -56,7 +56,7 @@ public:
   bool Refuse = false;
 
 private:
-  HeadlessClock& Time;
+  HeadlessClock &Time;
 };
 
 class HeadlessKeys final : public KeyState {
@@ -64,8 +64,8 @@ public:
   bool IsKeyDown(int VirtualKey) override;
   bool IsKeyHeld(int VirtualKey) override { return Held(VirtualKey); }
   int JoystickCount() override { return JoystickPresent ? 1 : 0; }
-  bool GetJoystickCaps(JoystickCaps& Caps) override;
-  bool ReadJoystick(JoystickPos& Pos) override;
+  bool GetJoystickCaps(JoystickCaps &Caps) override;
+  bool ReadJoystick(JoystickPos &Pos) override;
 
   void Press(int VirtualKey);
   void Release(int VirtualKey);
@@ -94,25 +94,25 @@ inline constexpr int ScriptCloseKey = -1;
 
 // Parses "FRAME KEY down|up|tap" lines (blank lines and '#' comments are
 // skipped); false with Error naming the line when one is malformed.
-bool ParseInputScript(const std::string& Text, std::vector<ScriptEvent>& Out, std::string& Error);
+bool ParseInputScript(const std::string &Text, std::vector<ScriptEvent> &Out, std::string &Error);
 // The virtual-key code of a script key name, or 0.
-int ScriptKeyCode(const std::string& Name);
+int ScriptKeyCode(const std::string &Name);
 
 class HeadlessHost final : public Host {
 public:
-  HeadlessHost(HeadlessClock& C, HeadlessKeys& K) : Time(C), Keys(K) {}
+  HeadlessHost(HeadlessClock &C, HeadlessKeys &K) : Time(C), Keys(K) {}
 
   bool Open() override;
-  void SetCaption(const std::string& Text) override { Caption = Text; }
+  void SetCaption(const std::string &Text) override { Caption = Text; }
   void ShowWindowed(int Width, int Height) override;
   void ShowFullScreen() override;
-  void Present(const uint16_t* Pixels, int Width, int Height, int Pitch, const HostRect& Dest) override;
-  bool PollEvent(HostEvent& Event) override;
+  void Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) override;
+  bool PollEvent(HostEvent &Event) override;
   bool WaitEvent(uint32_t TimeoutMs) override;
   void RunWindowTimers() override {}
   bool IsActive() override { return Active; }
   int ColorDepth() override { return Depth; }
-  void GetMouse(int& X, int& Y) override {
+  void GetMouse(int &X, int &Y) override {
     X = MouseX;
     Y = MouseY;
   }
@@ -123,14 +123,14 @@ public:
   void ShowCursor(bool Visible) override { CursorVisible = Visible; }
   bool GetScreenSaver() override { return ScreenSaver; }
   void SetScreenSaver(bool Enabled) override { ScreenSaver = Enabled; }
-  void MessageBox(const std::string& Caption, const std::string& Text, MessageIcon Icon) override;
+  void MessageBox(const std::string &Caption, const std::string &Text, MessageIcon Icon) override;
   void PostCloseRequest() override { Queue(HostEvent{HostEvent::CloseRequest}); }
   void Close() override { Closed = true; }
   void FrameWaited() override;
-  void PaintNotice(const std::string& Text) override { Notice = Text; }
+  void PaintNotice(const std::string &Text) override { Notice = Text; }
 
   // Scripting and inspection.
-  void Queue(const HostEvent& E) { Pending.push_back(E); }
+  void Queue(const HostEvent &E) { Pending.push_back(E); }
   // A key goes down (with its key-down message) or up, as from the keyboard.
   void KeyDown(int VirtualKey);
   void KeyUp(int VirtualKey);
@@ -168,8 +168,8 @@ public:
 
 private:
   void RunScript();
-  HeadlessClock& Time;
-  HeadlessKeys& Keys;
+  HeadlessClock &Time;
+  HeadlessKeys &Keys;
   std::deque<HostEvent> Pending;
   std::vector<ScriptEvent> Script;
   size_t ScriptPos = 0;
@@ -187,18 +187,18 @@ struct HeadlessConfig {
 // A platform on the headless backend, with typed access to its parts.
 struct HeadlessRun {
   std::unique_ptr<Platform> Services;
-  HeadlessClock* Clock = nullptr;
-  HeadlessTimers* Timers = nullptr;
-  HeadlessHost* Host = nullptr;
-  HeadlessKeys* Keys = nullptr;
-  HeadlessAudioDevice* Audio = nullptr;
-  HeadlessMidiOut* Midi = nullptr;
+  HeadlessClock *Clock = nullptr;
+  HeadlessTimers *Timers = nullptr;
+  HeadlessHost *Host = nullptr;
+  HeadlessKeys *Keys = nullptr;
+  HeadlessAudioDevice *Audio = nullptr;
+  HeadlessMidiOut *Midi = nullptr;
 };
-HeadlessRun CreateHeadlessPlatform(const HeadlessConfig& Config);
+HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config);
 
 // CRC-32 of a picture's RGB565 words, little-endian, rows top to bottom.
-uint32_t PictureCrc32(const uint16_t* Pixels, int Width, int Height, int Pitch);
+uint32_t PictureCrc32(const uint16_t *Pixels, int Width, int Height, int Pitch);
 // Writes the picture as an 8-bit RGB PNG; false when the file cannot be written.
-bool WritePicturePng(const std::string& Path, const uint16_t* Pixels, int Width, int Height, int Pitch);
+bool WritePicturePng(const std::string &Path, const uint16_t *Pixels, int Width, int Height, int Pitch);
 
 } // namespace fbw

@@ -7,11 +7,11 @@
 
 namespace fbw {
 
-uint32_t PictureCrc32(const uint16_t* Pixels, int Width, int Height, int Pitch) {
+uint32_t PictureCrc32(const uint16_t *Pixels, int Width, int Height, int Pitch) {
   uLong Crc = crc32(0L, Z_NULL, 0);
   std::vector<uint8_t> Row(static_cast<size_t>(Width > 0 ? Width : 0) * 2);
   for (int Y = 0; Y < Height; ++Y) {
-    const uint16_t* P = Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch);
+    const uint16_t *P = Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch);
     for (int X = 0; X < Width; ++X) {
       Row[static_cast<size_t>(X) * 2] = static_cast<uint8_t>(P[X] & 0xFF);
       Row[static_cast<size_t>(X) * 2 + 1] = static_cast<uint8_t>(P[X] >> 8);
@@ -23,11 +23,12 @@ uint32_t PictureCrc32(const uint16_t* Pixels, int Width, int Height, int Pitch) 
 
 namespace {
 
-void PutBe32(std::vector<uint8_t>& Out, uint32_t V) {
-  for (int S = 24; S >= 0; S -= 8) Out.push_back(static_cast<uint8_t>(V >> S));
+void PutBe32(std::vector<uint8_t> &Out, uint32_t V) {
+  for (int S = 24; S >= 0; S -= 8)
+    Out.push_back(static_cast<uint8_t>(V >> S));
 }
 
-void Chunk(std::vector<uint8_t>& Out, const char* Type, const std::vector<uint8_t>& Body) {
+void Chunk(std::vector<uint8_t> &Out, const char *Type, const std::vector<uint8_t> &Body) {
   PutBe32(Out, static_cast<uint32_t>(Body.size()));
   size_t Start = Out.size();
   Out.insert(Out.end(), Type, Type + 4);
@@ -38,13 +39,14 @@ void Chunk(std::vector<uint8_t>& Out, const char* Type, const std::vector<uint8_
 
 } // namespace
 
-bool WritePicturePng(const std::string& Path, const uint16_t* Pixels, int Width, int Height, int Pitch) {
-  if (Width <= 0 || Height <= 0) return false;
+bool WritePicturePng(const std::string &Path, const uint16_t *Pixels, int Width, int Height, int Pitch) {
+  if (Width <= 0 || Height <= 0)
+    return false;
   std::vector<uint8_t> Raw;
   Raw.reserve(static_cast<size_t>(Height) * (static_cast<size_t>(Width) * 3 + 1));
   for (int Y = 0; Y < Height; ++Y) {
     Raw.push_back(0); // filter: none
-    const uint16_t* P = Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch);
+    const uint16_t *P = Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch);
     for (int X = 0; X < Width; ++X) {
       uint32_t R = (P[X] >> 11) & 31, G = (P[X] >> 5) & 63, B = P[X] & 31;
       // Full-range expansion: 31 and 63 become 255.
@@ -55,7 +57,8 @@ bool WritePicturePng(const std::string& Path, const uint16_t* Pixels, int Width,
   }
   uLongf Len = compressBound(static_cast<uLong>(Raw.size()));
   std::vector<uint8_t> Z(Len);
-  if (compress2(Z.data(), &Len, Raw.data(), static_cast<uLong>(Raw.size()), 6) != Z_OK) return false;
+  if (compress2(Z.data(), &Len, Raw.data(), static_cast<uLong>(Raw.size()), 6) != Z_OK)
+    return false;
   Z.resize(Len);
   std::vector<uint8_t> Out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> Ihdr;
@@ -65,8 +68,9 @@ bool WritePicturePng(const std::string& Path, const uint16_t* Pixels, int Width,
   Chunk(Out, "IHDR", Ihdr);
   Chunk(Out, "IDAT", Z);
   Chunk(Out, "IEND", {});
-  FILE* F = std::fopen(Path.c_str(), "wb");
-  if (!F) return false;
+  FILE *F = std::fopen(Path.c_str(), "wb");
+  if (!F)
+    return false;
   bool Ok = std::fwrite(Out.data(), 1, Out.size(), F) == Out.size();
   Ok = (std::fclose(F) == 0) && Ok;
   return Ok;

@@ -4,32 +4,39 @@
 // while the host pumps messages.
 #include <algorithm>
 
-#include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
 
 uint64_t SdlClock::NowMs() {
   return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
+          .count());
 }
 
-void SdlClock::SleepMs(uint32_t Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+void SdlClock::SleepMs(uint32_t Ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+}
 
 SdlTimers::~SdlTimers() {
   std::vector<int> Ids;
   {
     std::lock_guard<std::mutex> G(Lock);
-    for (auto& T : Threads) Ids.push_back(T->Id);
+    for (auto &T : Threads)
+      Ids.push_back(T->Id);
   }
-  for (int Id : Ids) StopPeriodic(Id);
-  for (auto& P : Finished)
-    if (P->Thread.joinable()) P->Thread.join();
+  for (int Id : Ids)
+    StopPeriodic(Id);
+  for (auto &P : Finished)
+    if (P->Thread.joinable())
+      P->Thread.join();
 }
 
 int SdlTimers::StartPeriodic(uint32_t PeriodMs, Callback Fn) {
-  if (PeriodMs == 0) PeriodMs = 1;
+  if (PeriodMs == 0)
+    PeriodMs = 1;
   auto P = std::make_unique<Periodic>();
-  Periodic* Raw = P.get();
+  Periodic *Raw = P.get();
   {
     std::lock_guard<std::mutex> G(Lock);
     P->Id = NextId++;
@@ -40,7 +47,8 @@ int SdlTimers::StartPeriodic(uint32_t PeriodMs, Callback Fn) {
       auto Next = steady_clock::now() + milliseconds(PeriodMs);
       std::unique_lock<std::mutex> L(Raw->M);
       for (;;) {
-        if (Raw->Cv.wait_until(L, Next, [Raw] { return Raw->Stop; })) return;
+        if (Raw->Cv.wait_until(L, Next, [Raw] { return Raw->Stop; }))
+          return;
         L.unlock();
         try {
           Fn();
@@ -50,7 +58,8 @@ int SdlTimers::StartPeriodic(uint32_t PeriodMs, Callback Fn) {
         L.lock();
         Next += milliseconds(PeriodMs);
         auto Now = steady_clock::now();
-        if (Next < Now) Next = Now + milliseconds(PeriodMs); // after a stall, no burst of catch-up calls
+        if (Next < Now)
+          Next = Now + milliseconds(PeriodMs); // after a stall, no burst of catch-up calls
       }
     });
   } catch (...) {
@@ -66,8 +75,9 @@ void SdlTimers::StopPeriodic(int Id) {
   std::unique_ptr<Periodic> P;
   {
     std::lock_guard<std::mutex> G(Lock);
-    auto It = std::find_if(Threads.begin(), Threads.end(), [Id](const auto& T) { return T->Id == Id; });
-    if (It == Threads.end()) return;
+    auto It = std::find_if(Threads.begin(), Threads.end(), [Id](const auto &T) { return T->Id == Id; });
+    if (It == Threads.end())
+      return;
     P = std::move(*It);
     Threads.erase(It);
   }
@@ -87,7 +97,8 @@ void SdlTimers::StopPeriodic(int Id) {
 }
 
 int SdlTimers::StartWindowTimer(uint32_t PeriodMs, Callback Fn) {
-  if (PeriodMs == 0) PeriodMs = 1;
+  if (PeriodMs == 0)
+    PeriodMs = 1;
   std::lock_guard<std::mutex> G(Lock);
   int Id = NextId++;
   WindowTimers.push_back(Window{Id, PeriodMs, Time.NowMs() + PeriodMs, std::move(Fn)});
@@ -96,8 +107,9 @@ int SdlTimers::StartWindowTimer(uint32_t PeriodMs, Callback Fn) {
 
 void SdlTimers::StopWindowTimer(int Id) {
   std::lock_guard<std::mutex> G(Lock);
-  WindowTimers.erase(std::remove_if(WindowTimers.begin(), WindowTimers.end(), [Id](const Window& W) { return W.Id == Id; }),
-                     WindowTimers.end());
+  WindowTimers.erase(
+      std::remove_if(WindowTimers.begin(), WindowTimers.end(), [Id](const Window &W) { return W.Id == Id; }),
+      WindowTimers.end());
 }
 
 void SdlTimers::RunDue() {
@@ -106,10 +118,13 @@ void SdlTimers::RunDue() {
     Callback Fn;
     {
       std::lock_guard<std::mutex> G(Lock);
-      auto It = std::find_if(WindowTimers.begin(), WindowTimers.end(), [Now](const Window& W) { return W.Due <= Now; });
-      if (It == WindowTimers.end()) return;
+      auto It = std::find_if(WindowTimers.begin(), WindowTimers.end(),
+                             [Now](const Window &W) { return W.Due <= Now; });
+      if (It == WindowTimers.end())
+        return;
       It->Due += It->Period;
-      if (It->Due <= Now) It->Due = Now + It->Period; // one call per pump after a stall
+      if (It->Due <= Now)
+        It->Due = Now + It->Period; // one call per pump after a stall
       Fn = It->Fn;
     }
     Fn(); // outside the lock: the callback may start or stop timers
@@ -120,7 +135,8 @@ uint32_t SdlTimers::UntilNextDue(uint32_t Limit) {
   std::lock_guard<std::mutex> G(Lock);
   uint64_t Now = Time.NowMs();
   uint64_t Best = Limit;
-  for (const Window& W : WindowTimers) Best = std::min<uint64_t>(Best, W.Due > Now ? W.Due - Now : 0);
+  for (const Window &W : WindowTimers)
+    Best = std::min<uint64_t>(Best, W.Due > Now ? W.Due - Now : 0);
   return static_cast<uint32_t>(Best);
 }
 

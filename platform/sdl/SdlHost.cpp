@@ -13,51 +13,65 @@ namespace fbw {
 namespace {
 
 // Our message texts separate their parts with a carriage return.
-std::string BoxText(const std::string& S) {
+std::string BoxText(const std::string &S) {
   std::string R = DisplayText(S);
-  for (char& C : R)
-    if (C == '\r') C = '\n';
+  for (char &C : R)
+    if (C == '\r')
+      C = '\n';
   return R;
 }
 
 } // namespace
 
 SdlHost::~SdlHost() {
-  if (Texture) SDL_DestroyTexture(Texture);
-  if (Renderer) SDL_DestroyRenderer(Renderer);
-  if (Win) SDL_DestroyWindow(Win);
-  if (Joystick) SDL_JoystickClose(Joystick);
-  if (VideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+  if (Texture)
+    SDL_DestroyTexture(Texture);
+  if (Renderer)
+    SDL_DestroyRenderer(Renderer);
+  if (Win)
+    SDL_DestroyWindow(Win);
+  if (Joystick)
+    SDL_JoystickClose(Joystick);
+  if (VideoUp)
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
 }
 
 bool SdlHost::Open() {
-  if (Win) return true;
+  if (Win)
+    return true;
   // The screen saver stays as the user had it until the display turns it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return false;
   VideoUp = true;
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) {
     Joystick = SDL_JoystickOpen(0);
     Keys.SetJoystickPresent(Joystick != nullptr);
   }
   Win = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
-  if (!Win) return false;
+  if (!Win)
+    return false;
   Renderer = SDL_CreateRenderer(Win, -1, 0);
-  if (!Renderer) Renderer = SDL_CreateRenderer(Win, -1, SDL_RENDERER_SOFTWARE);
-  if (!Renderer) return false;
+  if (!Renderer)
+    Renderer = SDL_CreateRenderer(Win, -1, SDL_RENDERER_SOFTWARE);
+  if (!Renderer)
+    return false;
   Active.store(true);
   return true;
 }
 
-void SdlHost::SetCaption(const std::string& Text) {
-  if (Win) SDL_SetWindowTitle(Win, DisplayText(Text).c_str());
+void SdlHost::SetCaption(const std::string &Text) {
+  if (Win)
+    SDL_SetWindowTitle(Win, DisplayText(Text).c_str());
 }
 
 void SdlHost::ShowWindowed(int Width, int Height) {
-  if (!Win) return;
-  if (FullScreen) SDL_SetWindowFullscreen(Win, 0);
+  if (!Win)
+    return;
+  if (FullScreen)
+    SDL_SetWindowFullscreen(Win, 0);
   FullScreen = false;
   SDL_RenderSetLogicalSize(Renderer, 0, 0);
   SDL_SetWindowSize(Win, Width, Height);
@@ -67,7 +81,8 @@ void SdlHost::ShowWindowed(int Width, int Height) {
 }
 
 void SdlHost::ShowFullScreen() {
-  if (!Win) return;
+  if (!Win)
+    return;
   SDL_ShowWindow(Win);
   SDL_SetWindowFullscreen(Win, SDL_WINDOW_FULLSCREEN_DESKTOP);
   FullScreen = true;
@@ -75,12 +90,15 @@ void SdlHost::ShowFullScreen() {
   Dirty = true;
 }
 
-void SdlHost::Present(const uint16_t* Pixels, int Width, int Height, int Pitch, const HostRect& Dest) {
-  if (!Renderer || !Pixels || Width <= 0 || Height <= 0) return;
+void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) {
+  if (!Renderer || !Pixels || Width <= 0 || Height <= 0)
+    return;
   if (!Texture || TextureW != Width || TextureH != Height) {
-    if (Texture) SDL_DestroyTexture(Texture);
+    if (Texture)
+      SDL_DestroyTexture(Texture);
     Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, Width, Height);
-    if (!Texture) return;
+    if (!Texture)
+      return;
     TextureW = Width;
     TextureH = Height;
     Dirty = true;
@@ -92,8 +110,10 @@ void SdlHost::Present(const uint16_t* Pixels, int Width, int Height, int Pitch, 
               ShownDest.Right == Dest.Right && ShownDest.Bottom == Dest.Bottom;
   for (int Y = 0; Same && Y < Height; ++Y)
     Same = std::memcmp(Shown.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width),
-                       Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch), static_cast<size_t>(Width) * 2) == 0;
-  if (Same) return;
+                       Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch),
+                       static_cast<size_t>(Width) * 2) == 0;
+  if (Same)
+    return;
   Shown.resize(Count);
   for (int Y = 0; Y < Height; ++Y)
     std::memcpy(Shown.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width),
@@ -108,9 +128,10 @@ void SdlHost::Present(const uint16_t* Pixels, int Width, int Height, int Pitch, 
   SDL_RenderPresent(Renderer);
 }
 
-void SdlHost::PaintNotice(const std::string& Text) {
+void SdlHost::PaintNotice(const std::string &Text) {
   // No text drawing here: the caption carries the notice over a black window.
-  if (!Renderer) return;
+  if (!Renderer)
+    return;
   SetCaption(Text);
   Dirty = true;
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
@@ -118,14 +139,18 @@ void SdlHost::PaintNotice(const std::string& Text) {
   SDL_RenderPresent(Renderer);
 }
 
-void SdlHost::Translate(const SDL_Event& E) {
+void SdlHost::Translate(const SDL_Event &E) {
   HostEvent H;
   switch (E.type) {
-  case SDL_QUIT: H.Type = HostEvent::CloseRequest; break;
+  case SDL_QUIT:
+    H.Type = HostEvent::CloseRequest;
+    break;
   case SDL_KEYDOWN: {
     int Vk = VirtualKeyOf(E.key.keysym.scancode);
-    if (Vk == 0) return;
-    if (!E.key.repeat) Keys.Press(Vk);
+    if (Vk == 0)
+      return;
+    if (!E.key.repeat)
+      Keys.Press(Vk);
     H.Type = HostEvent::KeyDown;
     H.VirtualKey = Vk;
     H.Alt = (E.key.keysym.mod & KMOD_ALT) != 0 || Keys.IsKeyHeld(VK::Menu);
@@ -133,19 +158,26 @@ void SdlHost::Translate(const SDL_Event& E) {
   }
   case SDL_KEYUP: {
     int Vk = VirtualKeyOf(E.key.keysym.scancode);
-    if (Vk != 0) Keys.Release(Vk);
+    if (Vk != 0)
+      Keys.Release(Vk);
     return;
   }
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: {
-    int Vk = E.button.button == SDL_BUTTON_LEFT ? VK::LButton : E.button.button == SDL_BUTTON_RIGHT ? VK::RButton : 0;
-    if (Vk == 0) return;
-    if (E.type == SDL_MOUSEBUTTONDOWN) Keys.Press(Vk);
-    else Keys.Release(Vk);
+    int Vk = E.button.button == SDL_BUTTON_LEFT    ? VK::LButton
+             : E.button.button == SDL_BUTTON_RIGHT ? VK::RButton
+                                                   : 0;
+    if (Vk == 0)
+      return;
+    if (E.type == SDL_MOUSEBUTTONDOWN)
+      Keys.Press(Vk);
+    else
+      Keys.Release(Vk);
     return;
   }
   case SDL_MOUSEMOTION:
-    if (!Pending.empty() && Pending.back().Type == HostEvent::MouseMove) return;
+    if (!Pending.empty() && Pending.back().Type == HostEvent::MouseMove)
+      return;
     H.Type = HostEvent::MouseMove;
     break;
   case SDL_WINDOWEVENT:
@@ -167,12 +199,17 @@ void SdlHost::Translate(const SDL_Event& E) {
     case SDL_WINDOWEVENT_RESTORED:
       Dirty = true;
       return;
-    default: return;
+    default:
+      return;
     }
     break;
-  case SDL_JOYAXISMOTION: Keys.SetAxis(E.jaxis.axis, E.jaxis.value); return;
+  case SDL_JOYAXISMOTION:
+    Keys.SetAxis(E.jaxis.axis, E.jaxis.value);
+    return;
   case SDL_JOYBUTTONDOWN:
-  case SDL_JOYBUTTONUP: Keys.SetButton(E.jbutton.button, E.type == SDL_JOYBUTTONDOWN); return;
+  case SDL_JOYBUTTONUP:
+    Keys.SetButton(E.jbutton.button, E.type == SDL_JOYBUTTONDOWN);
+    return;
   case SDL_JOYDEVICEADDED:
     if (!Joystick) {
       Joystick = SDL_JoystickOpen(E.jdevice.which);
@@ -186,20 +223,24 @@ void SdlHost::Translate(const SDL_Event& E) {
       Keys.SetJoystickPresent(false);
     }
     return;
-  default: return;
+  default:
+    return;
   }
   Pending.push_back(H);
 }
 
 void SdlHost::Pump() {
-  if (!VideoUp) return;
+  if (!VideoUp)
+    return;
   SDL_Event E;
-  while (SDL_PollEvent(&E)) Translate(E);
+  while (SDL_PollEvent(&E))
+    Translate(E);
 }
 
-bool SdlHost::PollEvent(HostEvent& Event) {
+bool SdlHost::PollEvent(HostEvent &Event) {
   Pump();
-  if (Pending.empty()) return false;
+  if (Pending.empty())
+    return false;
   Event = Pending.front();
   Pending.pop_front();
   return true;
@@ -207,14 +248,16 @@ bool SdlHost::PollEvent(HostEvent& Event) {
 
 bool SdlHost::WaitEvent(uint32_t TimeoutMs) {
   Pump();
-  if (!Pending.empty()) return true;
+  if (!Pending.empty())
+    return true;
   uint32_t T = Timers.UntilNextDue(TimeoutMs);
   if (!VideoUp) {
     SDL_Delay(T);
     return false;
   }
   SDL_Event E;
-  if (T > 0 && SDL_WaitEventTimeout(&E, static_cast<int>(T))) Translate(E);
+  if (T > 0 && SDL_WaitEventTimeout(&E, static_cast<int>(T)))
+    Translate(E);
   Pump();
   return !Pending.empty();
 }
@@ -222,14 +265,16 @@ bool SdlHost::WaitEvent(uint32_t TimeoutMs) {
 int SdlHost::ColorDepth() {
   SDL_DisplayMode M;
   int Index = Win ? SDL_GetWindowDisplayIndex(Win) : 0;
-  if (SDL_GetDesktopDisplayMode(Index < 0 ? 0 : Index, &M) != 0) return 32;
+  if (SDL_GetDesktopDisplayMode(Index < 0 ? 0 : Index, &M) != 0)
+    return 32;
   int Bits = static_cast<int>(SDL_BITSPERPIXEL(M.format));
   return Bits > 0 ? Bits : 32;
 }
 
-void SdlHost::GetMouse(int& X, int& Y) {
+void SdlHost::GetMouse(int &X, int &Y) {
   X = Y = 0;
-  if (!Win) return;
+  if (!Win)
+    return;
   SDL_GetMouseState(&X, &Y);
   if (FullScreen && Renderer) {
     float LX = 0, LY = 0;
@@ -241,7 +286,8 @@ void SdlHost::GetMouse(int& X, int& Y) {
 
 void SdlHost::SetMouse(int X, int Y) {
   // Only a pointer over the window is moved: one elsewhere on the desktop stays put.
-  if (!Win || SDL_GetMouseFocus() != Win) return;
+  if (!Win || SDL_GetMouseFocus() != Win)
+    return;
   if (FullScreen && Renderer) {
     int WX = 0, WY = 0;
     SDL_RenderLogicalToWindow(Renderer, static_cast<float>(X), static_cast<float>(Y), &WX, &WY);
@@ -252,21 +298,27 @@ void SdlHost::SetMouse(int X, int Y) {
 }
 
 void SdlHost::ShowCursor(bool Visible) {
-  if (VideoUp) SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
+  if (VideoUp)
+    SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool SdlHost::GetScreenSaver() { return VideoUp ? SDL_IsScreenSaverEnabled() == SDL_TRUE : true; }
+bool SdlHost::GetScreenSaver() {
+  return VideoUp ? SDL_IsScreenSaverEnabled() == SDL_TRUE : true;
+}
 
 void SdlHost::SetScreenSaver(bool Enabled) {
-  if (!VideoUp) return;
-  if (Enabled) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (!VideoUp)
+    return;
+  if (Enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
-void SdlHost::MessageBox(const std::string& Caption, const std::string& Text, MessageIcon Icon) {
+void SdlHost::MessageBox(const std::string &Caption, const std::string &Text, MessageIcon Icon) {
   std::string C = DisplayText(Caption), T = BoxText(Text);
   Uint32 Flags = Icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-  SDL_Window* Owner = Win && (SDL_GetWindowFlags(Win) & SDL_WINDOW_SHOWN) ? Win : nullptr;
+  SDL_Window *Owner = Win && (SDL_GetWindowFlags(Win) & SDL_WINDOW_SHOWN) ? Win : nullptr;
   if (SDL_ShowSimpleMessageBox(Flags, C.c_str(), T.c_str(), Owner) != 0) {
     // No display to show it on: the terminal still learns why.
     std::fprintf(stderr, "%s: %s\n", C.c_str(), T.c_str());
@@ -284,7 +336,8 @@ void SdlHost::PostCloseRequest() {
 }
 
 void SdlHost::Close() {
-  if (Win) SDL_HideWindow(Win);
+  if (Win)
+    SDL_HideWindow(Win);
 }
 
 } // namespace fbw

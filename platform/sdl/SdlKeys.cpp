@@ -2,23 +2,30 @@
 // press stays latched until someone asks, so a key pressed and released
 // between two samples is still seen once.
 #include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
 
 namespace {
-bool InRange(int Vk) { return Vk > 0 && Vk < 256; }
+bool InRange(int Vk) {
+  return Vk > 0 && Vk < 256;
+}
 } // namespace
 
 bool SdlKeys::IsKeyDown(int VirtualKey) {
-  if (!InRange(VirtualKey)) return false;
+  if (!InRange(VirtualKey))
+    return false;
   bool Latch = Latched[VirtualKey].exchange(false);
   return Down[VirtualKey].load() || Latch;
 }
 
-bool SdlKeys::IsKeyHeld(int VirtualKey) { return InRange(VirtualKey) && Down[VirtualKey].load(); }
+bool SdlKeys::IsKeyHeld(int VirtualKey) {
+  return InRange(VirtualKey) && Down[VirtualKey].load();
+}
 
 void SdlKeys::Press(int VirtualKey) {
-  if (!InRange(VirtualKey)) return;
+  if (!InRange(VirtualKey))
+    return;
   if (Holders[VirtualKey]++ == 0) {
     Latched[VirtualKey].store(true);
     Down[VirtualKey].store(true);
@@ -26,8 +33,10 @@ void SdlKeys::Press(int VirtualKey) {
 }
 
 void SdlKeys::Release(int VirtualKey) {
-  if (!InRange(VirtualKey) || Holders[VirtualKey] == 0) return;
-  if (--Holders[VirtualKey] == 0) Down[VirtualKey].store(false);
+  if (!InRange(VirtualKey) || Holders[VirtualKey] == 0)
+    return;
+  if (--Holders[VirtualKey] == 0)
+    Down[VirtualKey].store(false);
 }
 
 void SdlKeys::ReleaseAll() {
@@ -38,16 +47,20 @@ void SdlKeys::ReleaseAll() {
   }
 }
 
-int SdlKeys::JoystickCount() { return JoyPresent.load() ? 1 : 0; }
+int SdlKeys::JoystickCount() {
+  return JoyPresent.load() ? 1 : 0;
+}
 
-bool SdlKeys::GetJoystickCaps(JoystickCaps& Caps) {
-  if (!JoyPresent.load()) return false;
+bool SdlKeys::GetJoystickCaps(JoystickCaps &Caps) {
+  if (!JoyPresent.load())
+    return false;
   Caps = JoystickCaps{0, 65535, 0, 65535};
   return true;
 }
 
-bool SdlKeys::ReadJoystick(JoystickPos& Pos) {
-  if (!JoyPresent.load()) return false;
+bool SdlKeys::ReadJoystick(JoystickPos &Pos) {
+  if (!JoyPresent.load())
+    return false;
   Pos.X = JoyX.load();
   Pos.Y = JoyY.load();
   Pos.Buttons = JoyButtons.load();
@@ -63,47 +76,77 @@ void SdlKeys::SetJoystickPresent(bool Present) {
 
 void SdlKeys::SetAxis(int Axis, int32_t Value) {
   uint32_t U = static_cast<uint32_t>(Value + 32768); // -32768..32767 to 0..65535
-  if (Axis == 0) JoyX.store(U);
-  else if (Axis == 1) JoyY.store(U);
+  if (Axis == 0)
+    JoyX.store(U);
+  else if (Axis == 1)
+    JoyY.store(U);
 }
 
 void SdlKeys::SetButton(int Button, bool IsDown) {
-  if (Button < 0 || Button >= 32) return;
-  if (IsDown) JoyButtons.fetch_or(1u << Button);
-  else JoyButtons.fetch_and(~(1u << Button));
+  if (Button < 0 || Button >= 32)
+    return;
+  if (IsDown)
+    JoyButtons.fetch_or(1u << Button);
+  else
+    JoyButtons.fetch_and(~(1u << Button));
 }
 
 int VirtualKeyOf(SDL_Scancode C) {
-  if (C >= SDL_SCANCODE_A && C <= SDL_SCANCODE_Z) return 'A' + (C - SDL_SCANCODE_A);
-  if (C >= SDL_SCANCODE_1 && C <= SDL_SCANCODE_9) return '1' + (C - SDL_SCANCODE_1);
-  if (C >= SDL_SCANCODE_F1 && C <= SDL_SCANCODE_F12) return VK::F1 + (C - SDL_SCANCODE_F1);
-  if (C >= SDL_SCANCODE_KP_1 && C <= SDL_SCANCODE_KP_9) return VK::Numpad0 + 1 + (C - SDL_SCANCODE_KP_1);
+  if (C >= SDL_SCANCODE_A && C <= SDL_SCANCODE_Z)
+    return 'A' + (C - SDL_SCANCODE_A);
+  if (C >= SDL_SCANCODE_1 && C <= SDL_SCANCODE_9)
+    return '1' + (C - SDL_SCANCODE_1);
+  if (C >= SDL_SCANCODE_F1 && C <= SDL_SCANCODE_F12)
+    return VK::F1 + (C - SDL_SCANCODE_F1);
+  if (C >= SDL_SCANCODE_KP_1 && C <= SDL_SCANCODE_KP_9)
+    return VK::Numpad0 + 1 + (C - SDL_SCANCODE_KP_1);
   switch (C) {
-  case SDL_SCANCODE_0: return '0';
-  case SDL_SCANCODE_KP_0: return VK::Numpad0;
+  case SDL_SCANCODE_0:
+    return '0';
+  case SDL_SCANCODE_KP_0:
+    return VK::Numpad0;
   case SDL_SCANCODE_RETURN:
-  case SDL_SCANCODE_KP_ENTER: return VK::Return;
-  case SDL_SCANCODE_ESCAPE: return VK::Escape;
-  case SDL_SCANCODE_BACKSPACE: return VK::Back;
-  case SDL_SCANCODE_TAB: return VK::Tab;
-  case SDL_SCANCODE_SPACE: return VK::Space;
-  case SDL_SCANCODE_INSERT: return VK::Insert;
-  case SDL_SCANCODE_LEFT: return VK::Left;
-  case SDL_SCANCODE_RIGHT: return VK::Right;
-  case SDL_SCANCODE_UP: return VK::Up;
-  case SDL_SCANCODE_DOWN: return VK::Down;
-  case SDL_SCANCODE_KP_PLUS: return VK::Add;
-  case SDL_SCANCODE_KP_MINUS: return VK::Subtract;
-  case SDL_SCANCODE_KP_MULTIPLY: return VK::Multiply;
-  case SDL_SCANCODE_KP_DIVIDE: return VK::Divide;
-  case SDL_SCANCODE_KP_PERIOD: return VK::Decimal;
+  case SDL_SCANCODE_KP_ENTER:
+    return VK::Return;
+  case SDL_SCANCODE_ESCAPE:
+    return VK::Escape;
+  case SDL_SCANCODE_BACKSPACE:
+    return VK::Back;
+  case SDL_SCANCODE_TAB:
+    return VK::Tab;
+  case SDL_SCANCODE_SPACE:
+    return VK::Space;
+  case SDL_SCANCODE_INSERT:
+    return VK::Insert;
+  case SDL_SCANCODE_LEFT:
+    return VK::Left;
+  case SDL_SCANCODE_RIGHT:
+    return VK::Right;
+  case SDL_SCANCODE_UP:
+    return VK::Up;
+  case SDL_SCANCODE_DOWN:
+    return VK::Down;
+  case SDL_SCANCODE_KP_PLUS:
+    return VK::Add;
+  case SDL_SCANCODE_KP_MINUS:
+    return VK::Subtract;
+  case SDL_SCANCODE_KP_MULTIPLY:
+    return VK::Multiply;
+  case SDL_SCANCODE_KP_DIVIDE:
+    return VK::Divide;
+  case SDL_SCANCODE_KP_PERIOD:
+    return VK::Decimal;
   case SDL_SCANCODE_LSHIFT:
-  case SDL_SCANCODE_RSHIFT: return VK::Shift;
+  case SDL_SCANCODE_RSHIFT:
+    return VK::Shift;
   case SDL_SCANCODE_LCTRL:
-  case SDL_SCANCODE_RCTRL: return VK::Control;
+  case SDL_SCANCODE_RCTRL:
+    return VK::Control;
   case SDL_SCANCODE_LALT:
-  case SDL_SCANCODE_RALT: return VK::Menu;
-  default: return 0;
+  case SDL_SCANCODE_RALT:
+    return VK::Menu;
+  default:
+    return 0;
   }
 }
 

@@ -19,21 +19,24 @@ namespace fbw {
 
 namespace {
 
-std::string ProgramPath(const char* Argv0) {
+std::string ProgramPath(const char *Argv0) {
   std::string A = Argv0 ? Argv0 : "";
-  if (A.find('/') != std::string::npos) return AbsolutePath(A);
+  if (A.find('/') != std::string::npos)
+    return AbsolutePath(A);
   char Buf[4096];
   ssize_t N = ::readlink("/proc/self/exe", Buf, sizeof Buf - 1);
-  if (N <= 0) return AbsolutePath(A.empty() ? "FBW_RT" : A);
+  if (N <= 0)
+    return AbsolutePath(A.empty() ? "FBW_RT" : A);
   return std::string(Buf, static_cast<size_t>(N));
 }
 
 } // namespace
 
-int RunSdl(int Argc, char** Argv, const std::function<int()>& Entry) {
+int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   auto P = std::make_unique<Platform>();
   P->programPath = ProgramPath(Argc > 0 ? Argv[0] : nullptr);
-  for (int I = 1; I < Argc; ++I) P->args.push_back(Argv[I]);
+  for (int I = 1; I < Argc; ++I)
+    P->args.push_back(Argv[I]);
   std::string Home = UserHomeFromEnvironment();
   std::string ConfigHome = ConfigHomeFromEnvironment(Home);
   auto Clock = std::make_unique<SdlClock>();
@@ -59,7 +62,7 @@ int RunSdl(int Argc, char** Argv, const std::function<int()>& Entry) {
   int Status = 1;
   try {
     Status = Entry();
-  } catch (const std::exception& E) {
+  } catch (const std::exception &E) {
     std::fprintf(stderr, "FBW_RT: %s\n", E.what());
   } catch (...) {
     std::fprintf(stderr, "FBW_RT: unexpected failure\n");

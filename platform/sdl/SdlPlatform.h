@@ -5,6 +5,6 @@
 
 namespace fbw {
 
-int RunSdl(int Argc, char** Argv, const std::function<int()>& Entry);
+int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry);
 
 } // namespace fbw

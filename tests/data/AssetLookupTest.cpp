@@ -64,8 +64,9 @@ TEST_F(AssetLookupTest, NamesThatClimbOutAreNotFound) {
   UsePackage();
   Env.WriteGameFile("Secret.png", "s");
   Env.WriteGameFile("CharSet/Hero.png", "h");
-  const char* Names[] = {"../Secret", "..\\Secret", "a/../../Secret", "/etc/passwd", "\\Secret", ".."};
-  for (const char* N : Names) EXPECT_EQ(FindAsset(N, "CharSet", ImageExtensions), "") << N;
+  const char *Names[] = {"../Secret", "..\\Secret", "a/../../Secret", "/etc/passwd", "\\Secret", ".."};
+  for (const char *N : Names)
+    EXPECT_EQ(FindAsset(N, "CharSet", ImageExtensions), "") << N;
   // Dots that are part of a name are fine.
   std::string Dots = Env.WriteGameFile("CharSet/..Hero.png", "h");
   EXPECT_EQ(FindAsset("..Hero", "CharSet", ImageExtensions), Dots);
@@ -98,7 +99,7 @@ TEST_F(AssetLookupTest, PackageFolderFromTheSettingOrAQpkFolderBesideTheProgram)
 
 TEST_F(HeadlessPlatformTest, FullPackageFlagForms) {
   struct {
-    const char* Ini;
+    const char *Ini;
     bool Full;
   } Cases[] = {
       {"[FBW_RT]\nFullPackageFlag=1\n", true},
@@ -119,7 +120,7 @@ TEST_F(HeadlessPlatformTest, FullPackageFlagForms) {
       {"[FBW_RT]\n;FullPackageFlag=1\n", false},
       {"", false},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     Env.WriteGameFile("FBW_RT.ini", C.Ini);
     EXPECT_EQ(IsFullPackage(), C.Full) << C.Ini;
   }
@@ -143,7 +144,7 @@ TEST_F(HeadlessPlatformTest, IsRiffFileReadsOnlyTheSignature) {
     std::string Bytes;
     bool Riff;
   } Cases[] = {{"RIFF....WAVE", true}, {"RIFF", true}, {"RIF", false}, {"MThd", false}, {"", false}};
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     std::string P = Env.WriteGameFile("Music/a.wav", C.Bytes);
     EXPECT_EQ(IsRiffFile(P), C.Riff) << C.Bytes;
   }
@@ -168,7 +169,8 @@ TEST(HelpersTest, ClampTestsTheMinimumLast) {
   struct {
     int32_t V, Lo, Hi, Want;
   } Cases[] = {{5, 0, 3, 3}, {-2, 0, 3, 0}, {5, 9, 3, 9}, {9, 5, 3, 3}, {2, 0, 3, 2}, {INT32_MIN, 0, 3, 0}};
-  for (const auto& C : Cases) EXPECT_EQ(Clamp(C.V, C.Lo, C.Hi), C.Want) << C.V << " " << C.Lo << " " << C.Hi;
+  for (const auto &C : Cases)
+    EXPECT_EQ(Clamp(C.V, C.Lo, C.Hi), C.Want) << C.V << " " << C.Lo << " " << C.Hi;
   for (int B = 0; B < 256; ++B)
     EXPECT_EQ(IsAsciiLetter(static_cast<uint8_t>(B)), (B >= 65 && B <= 90) || (B >= 97 && B <= 122)) << B;
 }

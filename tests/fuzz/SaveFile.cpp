@@ -34,17 +34,18 @@ struct TGame {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   static TGame Game;
   for (bool HeaderOnly : {false, true}) {
     Game.Root->HeaderOnly = HeaderOnly;
-    if (!HeaderOnly) Game.Root->Reset();
+    if (!HeaderOnly)
+      Game.Root->Reset();
     fbw::TMemoryStream S(std::vector<uint8_t>(Data, Data + Size));
     try {
       Game.Root->LoadFromStream(S);
       fbw::TMemoryStream Out;
       Game.Root->SaveToStream(Out);
-    } catch (const fbw::Exception&) {
+    } catch (const fbw::Exception &) {
     }
   }
   return 0;

@@ -10,7 +10,9 @@
 namespace fbw {
 namespace {
 
-constexpr uint32_t Bit(int32_t B) { return 1u << B; }
+constexpr uint32_t Bit(int32_t B) {
+  return 1u << B;
+}
 
 class MultiInputTest : public test::HeadlessPlatformTest {
 protected:
@@ -36,8 +38,9 @@ TEST_F(MultiInputTest, DefaultKeyTable) {
       {ibDigit9, {VK::Numpad0 + 9, '9', 0, 0, 0, 0, 0, 0}},
       {ibDecimal, {VK::Decimal, 0, 0, 0, 0, 0, 0, 0}},
   };
-  for (const auto& R : Rows)
-    for (int I = 0; I < 8; ++I) EXPECT_EQ(In->KeyTable[R.Row][I], R.Keys[static_cast<size_t>(I)]) << R.Row << " " << I;
+  for (const auto &R : Rows)
+    for (int I = 0; I < 8; ++I)
+      EXPECT_EQ(In->KeyTable[R.Row][I], R.Keys[static_cast<size_t>(I)]) << R.Row << " " << I;
   EXPECT_EQ(In->RepeatInterval, 4);
 }
 
@@ -45,12 +48,20 @@ TEST_F(MultiInputTest, EveryKeyOfTheTableSetsItsBit) {
   struct {
     int Vk;
     uint32_t Mask;
-  } Cases[] = {{VK::Left, Bit(ibLeft)},    {'L', Bit(ibRight)},          {'K', Bit(ibUp)},
-               {VK::Return, Bit(ibDecision)}, {'B', Bit(ibCancel)},      {VK::Numpad0, Bit(ibCancel) | Bit(ibDigit0)},
-               {'7', Bit(ibDigit0 + 7)},  {VK::Add, Bit(ibPlus)},       {VK::Divide, Bit(ibDivide)},
-               {VK::LButton, Bit(ibMouseLeft)}, {VK::RButton, Bit(ibMouseRight)}, {VK::Control, Bit(ibCtrl)},
+  } Cases[] = {{VK::Left, Bit(ibLeft)},
+               {'L', Bit(ibRight)},
+               {'K', Bit(ibUp)},
+               {VK::Return, Bit(ibDecision)},
+               {'B', Bit(ibCancel)},
+               {VK::Numpad0, Bit(ibCancel) | Bit(ibDigit0)},
+               {'7', Bit(ibDigit0 + 7)},
+               {VK::Add, Bit(ibPlus)},
+               {VK::Divide, Bit(ibDivide)},
+               {VK::LButton, Bit(ibMouseLeft)},
+               {VK::RButton, Bit(ibMouseRight)},
+               {VK::Control, Bit(ibCtrl)},
                {'Q', 0}};
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     Env.Keys().Press(C.Vk);
     Frame();
     EXPECT_EQ(static_cast<uint32_t>(In->Buttons), C.Mask) << C.Vk;
@@ -78,7 +89,8 @@ TEST_F(MultiInputTest, APressBetweenFramesIsPressedButNotHeld) {
 
 TEST_F(MultiInputTest, WithAltHeldTheKeyboardGivesNothingButMouseShiftAndCtrlDo) {
   Env.Keys().Press(VK::Menu);
-  for (int Vk : {int(VK::Return), int('Z'), int(VK::Down), int(VK::LButton), int(VK::Shift), int(VK::Control)})
+  for (int Vk :
+       {int(VK::Return), int('Z'), int(VK::Down), int(VK::LButton), int(VK::Shift), int(VK::Control)})
     Env.Keys().Press(Vk);
   Frame();
   EXPECT_EQ(static_cast<uint32_t>(In->Buttons), Bit(ibMouseLeft) | Bit(ibShift) | Bit(ibCtrl));
@@ -93,14 +105,16 @@ TEST_F(MultiInputTest, DirectionPrefersTheAxisPressedLast) {
     TInputDirection Want;
   };
   std::vector<Step> Steps = {
-      {{VK::Right}, {}, idRight}, {{VK::Up}, {}, idUp},       {{}, {VK::Up}, idRight},
-      {{}, {VK::Right}, idNone},  {{VK::Up}, {}, idUp},       {{VK::Right}, {}, idRight},
-      {{VK::Left}, {}, idUp},     {{}, {VK::Up}, idNone},     {{VK::Down}, {VK::Left, VK::Right}, idDown},
+      {{VK::Right}, {}, idRight}, {{VK::Up}, {}, idUp},   {{}, {VK::Up}, idRight},
+      {{}, {VK::Right}, idNone},  {{VK::Up}, {}, idUp},   {{VK::Right}, {}, idRight},
+      {{VK::Left}, {}, idUp},     {{}, {VK::Up}, idNone}, {{VK::Down}, {VK::Left, VK::Right}, idDown},
       {{VK::Up}, {}, idNone},
   };
   for (size_t I = 0; I < Steps.size(); ++I) {
-    for (int K : Steps[I].Down) Env.Keys().Press(K);
-    for (int K : Steps[I].Up) Env.Keys().Release(K);
+    for (int K : Steps[I].Down)
+      Env.Keys().Press(K);
+    for (int K : Steps[I].Up)
+      Env.Keys().Release(K);
     Frame();
     EXPECT_EQ(In->Direction, Steps[I].Want) << "step " << I;
   }
@@ -111,8 +125,10 @@ TEST_F(MultiInputTest, AHeldKeyRepeatsOnFrames0_23_27_31AndASecondKeyTakesOver) 
   std::vector<int> Repeats;
   for (int F = 0; F < 40; ++F) {
     Frame();
-    if (In->Repeated == Bit(ibDown)) Repeats.push_back(F);
-    else EXPECT_EQ(static_cast<uint32_t>(In->Repeated), 0u) << F;
+    if (In->Repeated == Bit(ibDown))
+      Repeats.push_back(F);
+    else
+      EXPECT_EQ(static_cast<uint32_t>(In->Repeated), 0u) << F;
   }
   EXPECT_EQ(Repeats, (std::vector<int>{0, 23, 27, 31, 35, 39}));
   Env.Keys().Press(VK::Up);
@@ -161,7 +177,7 @@ TEST_F(MultiInputTest, InactiveClearsEverythingWithin10msAndHeldKeysPressAgainOn
 
 TEST_F(MultiInputTest, JoystickDeadZoneAndButtons) {
   In.reset();
-  HeadlessKeys& K = Env.Keys();
+  HeadlessKeys &K = Env.Keys();
   K.JoystickPresent = true;
   K.Caps = JoystickCaps{0, 65535, 0, 65535};
   In = std::make_unique<TMultiInput>();
@@ -183,7 +199,7 @@ TEST_F(MultiInputTest, JoystickDeadZoneAndButtons) {
       {32767, 32767, 8 | 32, Bit(ibShift)},
       {32767, 32767, 64, 0},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     K.Joystick = JoystickPos{C.X, C.Y, C.Buttons};
     Frame();
     EXPECT_EQ(static_cast<uint32_t>(In->Buttons), C.Want) << C.X << "," << C.Y << " " << C.Buttons;
@@ -203,7 +219,7 @@ TEST_F(MultiInputTest, NoTimerIsAnErrorAndDestroyingStopsTheTimer) {
   try {
     TMultiInput Broken;
     FAIL() << "no error";
-  } catch (const EOutOfResources& E) {
+  } catch (const EOutOfResources &E) {
     EXPECT_EQ(E.Message(), STimerNotFound);
   }
 }

@@ -47,7 +47,7 @@ TEST_F(NimbraDrawTest, DefaultsAndSetterLimits) {
   struct {
     int32_t Set, Want;
   } Lags[] = {{0, 1}, {1, 1}, {-7, 1}, {2, 2}, {20, 20}};
-  for (const auto& C : Lags) {
+  for (const auto &C : Lags) {
     Fresh.SetMaxLag(C.Set);
     EXPECT_EQ(Fresh.MaxLag(), C.Want) << C.Set;
   }
@@ -68,21 +68,25 @@ TEST_F(NimbraDrawTest, FramesFollowTheScheduleAndReanchorEverySecond) {
   struct {
     size_t Frame;
     uint64_t At;
-  } Cases[] = {{1, 1}, {2, 17}, {3, 34}, {4, 51}, {60, 984}, {61, 1001}, {62, 1017}, {121, 2001}, {181, 3001}};
-  for (const auto& C : Cases) EXPECT_EQ(Ends[C.Frame - 1], C.At) << "frame " << C.Frame;
+  } Cases[] = {{1, 1},     {2, 17},    {3, 34},     {4, 51},    {60, 984},
+               {61, 1001}, {62, 1017}, {121, 2001}, {181, 3001}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(Ends[C.Frame - 1], C.At) << "frame " << C.Frame;
   EXPECT_EQ(Env.Host().Frames, 181u);
   EXPECT_LE(D.GetLag(), 0);
 }
 
 TEST_F(NimbraDrawTest, ALongStallRestartsTheScheduleInsteadOfRacing) {
   StartWindowed();
-  for (int I = 0; I < 5; ++I) D.WaitFrame();
+  for (int I = 0; I < 5; ++I)
+    D.WaitFrame();
   Env.Clock().SleepMs(5000);
   EXPECT_GT(D.GetLag(), 20);
   D.WaitFrame();
   EXPECT_LE(D.GetLag(), 0);
   uint64_t After = Now();
-  for (int I = 0; I < 6; ++I) D.WaitFrame();
+  for (int I = 0; I < 6; ++I)
+    D.WaitFrame();
   // Six more frames take six intervals: nothing is caught up.
   EXPECT_GE(Now() - After, 99u);
   EXPECT_LE(Now() - After, 101u);
@@ -94,7 +98,8 @@ TEST_F(NimbraDrawTest, LagBelowMaxLagIsKeptAndWorkedOff) {
   Env.Clock().SleepMs(200); // twelve frames behind, within MaxLag
   EXPECT_EQ(D.GetLag(), 11);
   uint64_t Before = Now();
-  for (int I = 0; I < 12; ++I) D.WaitFrame();
+  for (int I = 0; I < 12; ++I)
+    D.WaitFrame();
   EXPECT_LE(Now() - Before, 13u); // the missed slots pass at once
   EXPECT_LE(D.GetLag(), 0);
 }
@@ -146,11 +151,11 @@ TEST_F(NimbraDrawTest, ModeAndZoomKeysActOnlyInsideTheMainLoop) {
     TScreenMode Mode;
     bool Zoom;
   } Steps[] = {
-      {Key(VK::F5), smWindow, false},         {Key(VK::F5), smWindow, true},
-      {Key(VK::F4), smFullScreen, true},      {Key(VK::F4, true), smFullScreen, true},
+      {Key(VK::F5), smWindow, false},          {Key(VK::F5), smWindow, true},
+      {Key(VK::F4), smFullScreen, true},       {Key(VK::F4, true), smFullScreen, true},
       {Key(VK::Return, true), smWindow, true}, {Key(VK::Return), smWindow, true},
   };
-  for (const auto& S : Steps) {
+  for (const auto &S : Steps) {
     Env.Host().Queue(S.Event);
     InMain([this] { D.WaitFrame(); });
     EXPECT_EQ(D.ScreenMode(), S.Mode) << S.Event.VirtualKey << " " << S.Event.Alt;
@@ -188,7 +193,8 @@ TEST_F(NimbraDrawTest, F12UnwindsTheMainLoopAndTheIdleStepSwallowsIt) {
     ++Entries;
     for (;;) {
       D.WaitFrame();
-      if (++Frames == 3) Env.Host().Queue(Key(VK::F12));
+      if (++Frames == 3)
+        Env.Host().Queue(Key(VK::F12));
     }
   };
   D.Idle();
@@ -232,7 +238,7 @@ TEST_F(NimbraDrawTest, ExceptionHandlerShowsTheBoxInAWindowAndTerminates) {
   D.ApplicationTitle = "My Game";
   struct {
     std::function<void()> Throw;
-    const char* Text; // nullptr: no box, no end
+    const char *Text; // nullptr: no box, no end
   } Cases[] = {
       {[] { throw Exception("Event script referenced a monster that does not exist."); },
        "Event script referenced a monster that does not exist."},
@@ -241,7 +247,7 @@ TEST_F(NimbraDrawTest, ExceptionHandlerShowsTheBoxInAWindowAndTerminates) {
       {[] { throw EAbort(); }, nullptr},
       {[] { throw ENimbraDrawAbort(); }, nullptr},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     TNimbraDraw Each;
     Each.SetScreenMode(smFullScreen);
     Each.Start();
@@ -276,7 +282,8 @@ TEST_F(NimbraDrawTest, TheMessageLoopEndsThroughTheErrorBoxOrTheCloseBox) {
   StartWindowed();
   int Entries = 0;
   D.OnMain = [&] {
-    if (++Entries == 3) throw Exception("broken");
+    if (++Entries == 3)
+      throw Exception("broken");
     throw ENimbraDrawReset();
   };
   D.Run();
@@ -288,7 +295,8 @@ TEST_F(NimbraDrawTest, TheMessageLoopEndsThroughTheErrorBoxOrTheCloseBox) {
   Second.Start();
   Env.Host().FrameLimit = Env.Host().Frames + 10;
   Second.OnMain = [&] {
-    for (;;) Second.WaitFrame();
+    for (;;)
+      Second.WaitFrame();
   };
   Second.Run();
   EXPECT_TRUE(Second.Terminated());

@@ -12,7 +12,7 @@ namespace {
 using test::HeadlessPlatformTest;
 
 TEST_F(HeadlessPlatformTest, TimersFireFromTheVirtualClockInOrder) {
-  HeadlessClock& C = Env.Clock();
+  HeadlessClock &C = Env.Clock();
   std::vector<std::pair<uint64_t, char>> Log;
   int A = Env.Timers().StartPeriodic(10, [&] { Log.push_back({C.NowMs(), 'a'}); });
   int B = Env.Timers().StartWindowTimer(25, [&] { Log.push_back({C.NowMs(), 'b'}); });
@@ -46,7 +46,7 @@ TEST_F(HeadlessPlatformTest, ATimerMayStopItselfAndStartOthers) {
 }
 
 TEST_F(HeadlessPlatformTest, KeyPressReleasedBeforeAnyoneAskedIsSeenOnce) {
-  HeadlessKeys& K = Env.Keys();
+  HeadlessKeys &K = Env.Keys();
   K.Press(VK::Return);
   K.Release(VK::Return);
   EXPECT_TRUE(K.IsKeyDown(VK::Return));
@@ -63,8 +63,8 @@ TEST_F(HeadlessPlatformTest, KeyPressReleasedBeforeAnyoneAskedIsSeenOnce) {
 TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
   std::vector<ScriptEvent> E;
   std::string Err;
-  ASSERT_TRUE(ParseInputScript("# start\n0 Enter down\n\n3 Num7 tap\r\n5 close\n6 Enter up\n9 MouseLeft down\n",
-                               E, Err))
+  ASSERT_TRUE(ParseInputScript(
+      "# start\n0 Enter down\n\n3 Num7 tap\r\n5 close\n6 Enter up\n9 MouseLeft down\n", E, Err))
       << Err;
   ASSERT_EQ(E.size(), 6u);
   EXPECT_EQ(E[0].Key, VK::Return);
@@ -75,9 +75,9 @@ TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
   EXPECT_FALSE(E[2].Down);
   EXPECT_EQ(E[3].Key, ScriptCloseKey);
   EXPECT_EQ(E[5].Key, VK::LButton);
-  const char* Bad[] = {"x Enter down", "1 Enter", "1 Foo down", "1 Enter press", "1 Enter down extra",
-                       "-1 Enter down", "1 close now"};
-  for (const char* B : Bad) {
+  const char *Bad[] = {"x Enter down",       "1 Enter",       "1 Foo down", "1 Enter press",
+                       "1 Enter down extra", "-1 Enter down", "1 close now"};
+  for (const char *B : Bad) {
     std::vector<ScriptEvent> Out;
     std::string Why;
     EXPECT_FALSE(ParseInputScript(std::string("0 Up down\n") + B + "\n", Out, Why)) << B;
@@ -87,22 +87,45 @@ TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
 
 TEST(InputScriptTest, KeyNamesOfTheContract) {
   struct {
-    const char* Name;
+    const char *Name;
     int Code;
-  } Cases[] = {{"Down", VK::Down},   {"Left", VK::Left},     {"Right", VK::Right},   {"Up", VK::Up},
-               {"Space", VK::Space}, {"Escape", VK::Escape}, {"X", 'X'},             {"C", 'C'},
-               {"Shift", VK::Shift}, {"Ctrl", VK::Control},  {"Alt", VK::Menu},      {"F4", VK::F4},
-               {"F5", VK::F5},       {"F8", VK::F8},         {"F9", VK::F9},         {"F10", VK::F10},
-               {"F12", VK::F12},     {"0", '0'},             {"9", '9'},             {"Num0", VK::Numpad0},
-               {"Add", VK::Add},     {"Subtract", VK::Subtract}, {"Multiply", VK::Multiply},
-               {"Divide", VK::Divide}, {"Decimal", VK::Decimal}, {"MouseRight", VK::RButton},
-               {"enter", 0},         {"Num10", 0},           {"F1", 0}};
-  for (const auto& C : Cases) EXPECT_EQ(ScriptKeyCode(C.Name), C.Code) << C.Name;
+  } Cases[] = {{"Down", VK::Down},
+               {"Left", VK::Left},
+               {"Right", VK::Right},
+               {"Up", VK::Up},
+               {"Space", VK::Space},
+               {"Escape", VK::Escape},
+               {"X", 'X'},
+               {"C", 'C'},
+               {"Shift", VK::Shift},
+               {"Ctrl", VK::Control},
+               {"Alt", VK::Menu},
+               {"F4", VK::F4},
+               {"F5", VK::F5},
+               {"F8", VK::F8},
+               {"F9", VK::F9},
+               {"F10", VK::F10},
+               {"F12", VK::F12},
+               {"0", '0'},
+               {"9", '9'},
+               {"Num0", VK::Numpad0},
+               {"Add", VK::Add},
+               {"Subtract", VK::Subtract},
+               {"Multiply", VK::Multiply},
+               {"Divide", VK::Divide},
+               {"Decimal", VK::Decimal},
+               {"MouseRight", VK::RButton},
+               {"enter", 0},
+               {"Num10", 0},
+               {"F1", 0}};
+  for (const auto &C : Cases)
+    EXPECT_EQ(ScriptKeyCode(C.Name), C.Code) << C.Name;
 }
 
 TEST_F(HeadlessPlatformTest, ScriptArrivesAtFrameBoundariesWithKeyMessages) {
-  HeadlessHost& H = Env.Host();
-  H.SetScript({{0, VK::Menu, true}, {0, VK::Return, true}, {2, VK::Return, false}, {3, ScriptCloseKey, true}});
+  HeadlessHost &H = Env.Host();
+  H.SetScript(
+      {{0, VK::Menu, true}, {0, VK::Return, true}, {2, VK::Return, false}, {3, ScriptCloseKey, true}});
   ASSERT_TRUE(H.Open());
   HostEvent E;
   ASSERT_TRUE(H.PollEvent(E));
@@ -124,7 +147,7 @@ TEST_F(HeadlessPlatformTest, ScriptArrivesAtFrameBoundariesWithKeyMessages) {
 }
 
 TEST_F(HeadlessPlatformTest, FrameLimitPostsOneCloseRequestAndWaitEventMovesTheClock) {
-  HeadlessHost& H = Env.Host();
+  HeadlessHost &H = Env.Host();
   H.FrameLimit = 2;
   std::vector<uint64_t> Seen;
   H.OnFrame = [&](uint64_t F) { Seen.push_back(F); };
@@ -145,7 +168,7 @@ TEST_F(HeadlessPlatformTest, FrameLimitPostsOneCloseRequestAndWaitEventMovesTheC
 }
 
 TEST_F(HeadlessPlatformTest, PresentKeepsTheLastPictureAndMessageBoxesAreRecorded) {
-  HeadlessHost& H = Env.Host();
+  HeadlessHost &H = Env.Host();
   std::vector<uint16_t> Pix(4 * 3, 0);
   Pix[4 * 2 + 1] = 0xF800;
   H.Present(Pix.data(), 2, 3, 4, HostRect{0, 0, 640, 480});

@@ -11,7 +11,9 @@ namespace {
 
 using test::HeadlessPlatformTest;
 
-Files& F() { return *Platform::Current().files; }
+Files &F() {
+  return *Platform::Current().files;
+}
 
 TEST_F(HeadlessPlatformTest, ResolvesBackslashesAndLetterCase) {
   std::string Real = Env.WriteGameFile("CharSet/Hero.png", "x");
@@ -19,11 +21,11 @@ TEST_F(HeadlessPlatformTest, ResolvesBackslashesAndLetterCase) {
     std::string Asked;
     bool Found;
   } Cases[] = {
-      {"CharSet/Hero.png", true},   {"CharSet\\Hero.png", true}, {"charset/HERO.PNG", true},
-      {"CHARSET\\hero.Png", true},  {"CharSet/Hero.bmp", false}, {"CharSet/Hero.png/x", false},
+      {"CharSet/Hero.png", true},    {"CharSet\\Hero.png", true}, {"charset/HERO.PNG", true},
+      {"CHARSET\\hero.Png", true},   {"CharSet/Hero.bmp", false}, {"CharSet/Hero.png/x", false},
       {"CharSet//./Hero.png", true}, {"Hero.png", false},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     auto R = F().Resolve(Env.GameDir() + C.Asked);
     EXPECT_EQ(R.has_value(), C.Found) << C.Asked;
     if (C.Found && R) {
@@ -82,7 +84,7 @@ TEST_F(HeadlessPlatformTest, WriteAtomicReplacesTheMatchingFileAndLeavesNoTempor
   ASSERT_TRUE(F().WriteAtomic(Env.GameDir() + "Save02.vsd", {}));
   EXPECT_EQ(Env.ReadFile(Env.GameDir() + "Save02.vsd"), "");
   int Count = 0;
-  for (const auto& E : std::filesystem::directory_iterator(Env.GameDir())) {
+  for (const auto &E : std::filesystem::directory_iterator(Env.GameDir())) {
     (void)E;
     ++Count;
   }
@@ -107,7 +109,7 @@ TEST_F(HeadlessPlatformTest, ReadOnlyMeansNoWriteBitForAnyone) {
     mode_t Mode;
     bool ReadOnly;
   } Cases[] = {{0755, false}, {0555, true}, {0444, true}, {0575, false}, {0557, false}, {0200, false}};
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     ASSERT_EQ(::chmod(P.c_str(), C.Mode), 0);
     EXPECT_EQ(F().IsReadOnly(P), C.ReadOnly) << std::oct << C.Mode;
   }

@@ -13,7 +13,7 @@ using test::HeadlessPlatformTest;
 using test::ScopedHeadlessPlatform;
 
 TEST_F(HeadlessPlatformTest, SettingsRoundTripAnyValueAndSurviveANewReader) {
-  Settings& S = *Platform::Current().settings;
+  Settings &S = *Platform::Current().settings;
   EXPECT_FALSE(S.Get("RuntimePackagePath").has_value());
   const std::string Odd = "C:\\Pkg\\a=b\nline2\r\\n";
   S.Set("RuntimePackagePath", Odd);
@@ -30,14 +30,14 @@ TEST_F(HeadlessPlatformTest, SettingsRoundTripAnyValueAndSurviveANewReader) {
 
 TEST_F(HeadlessPlatformTest, SettingsIgnoreMalformedLines) {
   Env.WriteFile(Env.HomeDir() + "/.config/Quorvane/FBWKIT.conf", "garbage\n=x\nKey=Value=2\n\n");
-  Settings& S = *Platform::Current().settings;
+  Settings &S = *Platform::Current().settings;
   EXPECT_EQ(S.Get("Key").value_or("?"), "Value=2");
   EXPECT_EQ(S.Get("").value_or("?"), "x");
   EXPECT_FALSE(S.Get("garbage").has_value());
 }
 
 TEST_F(HeadlessPlatformTest, FoldersFollowUserDirsThenTheUsualNames) {
-  Folders& D = *Platform::Current().folders;
+  Folders &D = *Platform::Current().folders;
   EXPECT_EQ(D.Home(), Env.HomeDir());
   EXPECT_EQ(D.Documents(), Env.HomeDir() + "/Documents");
   EXPECT_EQ(D.Desktop(), Env.HomeDir() + "/Desktop");

@@ -20,22 +20,24 @@ struct Result {
 class HarnessTest : public test::HeadlessPlatformTest {
 protected:
   void SetUp() override { Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\n"); }
-  Result Run(const std::string& Args) {
+  Result Run(const std::string &Args) {
     std::string ErrFile = Env.Root() + "/stderr.txt";
     std::string Cmd = std::string(FBW_BINARY_DIR) + "/programs/fbw-headless " + Args + " 2>" + ErrFile;
     Result R;
-    FILE* P = ::popen(Cmd.c_str(), "r");
-    if (!P) return R;
+    FILE *P = ::popen(Cmd.c_str(), "r");
+    if (!P)
+      return R;
     char Buf[4096];
     size_t N;
-    while ((N = std::fread(Buf, 1, sizeof Buf, P)) > 0) R.Out.append(Buf, N);
+    while ((N = std::fread(Buf, 1, sizeof Buf, P)) > 0)
+      R.Out.append(Buf, N);
     int W = ::pclose(P);
     R.Status = WIFEXITED(W) ? WEXITSTATUS(W) : -1;
     R.Err = Env.ReadFile(ErrFile);
     return R;
   }
   std::string Game() { return "--game " + Env.GameDir() + " --home " + Env.HomeDir(); }
-  static int Lines(const std::string& S) { return static_cast<int>(std::count(S.begin(), S.end(), '\n')); }
+  static int Lines(const std::string &S) { return static_cast<int>(std::count(S.begin(), S.end(), '\n')); }
 };
 
 TEST_F(HarnessTest, RunsTheGivenFramesAndEndsNormally) {
@@ -49,7 +51,8 @@ TEST_F(HarnessTest, WithoutThePackageOnlyTheBoxIsPrintedAndTheStatusIs0) {
   Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nGameTitle=x\n");
   Result R = Run(Game() + " --frames 600 --digest");
   EXPECT_EQ(R.Status, 0);
-  EXPECT_EQ(R.Err, "MESSAGEBOX Fablewright: The Fablewright Runtime Package is not present or not registered.\n");
+  EXPECT_EQ(R.Err,
+            "MESSAGEBOX Fablewright: The Fablewright Runtime Package is not present or not registered.\n");
   EXPECT_EQ(R.Out, ""); // no frame ever ran
 }
 
@@ -100,7 +103,7 @@ TEST_F(HarnessTest, BadCommandLinesFailWithStatus2) {
                {Game() + " --input /nonexistent/input.txt"},
                {"--game /nonexistent/folder --frames 1"},
                {Game() + " --audio-out /nonexistent/dir/a.wav --frames 1"}};
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     Result R = Run(C.Args);
     EXPECT_EQ(R.Status, 2) << C.Args;
     EXPECT_NE(R.Err.find("usage:"), std::string::npos) << C.Args;

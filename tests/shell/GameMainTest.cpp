@@ -20,7 +20,7 @@ namespace {
 struct SceneRecord {
   int Resets = 0, Updates = 0, Draws = 0;
   std::vector<uint64_t> UpdateFrames, DrawFrames;
-  std::function<void(SceneRecord&)> OnUpdate;
+  std::function<void(SceneRecord &)> OnUpdate;
   bool ForceDraw = false;
   bool Freed = false;
 };
@@ -29,7 +29,7 @@ struct SceneRecord {
 uint64_t CurrentFrame = 0;
 
 struct LogScene {
-  LogScene(SceneRecord& R, std::vector<std::string>& L, std::string N) : Rec(R), Log(L), Name(std::move(N)) {}
+  LogScene(SceneRecord &R, std::vector<std::string> &L, std::string N) : Rec(R), Log(L), Name(std::move(N)) {}
   ~LogScene() {
     Rec.Freed = true;
     Log.push_back(Name);
@@ -38,15 +38,16 @@ struct LogScene {
   void Update() {
     ++Rec.Updates;
     Rec.UpdateFrames.push_back(CurrentFrame);
-    if (Rec.OnUpdate) Rec.OnUpdate(Rec);
+    if (Rec.OnUpdate)
+      Rec.OnUpdate(Rec);
     ForceDraw = Rec.ForceDraw;
   }
   void Draw() {
     ++Rec.Draws;
     Rec.DrawFrames.push_back(CurrentFrame);
   }
-  SceneRecord& Rec;
-  std::vector<std::string>& Log;
+  SceneRecord &Rec;
+  std::vector<std::string> &Log;
   std::string Name;
   bool ForceDraw = false;
 };
@@ -61,12 +62,12 @@ protected:
     CurrentFrame = 0;
   }
   void Words(std::vector<std::string> W) { Env.Services().args = std::move(W); }
-  SceneRecord& Put(TSceneNumber N) {
+  SceneRecord &Put(TSceneNumber N) {
     GameScenes[N] = MakeSceneSlot(std::make_unique<LogScene>(Records[N], Log, "scene" + std::to_string(N)));
     return Records[N];
   }
   // Runs the program with the given scenes for at most Frames frames.
-  int RunForm(TFormVekGameMain& Form, uint64_t Frames, const std::function<void()>& Scenes) {
+  int RunForm(TFormVekGameMain &Form, uint64_t Frames, const std::function<void()> &Scenes) {
     Env.Host().FrameLimit = Frames;
     Form.FormCreate();
     Form.FormShow();
@@ -94,7 +95,7 @@ TEST_F(GameMainTest, CommandLineWords) {
       {{"x", "x", "Window"}, false, false, true, true, smWindow},
       {{"", "", "Window", "1", "2"}, false, false, true, true, smWindow},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     Words(C.Words);
     TFormVekGameMain Form;
     Form.FormCreate();
@@ -129,7 +130,7 @@ TEST_F(GameMainTest, ReadOnlyByPermissionBitsAndAMissingProgramFileCountsAsReadO
     mode_t Mode;
     bool ReadOnly;
   } Cases[] = {{0755, false}, {0555, true}, {0444, true}, {0700, false}};
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     ASSERT_EQ(::chmod((Env.GameDir() + "FBW_RT").c_str(), C.Mode), 0);
     TFormVekGameMain Form;
     Form.FormCreate();
@@ -151,7 +152,7 @@ TEST_F(GameMainTest, TitleComesFromTheIniNamedLikeTheProgram) {
       {"Play.bin", "Play.ini", "[FBW_RT]\nGameTitle=Linked\n", "Linked"},
       {"Play.bin", "FBW_RT.ini", "[FBW_RT]\nGameTitle=Other\n", "Untitled"},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     std::filesystem::remove(Env.GameDir() + "FBW_RT.ini");
     std::filesystem::remove(Env.GameDir() + "Play.ini");
     Env.WriteGameFile(C.IniName, C.Ini);
@@ -167,7 +168,8 @@ TEST_F(GameMainTest, MissingPackageShowsOnlyTheBoxAndEndsWithStatus0) {
   EXPECT_EQ(ProgramEntry(), 0);
   ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u);
   EXPECT_EQ(Env.Host().MessageBoxes[0].Caption, "Fablewright");
-  EXPECT_EQ(Env.Host().MessageBoxes[0].Text, "The Fablewright Runtime Package is not present or not registered.");
+  EXPECT_EQ(Env.Host().MessageBoxes[0].Text,
+            "The Fablewright Runtime Package is not present or not registered.");
   EXPECT_EQ(Env.Host().MessageBoxes[0].Icon, MessageIcon::None);
   EXPECT_FALSE(Env.Host().Opened);
   EXPECT_EQ(Env.Host().Presents, 0u);
@@ -185,10 +187,12 @@ TEST_F(GameMainTest, APackageFolderOrTheFlagLetsTheProgramStart) {
       {"", true, ""},
       {"[FBW_RT]\nFullPackageFlag=0\n", false, "/somewhere/pkg"},
   };
-  for (const auto& C : Cases) {
+  for (const auto &C : Cases) {
     Env.WriteGameFile("FBW_RT.ini", C.Ini);
-    if (C.Qpk) std::filesystem::create_directories(Env.GameDir() + "QPK");
-    if (!C.Setting.empty()) Platform::Current().settings->Set(PackagePathKey, C.Setting);
+    if (C.Qpk)
+      std::filesystem::create_directories(Env.GameDir() + "QPK");
+    if (!C.Setting.empty())
+      Platform::Current().settings->Set(PackagePathKey, C.Setting);
     uint64_t Frames = Env.Host().Frames;
     Env.Host().FrameLimit = Frames + 30;
     EXPECT_EQ(ProgramEntry(), 0) << C.Ini;
@@ -202,9 +206,11 @@ TEST_F(GameMainTest, APackageFolderOrTheFlagLetsTheProgramStart) {
 TEST_F(GameMainTest, ResetBlacksTheScreenResetsEverySceneButDebugThenOpensTheTitle) {
   TFormVekGameMain Form;
   RunForm(Form, 40, [&] {
-    for (TSceneNumber N = 0; N < SceneCount; ++N) Put(N);
+    for (TSceneNumber N = 0; N < SceneCount; ++N)
+      Put(N);
   });
-  for (TSceneNumber N = 0; N < SceneCount; ++N) EXPECT_EQ(Records[N].Resets, N == SceneDebug ? 0 : 1) << int(N);
+  for (TSceneNumber N = 0; N < SceneCount; ++N)
+    EXPECT_EQ(Records[N].Resets, N == SceneDebug ? 0 : 1) << int(N);
   // 20 frames of black, then the title runs, one step a frame; the close
   // request after frame 40 is seen in the next frame's wait.
   ASSERT_FALSE(Records[SceneTitle].UpdateFrames.empty());
@@ -215,20 +221,22 @@ TEST_F(GameMainTest, ResetBlacksTheScreenResetsEverySceneButDebugThenOpensTheTit
   EXPECT_EQ(Env.Host().Frames, 40u);
   EXPECT_EQ(CurrentFrameCount(), 21);
   std::vector<std::string> Order;
-  for (TSceneNumber N = 0; N < SceneCount; ++N) Order.push_back("scene" + std::to_string(N));
+  for (TSceneNumber N = 0; N < SceneCount; ++N)
+    Order.push_back("scene" + std::to_string(N));
   EXPECT_EQ(Log, Order); // freed map to debug
 }
 
 TEST_F(GameMainTest, HoldingF12KeepsTheResetBlackUntilReleasedThen20MoreFrames) {
   Env.Host().SetScript({{30, VK::F12, true}, {50, VK::F12, false}});
   TFormVekGameMain Form;
-  SceneRecord* Title = &Records[SceneTitle];
+  SceneRecord *Title = &Records[SceneTitle];
   RunForm(Form, 100, [&] { Put(SceneTitle); });
   EXPECT_EQ(Title->Resets, 2);
   // The title ran up to the press, then not while F12 was held and for 20 frames after.
   std::vector<uint64_t> Gap;
   for (size_t I = 1; I < Title->UpdateFrames.size(); ++I)
-    if (Title->UpdateFrames[I] != Title->UpdateFrames[I - 1] + 1) Gap = {Title->UpdateFrames[I - 1], Title->UpdateFrames[I]};
+    if (Title->UpdateFrames[I] != Title->UpdateFrames[I - 1] + 1)
+      Gap = {Title->UpdateFrames[I - 1], Title->UpdateFrames[I]};
   ASSERT_EQ(Gap.size(), 2u);
   EXPECT_EQ(Gap[0], 30u);
   EXPECT_EQ(Gap[1], 70u);
@@ -243,14 +251,14 @@ TEST_F(GameMainTest, ASceneChangeSkipsDrawingAndWaitingForThatFrame) {
   RunForm(Form, 30, [&] {
     Put(SceneTitle);
     Put(1);
-    Title->OnUpdate = [&](SceneRecord& S) {
+    Title->OnUpdate = [&](SceneRecord &S) {
       if (S.Updates == 3) {
         CurrentSceneNumber() = 1;
         PresentsAtChange = Env.Host().Presents;
         FramesAtChange = Env.Host().Frames;
       }
     };
-    Menu->OnUpdate = [&](SceneRecord& S) {
+    Menu->OnUpdate = [&](SceneRecord &S) {
       if (S.Updates == 1) {
         EXPECT_EQ(Env.Host().Presents, PresentsAtChange); // no present in between
         EXPECT_EQ(Env.Host().Frames, FramesAtChange);     // and no wait
@@ -269,13 +277,16 @@ TEST_F(GameMainTest, UnderLagOnlyTheMapIsDrawnAndOnlyWhenItAsks) {
   RunForm(Form, 80, [&] {
     Put(SceneTitle);
     Put(SceneMap);
-    Title->OnUpdate = [&](SceneRecord& S) {
-      if (S.Updates == 2) Env.Clock().SleepMs(250); // 15 frames behind
-      if (S.Updates == 20) CurrentSceneNumber() = SceneMap;
+    Title->OnUpdate = [&](SceneRecord &S) {
+      if (S.Updates == 2)
+        Env.Clock().SleepMs(250); // 15 frames behind
+      if (S.Updates == 20)
+        CurrentSceneNumber() = SceneMap;
     };
-    Map->OnUpdate = [&](SceneRecord& S) {
+    Map->OnUpdate = [&](SceneRecord &S) {
       S.ForceDraw = S.Updates % 2 == 0;
-      if (S.Updates == 2) Env.Clock().SleepMs(300); // 17 frames behind, working off one a frame
+      if (S.Updates == 2)
+        Env.Clock().SleepMs(300); // 17 frames behind, working off one a frame
     };
   });
   // The title skipped its drawing while the lag was 10 frames or more.
@@ -283,17 +294,18 @@ TEST_F(GameMainTest, UnderLagOnlyTheMapIsDrawnAndOnlyWhenItAsks) {
   EXPECT_GT(Title->Draws, 5);
   // The map was drawn under lag only in the frames it asked for.
   int Lagging = 0;
-  for (int U = 2; U < 8; ++U) Lagging += std::count(Map->DrawFrames.begin(), Map->DrawFrames.end(), Map->UpdateFrames[U]) ? 1 : 0;
+  for (int U = 2; U < 8; ++U)
+    Lagging += std::count(Map->DrawFrames.begin(), Map->DrawFrames.end(), Map->UpdateFrames[U]) ? 1 : 0;
   EXPECT_EQ(Lagging, 3);
 }
 
 TEST_F(GameMainTest, ASceneNumberWithoutASceneRunsEmptyFrames) {
   TFormVekGameMain Form;
-  SceneRecord* Title = &Records[SceneTitle];
+  SceneRecord *Title = &Records[SceneTitle];
   uint64_t PresentsBefore = 0;
   RunForm(Form, 60, [&] {
     Put(SceneTitle);
-    Title->OnUpdate = [&](SceneRecord& S) {
+    Title->OnUpdate = [&](SceneRecord &S) {
       if (S.Updates == 5) {
         CurrentSceneNumber() = 9;
         PresentsBefore = Env.Host().Presents;
@@ -310,9 +322,12 @@ TEST_F(GameMainTest, ASceneNumberWithoutASceneRunsEmptyFrames) {
 
 TEST_F(GameMainTest, CloseClearsTheScreenTwiceThenEndsNormally) {
   TFormVekGameMain Form;
-  EXPECT_EQ(RunForm(Form, 25, [&] {
-              Put(SceneTitle).OnUpdate = [](SceneRecord&) { GameDisplay->Board().ScanLine(5)[7] = 0xFFFF; };
-            }),
+  EXPECT_EQ(RunForm(Form, 25,
+                    [&] {
+                      Put(SceneTitle).OnUpdate = [](SceneRecord &) {
+                        GameDisplay->Board().ScanLine(5)[7] = 0xFFFF;
+                      };
+                    }),
             0);
   EXPECT_TRUE(GameDisplay->Terminated());
   EXPECT_FALSE(GameDisplay->EndedByError());
@@ -327,11 +342,13 @@ TEST_F(GameMainTest, CloseClearsTheScreenTwiceThenEndsNormally) {
 TEST_F(GameMainTest, AFailureInASceneEndsThroughTheErrorBoxInAWindow) {
   Words({});
   TFormVekGameMain Form;
-  EXPECT_EQ(RunForm(Form, 100, [&] {
-              Put(SceneTitle).OnUpdate = [](SceneRecord& S) {
-                if (S.Updates == 4) throw Exception("Event call stack overflow.");
-              };
-            }),
+  EXPECT_EQ(RunForm(Form, 100,
+                    [&] {
+                      Put(SceneTitle).OnUpdate = [](SceneRecord &S) {
+                        if (S.Updates == 4)
+                          throw Exception("Event call stack overflow.");
+                      };
+                    }),
             1);
   ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u);
   EXPECT_EQ(Env.Host().MessageBoxes[0].Caption, "Test Game");
@@ -343,12 +360,14 @@ TEST_F(GameMainTest, AFailureInASceneEndsThroughTheErrorBoxInAWindow) {
 
 TEST_F(GameMainTest, ASilentFailureAndTheResetReturnToTheTitle) {
   TFormVekGameMain Form;
-  SceneRecord* Title = &Records[SceneTitle];
+  SceneRecord *Title = &Records[SceneTitle];
   RunForm(Form, 120, [&] {
     Put(SceneTitle);
-    Title->OnUpdate = [](SceneRecord& S) {
-      if (S.Updates == 3) throw EAbort();
-      if (S.Updates == 6) GameDisplay->Reset();
+    Title->OnUpdate = [](SceneRecord &S) {
+      if (S.Updates == 3)
+        throw EAbort();
+      if (S.Updates == 6)
+        GameDisplay->Reset();
     };
   });
   EXPECT_EQ(Title->Resets, 3);
@@ -359,13 +378,15 @@ TEST_F(GameMainTest, ASilentFailureAndTheResetReturnToTheTitle) {
 TEST_F(GameMainTest, ABattleTestEndsTheProgramWhenTheBattleSceneIsLeft) {
   Words({"BattleTest", "x", "Window", "1", "0", "0", "0"});
   TFormVekGameMain Form;
-  SceneRecord* Battle = &Records[SceneBattle];
-  EXPECT_EQ(RunForm(Form, 1000, [&] {
-              Put(SceneBattle);
-              Battle->OnUpdate = [](SceneRecord& S) {
-                if (S.Updates == 10) CurrentSceneNumber() = SceneMap;
-              };
-            }),
+  SceneRecord *Battle = &Records[SceneBattle];
+  EXPECT_EQ(RunForm(Form, 1000,
+                    [&] {
+                      Put(SceneBattle);
+                      Battle->OnUpdate = [](SceneRecord &S) {
+                        if (S.Updates == 10)
+                          CurrentSceneNumber() = SceneMap;
+                      };
+                    }),
             0);
   EXPECT_EQ(Battle->Updates, 10);
   EXPECT_TRUE(GameDisplay->Terminated());
@@ -378,6 +399,36 @@ TEST_F(GameMainTest, TheRandomGeneratorIsSeededFromThePlatform) {
   Form.FormCreate();
   Form.FormShow();
   EXPECT_EQ(RandSeed, 12345u);
+}
+
+} // namespace
+} // namespace fbw
+
+namespace fbw {
+namespace {
+
+struct FlagScene {
+  void Reset() {}
+  void Update() {}
+  void Draw() {}
+  bool ForceDraw = true;
+};
+struct QueryScene {
+  void Reset() {}
+  void Update() {}
+  void Draw() {}
+  bool ForceDraw() const { return true; }
+};
+struct PlainScene {
+  void Reset() {}
+  void Update() {}
+  void Draw() {}
+};
+
+TEST(SceneSlotTest, ForceDrawFromAFlagAQueryOrNeither) {
+  EXPECT_TRUE(MakeSceneSlot(std::make_unique<FlagScene>())->ForceDraw());
+  EXPECT_TRUE(MakeSceneSlot(std::make_unique<QueryScene>())->ForceDraw());
+  EXPECT_FALSE(MakeSceneSlot(std::make_unique<PlainScene>())->ForceDraw());
 }
 
 } // namespace

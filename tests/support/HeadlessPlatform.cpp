@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 ScopedHeadlessPlatform::ScopedHeadlessPlatform() {
   std::string Templ = (fs::temp_directory_path() / "fbw-test-XXXXXX").string();
-  if (!::mkdtemp(Templ.data())) throw std::runtime_error("cannot make a temporary folder");
+  if (!::mkdtemp(Templ.data()))
+    throw std::runtime_error("cannot make a temporary folder");
   RootDir = Templ;
   HomeDirPath = RootDir + "/home";
   GameDirPath = RootDir + "/game/";
@@ -40,34 +41,36 @@ ScopedHeadlessPlatform::~ScopedHeadlessPlatform() {
   Run.Services.reset();
   std::error_code Ec;
   // Read-only files inside (a test of the read-only program file) must not stop the clean-up.
-  for (auto It = fs::recursive_directory_iterator(RootDir, Ec); !Ec && It != fs::recursive_directory_iterator();
-       It.increment(Ec))
+  for (auto It = fs::recursive_directory_iterator(RootDir, Ec);
+       !Ec && It != fs::recursive_directory_iterator(); It.increment(Ec))
     fs::permissions(It->path(), fs::perms::owner_all, fs::perm_options::add, Ec);
   fs::remove_all(RootDir, Ec);
 }
 
-std::string ScopedHeadlessPlatform::WriteGameFile(const std::string& RelativePath, const std::string& Bytes) {
+std::string ScopedHeadlessPlatform::WriteGameFile(const std::string &RelativePath, const std::string &Bytes) {
   std::string P = GameDirPath + RelativePath;
   WriteFile(P, Bytes);
   return P;
 }
 
-void ScopedHeadlessPlatform::WriteFile(const std::string& Path, const std::string& Bytes) {
+void ScopedHeadlessPlatform::WriteFile(const std::string &Path, const std::string &Bytes) {
   fs::path P(Path);
-  if (P.has_parent_path()) fs::create_directories(P.parent_path());
+  if (P.has_parent_path())
+    fs::create_directories(P.parent_path());
   std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
   Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  if (!Out) throw std::runtime_error("cannot write " + Path);
+  if (!Out)
+    throw std::runtime_error("cannot write " + Path);
 }
 
-std::string ScopedHeadlessPlatform::ReadFile(const std::string& Path) {
+std::string ScopedHeadlessPlatform::ReadFile(const std::string &Path) {
   std::ifstream In(Path, std::ios::binary);
   std::ostringstream S;
   S << In.rdbuf();
   return S.str();
 }
 
-bool ScopedHeadlessPlatform::Exists(const std::string& Path) {
+bool ScopedHeadlessPlatform::Exists(const std::string &Path) {
   struct stat St;
   return ::stat(Path.c_str(), &St) == 0;
 }

@@ -20,27 +20,27 @@ class ScopedHeadlessPlatform {
 public:
   ScopedHeadlessPlatform();
   ~ScopedHeadlessPlatform();
-  ScopedHeadlessPlatform(const ScopedHeadlessPlatform&) = delete;
-  ScopedHeadlessPlatform& operator=(const ScopedHeadlessPlatform&) = delete;
+  ScopedHeadlessPlatform(const ScopedHeadlessPlatform &) = delete;
+  ScopedHeadlessPlatform &operator=(const ScopedHeadlessPlatform &) = delete;
 
-  Platform& Services() { return *Run.Services; }
-  HeadlessClock& Clock() { return *Run.Clock; }
-  HeadlessTimers& Timers() { return *Run.Timers; }
-  HeadlessHost& Host() { return *Run.Host; }
-  HeadlessKeys& Keys() { return *Run.Keys; }
+  Platform &Services() { return *Run.Services; }
+  HeadlessClock &Clock() { return *Run.Clock; }
+  HeadlessTimers &Timers() { return *Run.Timers; }
+  HeadlessHost &Host() { return *Run.Host; }
+  HeadlessKeys &Keys() { return *Run.Keys; }
 
   // Absolute folders; GameDir ends with '/', as GameFolder does.
-  const std::string& Root() const { return RootDir; }
-  const std::string& GameDir() const { return GameDirPath; }
-  const std::string& HomeDir() const { return HomeDirPath; }
+  const std::string &Root() const { return RootDir; }
+  const std::string &GameDir() const { return GameDirPath; }
+  const std::string &HomeDir() const { return HomeDirPath; }
 
   // Writes a file under the game folder (folders made as needed); returns its path.
-  std::string WriteGameFile(const std::string& RelativePath, const std::string& Bytes);
+  std::string WriteGameFile(const std::string &RelativePath, const std::string &Bytes);
   // Writes a file at an absolute path (folders made as needed).
-  static void WriteFile(const std::string& Path, const std::string& Bytes);
+  static void WriteFile(const std::string &Path, const std::string &Bytes);
   // The whole file, or "" when it cannot be read.
-  static std::string ReadFile(const std::string& Path);
-  static bool Exists(const std::string& Path);
+  static std::string ReadFile(const std::string &Path);
+  static bool Exists(const std::string &Path);
 
 private:
   std::string RootDir, GameDirPath, HomeDirPath, SavedGameFolder;

@@ -13,13 +13,14 @@ namespace {
 using PartyInfo = WorldTest;
 
 TEST_F(PartyInfo, MembersAreUniqueAndAtMostFour) {
-  TVekgPartyInfo& P = *VekgPartyInfo;
+  TVekgPartyInfo &P = *VekgPartyInfo;
   P.AddMember(1); // already there
   P.AddMember(3);
   EXPECT_EQ(P.GetMemberCount(), 3);
   DbHeroes->SetCount(6);
   VekgPlayer->Reset();
-  for (const char* Name : {"FaceD", "FaceE", "FaceF"}) WriteFaceFile(Name);
+  for (const char *Name : {"FaceD", "FaceE", "FaceF"})
+    WriteFaceFile(Name);
   for (int32_t Id = 4; Id <= 6; ++Id) {
     DbHeroes->GetById(Id)->FaceName = Id == 4 ? "FaceD" : Id == 5 ? "FaceE" : "FaceF";
     P.AddMember(Id);
@@ -31,7 +32,7 @@ TEST_F(PartyInfo, MembersAreUniqueAndAtMostFour) {
 }
 
 TEST_F(PartyInfo, RemovingAMemberMovesTheLaterOnesAndTheirFacesUp) {
-  TVekgPartyInfo& P = *VekgPartyInfo;
+  TVekgPartyInfo &P = *VekgPartyInfo;
   P.AddMember(3);
   P.RemoveMember(1);
   ASSERT_EQ(P.GetMemberCount(), 2);
@@ -55,7 +56,7 @@ TEST_F(PartyInfo, FaceIndexPicksTheCellByColumnAndRow) {
 TEST_F(PartyInfo, FacesAreDrawnWholeOntoTheScreenBoard) {
   struct TBoardOnly final : TShellDisplay {
     TNimbraBoard Screen;
-    TNimbraBoard& Board() override { return Screen; }
+    TNimbraBoard &Board() override { return Screen; }
     int32_t GetLag() override { return 0; }
     int32_t MaxLag() override { return 20; }
     void Present() override {}
@@ -66,7 +67,7 @@ TEST_F(PartyInfo, FacesAreDrawnWholeOntoTheScreenBoard) {
   Display.Screen.SetSize(320, 240);
   SetShellDisplay(&Display);
   VekgPartyInfo->DrawFace(1, 100, 50); // hero 2: cell 2, colour 3
-  TNimbraSheet* Face = VekgPartyInfo->GetFaceSheet(1);
+  TNimbraSheet *Face = VekgPartyInfo->GetFaceSheet(1);
   EXPECT_EQ(Display.Screen.ScanLine(50)[100], Face->Lut[3]);
   EXPECT_EQ(Display.Screen.ScanLine(97)[147], Face->Lut[3]);
   EXPECT_EQ(Display.Screen.ScanLine(98)[148], 0);
@@ -81,7 +82,7 @@ TEST_F(PartyInfo, AMissingFaceFileRaises) {
 }
 
 TEST_F(PartyInfo, InventoryStaysSortedAndCapped) {
-  TVekgPartyInfo& P = *VekgPartyInfo;
+  TVekgPartyInfo &P = *VekgPartyInfo;
   P.AddItem(5, 60);
   P.AddItem(5, 60);
   ASSERT_EQ(P.GetInventorySize(), 1);
@@ -106,7 +107,7 @@ TEST_F(PartyInfo, InventoryStaysSortedAndCapped) {
 }
 
 TEST_F(PartyInfo, UsesWearAnItemOut) {
-  TVekgPartyInfo& P = *VekgPartyInfo;
+  TVekgPartyInfo &P = *VekgPartyInfo;
   P.AddItem(4, 2); // three uses per item
   P.UseItemOnce(4);
   P.UseItemOnce(4);
@@ -129,12 +130,18 @@ TEST_F(PartyInfo, GoldStaysWithinItsRangeForEitherSign) {
     int32_t Expected;
   };
   const Case Cases[] = {
-      {0, true, 500, 500},           {999990, true, 100, 999999},  {10, false, 30, 0},
-      {0, true, -5, 0},              {999999, false, -5, 999999},  {100, true, -40, 60},
-      {100, false, -40, 140},        {5, true, INT32_MAX, 999999}, {5, false, INT32_MIN, 999999},
+      {0, true, 500, 500},
+      {999990, true, 100, 999999},
+      {10, false, 30, 0},
+      {0, true, -5, 0},
+      {999999, false, -5, 999999},
+      {100, true, -40, 60},
+      {100, false, -40, 140},
+      {5, true, INT32_MAX, 999999},
+      {5, false, INT32_MIN, 999999},
       {999999, true, INT32_MIN, 0},
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     VekgPartyInfo->Clear();
     VekgPartyInfo->GainGold(C.Start);
     if (C.Gain)
@@ -146,11 +153,12 @@ TEST_F(PartyInfo, GoldStaysWithinItsRangeForEitherSign) {
 }
 
 TEST_F(PartyInfo, TimerShowsZeroAndStopsWithFramesLeft) {
-  TVekgPartyInfo& P = *VekgPartyInfo;
+  TVekgPartyInfo &P = *VekgPartyInfo;
   P.SetTimer(0, 10);
   EXPECT_EQ(P.GetTimerFrames(0), 659);
   P.StartTimer(0, true, false);
-  for (int I = 0; I < 599; ++I) P.UpdateTimers();
+  for (int I = 0; I < 599; ++I)
+    P.UpdateTimers();
   EXPECT_TRUE(P.IsTimerRunning(0));
   EXPECT_EQ(P.GetTimer1Seconds(), 1);
   P.UpdateTimers();
@@ -173,7 +181,7 @@ TEST_F(PartyInfo, TimerFramesAreClamped) {
 }
 
 TEST_F(PartyInfo, InBattleOnlyTimersThatRunInBattleCount) {
-  TVekgPartyInfo& P = *VekgPartyInfo;
+  TVekgPartyInfo &P = *VekgPartyInfo;
   P.SetTimer(0, 5);
   P.StartTimer(0, true, false);
   P.SetTimer(1, 5);
@@ -192,12 +200,13 @@ TEST_F(PartyInfo, TurnPatterns) {
     bool Holds;
   };
   const Case Cases[] = {
-      {3, 2, 2, true},  {3, 2, 5, true},  {3, 2, 8, true},  {3, 2, 0, false}, {3, 2, 1, false},
-      {3, 2, 3, false}, {3, 2, 4, false}, {0, 4, 4, true},  {0, 4, 8, false}, {0, 4, 3, false},
+      {3, 2, 2, true},  {3, 2, 5, true},  {3, 2, 8, true}, {3, 2, 0, false}, {3, 2, 1, false},
+      {3, 2, 3, false}, {3, 2, 4, false}, {0, 4, 4, true}, {0, 4, 8, false}, {0, 4, 3, false},
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     VekgPartyInfo->ResetTurns();
-    for (int32_t I = 0; I < C.Turn; ++I) VekgPartyInfo->CountTurn();
+    for (int32_t I = 0; I < C.Turn; ++I)
+      VekgPartyInfo->CountTurn();
     EXPECT_EQ(VekgPartyInfo->IsTurnPattern(C.Every, C.First), C.Holds)
         << C.Every << "," << C.First << " at " << C.Turn;
   }
@@ -206,7 +215,7 @@ TEST_F(PartyInfo, TurnPatterns) {
 TEST_F(PartyInfo, LossPercentOfHitAndSkillPoints) {
   EXPECT_EQ(VekgPartyInfo->HpSpLossPercent(), 0);
   for (int32_t Slot = 0; Slot < 2; ++Slot) {
-    TVekgPlayerItem* Hero = VekgPartyInfo->GetMember(Slot);
+    TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot);
     Hero->Hp = Hero->GetMaxHp() / 2;
     Hero->Sp = Hero->GetMaxSp() / 2;
   }
@@ -234,7 +243,7 @@ TEST_F(PartyInfo, ItemUsabilityDependsOnTheScene) {
       {2, 1, true},  {2, 2, false}, {2, 5, true},  {2, 3, false}, // battle
       {0, 1, false}, {3, 1, false},                               // elsewhere
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     VekgSystem->SceneNumber = C.Scene;
     EXPECT_EQ(VekgPartyInfo->CanUseItem(C.Item), C.Usable) << "scene " << int(C.Scene) << " item " << C.Item;
   }
@@ -243,7 +252,7 @@ TEST_F(PartyInfo, ItemUsabilityDependsOnTheScene) {
 TEST_F(PartyInfo, DamagedCountsAreCutToTheStoredBlocks) {
   // Four members claimed, one stored; three items claimed, two stored.
   TMemoryStream S;
-  auto Field = [&](int32_t Id, const std::vector<uint8_t>& Payload) {
+  auto Field = [&](int32_t Id, const std::vector<uint8_t> &Payload) {
     WriteBerInteger(S, Id);
     WriteBerInteger(S, static_cast<int32_t>(Payload.size()));
     S.WriteBuffer(Payload.data(), static_cast<int64_t>(Payload.size()));

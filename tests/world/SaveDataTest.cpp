@@ -2,14 +2,14 @@
 // the save counters, header-only reads, atomic saves and slot naming.
 #include <gtest/gtest.h>
 
-#include "tests/world/WorldFixture.h"
+#include "data/AssetLookup.h"
+#include "data/VD_CmnEvent.h"
+#include "data/VD_MapTree.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
-#include "data/AssetLookup.h"
-#include "data/VD_CmnEvent.h"
-#include "data/VD_MapTree.h"
+#include "tests/world/WorldFixture.h"
 #include "world/VGD_CommonEvent.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
@@ -26,13 +26,22 @@ using SaveData = WorldTest;
 // would write it.
 class TLooseRecord : public TCatalogBaseItem {
 public:
-  void GetField(int32_t FieldId, TCatalogVarData& V, bool) override {
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool) override {
     switch (FieldId) {
-    case 3: V.BindInteger("A", &A, 0); break;
-    case 7: V.BindString("B", &B, false); break;
-    case 131: V.BindInteger("MapSaveCount", &MapCount, 0); break;
-    case 132: V.BindInteger("DatabaseSaveCount", &DbCount, 0); break;
-    default: break;
+    case 3:
+      V.BindInteger("A", &A, 0);
+      break;
+    case 7:
+      V.BindString("B", &B, false);
+      break;
+    case 131:
+      V.BindInteger("MapSaveCount", &MapCount, 0);
+      break;
+    case 132:
+      V.BindInteger("DatabaseSaveCount", &DbCount, 0);
+      break;
+    default:
+      break;
     }
   }
   int32_t A = 0;
@@ -91,7 +100,7 @@ TEST_F(SaveData, NewGameWithoutStartPositionRaises) {
   try {
     Root->NewGame();
     FAIL() << "no exception";
-  } catch (const Exception& E) {
+  } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "You must set a starting party position.");
   }
 }
@@ -108,7 +117,9 @@ TEST_F(SaveData, NewGamePlacesThePartyOnTheStartPosition) {
   EXPECT_EQ(VekgParty->Y, 4);
   // With the map scene's teleport installed, the new game asks it instead.
   std::vector<int32_t> Asked;
-  Root->StartTeleport = [&](int32_t MapId, int32_t X, int32_t Y, int32_t Facing) { Asked = {MapId, X, Y, Facing}; };
+  Root->StartTeleport = [&](int32_t MapId, int32_t X, int32_t Y, int32_t Facing) {
+    Asked = {MapId, X, Y, Facing};
+  };
   Root->NewGame();
   EXPECT_EQ(Asked, (std::vector<int32_t>{5, 3, 4, 0}));
   Root->MapTree = nullptr;
@@ -117,7 +128,8 @@ TEST_F(SaveData, NewGamePlacesThePartyOnTheStartPosition) {
 TEST_F(SaveData, SaveFileHasTheHeaderAndFifteenSectionsInOrder) {
   auto Sections = SplitSections(SaveBytes());
   ASSERT_EQ(Sections.size(), 15u);
-  for (size_t I = 0; I < Sections.size(); ++I) EXPECT_EQ(Sections[I].first, 100 + static_cast<int32_t>(I));
+  for (size_t I = 0; I < Sections.size(); ++I)
+    EXPECT_EQ(Sections[I].first, 100 + static_cast<int32_t>(I));
   std::vector<uint8_t> File = SaveBytes();
   std::vector<uint8_t> Head(File.begin(), File.begin() + 12);
   std::vector<uint8_t> Expected = {11, 'V', 'e', 'k', 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a'};
@@ -175,7 +187,8 @@ TEST_F(SaveData, FieldsOfSectionsBuiltLaterSurviveALoadAndASave) {
   TLooseRecord Loose;
   Loose.A = 41;
   Loose.B = "kept";
-  std::vector<uint8_t> File = TSaveFileBuilder().Section(102, Loose).Section(112, Loose).Section(113, Loose).Bytes();
+  std::vector<uint8_t> File =
+      TSaveFileBuilder().Section(102, Loose).Section(112, Loose).Section(113, Loose).Bytes();
   LoadBytes(File);
   auto Sections = SplitSections(SaveBytes());
   TMemoryStream Expected;
@@ -234,7 +247,7 @@ TEST_F(SaveData, WrongHeaderIsAReadError) {
   try {
     Root->LoadFromStream(Stream);
     FAIL() << "no exception";
-  } catch (const EReadError& E) {
+  } catch (const EReadError &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a \"shigunichi\" that does not exist.");
   }
 }
@@ -246,7 +259,8 @@ TEST_F(SaveData, NegativeSectionLengthIsAReadErrorNotAnEndlessLoop) {
 }
 
 TEST_F(SaveData, HeaderOfAnEmptyPartyHasNoLeaderAndNoFaces) {
-  while (VekgPartyInfo->GetMemberCount() > 0) VekgPartyInfo->RemoveMember(VekgPartyInfo->GetMemberId(0));
+  while (VekgPartyInfo->GetMemberCount() > 0)
+    VekgPartyInfo->RemoveMember(VekgPartyInfo->GetMemberId(0));
   auto Sections = SplitSections(SaveBytes());
   // SaveTime (id 1, 8 bytes), then the end marker: no name, level, points or faces.
   ASSERT_EQ(Sections[0].second.size(), 11u);
@@ -322,8 +336,12 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
     LoadBytes(TSaveFileBuilder().Section(104, Party).Section(111, Map.Bytes()).Section(113, Script).Bytes());
     EXPECT_EQ(!VekgScripter->IsEmpty(), C.Kept) << C.SavedCounter;
     auto Sections = SplitSections(SaveBytes());
-    std::vector<uint8_t> WithEvents = {5, 1, 9, 11, 1, 0, 0}, WithoutEvents = {5, 1, 9, 0};
-    EXPECT_EQ(Sections[11].second, C.Kept ? WithEvents : WithoutEvents) << C.SavedCounter;
+    // The map record writes its own fields after the kept ones; field 11 follows field 5 only when kept.
+    const std::vector<uint8_t>& Saved = Sections[11].second;
+    const std::vector<uint8_t> Prefix = C.Kept ? std::vector<uint8_t>{5, 1, 9, 11, 1, 0} : std::vector<uint8_t>{5, 1, 9};
+    ASSERT_GE(Saved.size(), Prefix.size() + 1);
+    EXPECT_TRUE(std::equal(Prefix.begin(), Prefix.end(), Saved.begin())) << C.SavedCounter;
+    EXPECT_NE(Saved[Prefix.size()], 11) << C.SavedCounter;
     // A new save stores the counter of the map file now loaded.
     EXPECT_EQ(VekgParty->MapSaveCount, 3);
   }
@@ -338,16 +356,19 @@ TEST_F(SaveData, HeaderOnlyReadChangesNothingButTheHeader) {
   System.SceneNumber = 3;
   // The header as the writer of another game left it.
   struct THeader : TCatalogBaseItem {
-    void GetField(int32_t FieldId, TCatalogVarData& V, bool) override {
-      if (FieldId == 11) V.BindString("LeaderName", &Name, true);
-      if (FieldId == 12) V.BindInteger("LeaderLevel", &Level, 0);
+    void GetField(int32_t FieldId, TCatalogVarData &V, bool) override {
+      if (FieldId == 11)
+        V.BindString("LeaderName", &Name, true);
+      if (FieldId == 12)
+        V.BindInteger("LeaderLevel", &Level, 0);
     }
     std::string Name = "Other";
     int32_t Level = 50;
   } Header;
   TVekgPartyInfo Party;
   Party.GainGold(999);
-  std::vector<uint8_t> File = TSaveFileBuilder().Section(101, System).Section(100, Header).Section(109, Party).Bytes();
+  std::vector<uint8_t> File =
+      TSaveFileBuilder().Section(101, System).Section(100, Header).Section(109, Party).Bytes();
   Env.WriteFile(Root->GetSlotFileName(2), std::string(File.begin(), File.end()));
   VekgSystem->SceneNumber = 5;
   VekgPartyInfo->GainGold(12);
@@ -421,7 +442,8 @@ TEST_F(SaveData, ASaveThatCannotBeWrittenRaisesAndKeepsTheOldFile) {
 TEST_F(SaveData, SaveFileBytesAreTheStreamForm) {
   Root->SaveSlot(9);
   std::vector<uint8_t> Bytes = SaveBytes();
-  EXPECT_EQ(ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(9)), std::string(Bytes.begin(), Bytes.end()));
+  EXPECT_EQ(ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(9)),
+            std::string(Bytes.begin(), Bytes.end()));
 }
 
 // ---- slot names ----

@@ -15,7 +15,7 @@ namespace {
 using SystemState = WorldTest;
 
 TEST_F(SystemState, SwitchesGrowOnWriteAndReadZeroOutside) {
-  TVekgSystem& S = *VekgSystem;
+  TVekgSystem &S = *VekgSystem;
   S.SetSwitch(5000, 1);
   EXPECT_EQ(S.GetSwitchCount(), 5000);
   EXPECT_EQ(S.GetSwitch(5000), 1);
@@ -33,11 +33,13 @@ TEST_F(SystemState, SwitchesGrowOnWriteAndReadZeroOutside) {
 }
 
 TEST_F(SystemState, VariablesAreSigned32BitValues) {
-  TVekgSystem& S = *VekgSystem;
+  TVekgSystem &S = *VekgSystem;
   const int32_t Values[] = {0, 1, -1, INT32_MAX, INT32_MIN, 123456789};
-  for (int32_t I = 0; I < 6; ++I) S.SetVariable(I + 1, Values[I]);
+  for (int32_t I = 0; I < 6; ++I)
+    S.SetVariable(I + 1, Values[I]);
   EXPECT_EQ(S.GetVariableCount(), 6);
-  for (int32_t I = 0; I < 6; ++I) EXPECT_EQ(S.GetVariable(I + 1), Values[I]);
+  for (int32_t I = 0; I < 6; ++I)
+    EXPECT_EQ(S.GetVariable(I + 1), Values[I]);
   EXPECT_EQ(S.GetVariable(7), 0);
   EXPECT_EQ(S.GetVariable(0), 0);
   TMemoryStream Stream;
@@ -45,7 +47,8 @@ TEST_F(SystemState, VariablesAreSigned32BitValues) {
   Stream.SetPosition(0);
   TVekgSystem Loaded;
   Loaded.LoadFromStream(Stream);
-  for (int32_t I = 0; I < 6; ++I) EXPECT_EQ(Loaded.GetVariable(I + 1), Values[I]);
+  for (int32_t I = 0; I < 6; ++I)
+    EXPECT_EQ(Loaded.GetVariable(I + 1), Values[I]);
 }
 
 TEST_F(SystemState, DamagedSwitchBlocksReadAsZero) {
@@ -187,14 +190,15 @@ std::string WaveFile(uint32_t Samples = 64) {
 
 int LockedSlots() {
   int N = 0;
-  for (int32_t Slot = 0; Slot < 16; ++Slot) N += AudioSonarel && AudioSonarel->IsSlotLocked(Slot) ? 1 : 0;
+  for (int32_t Slot = 0; Slot < 16; ++Slot)
+    N += AudioSonarel && AudioSonarel->IsSlotLocked(Slot) ? 1 : 0;
   return N;
 }
 
 TEST_F(SystemState, ResetsAndSoundChangesNeverUseUpTheSoundSlots) {
   ASSERT_TRUE(AudioOpen());
   ASSERT_TRUE(AudioOpenWave());
-  for (const char* Name : {"Cursor", "Decide", "Cancel", "Buzz", "Other"})
+  for (const char *Name : {"Cursor", "Decide", "Cancel", "Buzz", "Other"})
     Env.WriteGameFile(std::string("Sound/") + Name + ".wav", WaveFile());
   DbSystem->CursorSound.FileName = "Cursor";
   DbSystem->DecisionSound.FileName = "Decide";
@@ -202,7 +206,8 @@ TEST_F(SystemState, ResetsAndSoundChangesNeverUseUpTheSoundSlots) {
   DbSystem->BuzzerSound.FileName = "Buzz";
   Root->Reset();
   EXPECT_EQ(LockedSlots(), 4);
-  for (int I = 0; I < 40; ++I) Root->Reset();
+  for (int I = 0; I < 40; ++I)
+    Root->Reset();
   EXPECT_EQ(LockedSlots(), 4);
   TVekSound Other;
   Other.FileName = "Other";
@@ -216,7 +221,8 @@ TEST_F(SystemState, ResetsAndSoundChangesNeverUseUpTheSoundSlots) {
   LoadBytes(Saved);
   VekgSystem->SetCursorSound(DbSystem->CursorSound);
   EXPECT_EQ(LockedSlots(), 4);
-  for (int I = 0; I < 20; ++I) Root->Reset();
+  for (int I = 0; I < 20; ++I)
+    Root->Reset();
   EXPECT_EQ(LockedSlots(), 4);
   Root.reset();
   EXPECT_EQ(LockedSlots(), 0);

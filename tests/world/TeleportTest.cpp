@@ -1,8 +1,8 @@
 // Teleport and escape destinations.
 #include <gtest/gtest.h>
 
-#include "tests/world/WorldFixture.h"
 #include "data/VD_MapTree.h"
+#include "tests/world/WorldFixture.h"
 #include "world/VGD_Party.h"
 
 namespace fbw::test {
@@ -12,7 +12,8 @@ using Teleport = WorldTest;
 
 std::vector<int32_t> Ids() {
   std::vector<int32_t> Out;
-  for (int32_t I = 0; I < VekgTeleport->Count(); ++I) Out.push_back(VekgTeleport->Items(I)->Id);
+  for (int32_t I = 0; I < VekgTeleport->Count(); ++I)
+    Out.push_back(VekgTeleport->Items(I)->Id);
   return Out;
 }
 
@@ -71,13 +72,13 @@ TEST_F(Teleport, MissingEntriesAreAssertionFailures) {
   try {
     VekgTeleport->GetById(77);
     FAIL() << "no exception";
-  } catch (const EAssertionFailed& E) {
+  } catch (const EAssertionFailed &E) {
     EXPECT_EQ(E.Message(), "Assertion failure (VGD_Teleport, 176 Line)");
   }
   try {
     VekgTeleport->GetByIndex(5);
     FAIL() << "no exception";
-  } catch (const EAssertionFailed& E) {
+  } catch (const EAssertionFailed &E) {
     EXPECT_EQ(E.Message(), "Assertion failure (VGD_Teleport, 169 Line)");
   }
 }
@@ -101,7 +102,7 @@ TEST_F(Teleport, ExecutePlacesThePartyFacingDownAndSetsTheSwitch) {
 TEST_F(Teleport, AnAreaTakesThePartyToItsParentMap) {
   TVekMapTree Tree;
   Tree.GetOrCreate(4);
-  TVekMapTreeItem* Area = Tree.GetOrCreate(7);
+  TVekMapTreeItem *Area = Tree.GetOrCreate(7);
   Area->Kind = 2;
   Area->ParentId = 4;
   Root->MapTree = &Tree;

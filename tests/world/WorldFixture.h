@@ -46,9 +46,9 @@ protected:
   // Three heroes, starting party 1 and 2; items 1 to 6 of several kinds.
   virtual void BuildDataBase() {
     DbHeroes->SetCount(3);
-    const char* Names[3] = {"Alda", "Bren", "Cato"};
+    const char *Names[3] = {"Alda", "Bren", "Cato"};
     for (int32_t Id = 1; Id <= 3; ++Id) {
-      TVekPlayerItem* Hero = DbHeroes->GetById(Id);
+      TVekPlayerItem *Hero = DbHeroes->GetById(Id);
       Hero->Name = Names[Id - 1];
       Hero->InitialLevel = Id * 2;
       Hero->FaceName = std::string("Face") + Names[Id - 1];
@@ -59,7 +59,8 @@ protected:
         Hero->SetParam(5, Level, 5 + Level);
       }
     }
-    for (const char* Name : Names) WriteFaceFile(std::string("Face") + Name);
+    for (const char *Name : Names)
+      WriteFaceFile(std::string("Face") + Name);
     DbSystem->SetPartyMembers({1, 2});
     DbItems->SetCount(6);
     DbItems->GetById(1)->ItemType = itMedicine;
@@ -78,17 +79,19 @@ protected:
   }
 
   // An 8-bit picture whose 48 x 48 cell n (4 to a row) is filled with colour n + 1.
-  void WritePicture(const std::string& RelativePath, int32_t Width, int32_t Height) {
+  void WritePicture(const std::string &RelativePath, int32_t Width, int32_t Height) {
     TBitmap Picture;
     Picture.SetFormat(8, Width, Height);
     for (int32_t Y = 0; Y < Height; ++Y)
-      for (int32_t X = 0; X < Width; ++X) Picture.ScanLine(Y)[X] = static_cast<uint8_t>((Y / 48) * 4 + X / 48 + 1);
-    for (int I = 0; I < 256; ++I) Picture.Palette[static_cast<size_t>(I)] = {uint8_t(I * 8), uint8_t(I * 8), uint8_t(I * 8), 0};
+      for (int32_t X = 0; X < Width; ++X)
+        Picture.ScanLine(Y)[X] = static_cast<uint8_t>((Y / 48) * 4 + X / 48 + 1);
+    for (int I = 0; I < 256; ++I)
+      Picture.Palette[static_cast<size_t>(I)] = {uint8_t(I * 8), uint8_t(I * 8), uint8_t(I * 8), 0};
     TMemoryStream Bytes;
     WriteBmpImage(Picture, Bytes);
     Env.WriteGameFile(RelativePath, std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
   }
-  void WriteFaceFile(const std::string& Name) { WritePicture("FaceSet/" + Name + ".bmp", 192, 192); }
+  void WriteFaceFile(const std::string &Name) { WritePicture("FaceSet/" + Name + ".bmp", 192, 192); }
 
   std::vector<uint8_t> SaveBytes() {
     TMemoryStream Stream;
@@ -96,7 +99,7 @@ protected:
     return Stream.Bytes();
   }
 
-  void LoadBytes(const std::vector<uint8_t>& Bytes) {
+  void LoadBytes(const std::vector<uint8_t> &Bytes) {
     Root->HeaderOnly = false;
     Root->Reset();
     TMemoryStream Stream(Bytes);
@@ -113,18 +116,18 @@ protected:
 class TSaveFileBuilder {
 public:
   TSaveFileBuilder() { WriteBerString(Stream, SaveFileHeader); }
-  TSaveFileBuilder& Section(int32_t Id, const std::vector<uint8_t>& Body) {
+  TSaveFileBuilder &Section(int32_t Id, const std::vector<uint8_t> &Body) {
     WriteBerInteger(Stream, Id);
     WriteBerInteger(Stream, static_cast<int32_t>(Body.size()));
     Stream.WriteBuffer(Body.data(), static_cast<int64_t>(Body.size()));
     return *this;
   }
-  TSaveFileBuilder& Section(int32_t Id, TCatalogBaseItem& Record) {
+  TSaveFileBuilder &Section(int32_t Id, TCatalogBaseItem &Record) {
     TMemoryStream Body;
     Record.SaveToStream(Body);
     return Section(Id, Body.Bytes());
   }
-  TSaveFileBuilder& Raw(const std::vector<uint8_t>& Bytes) {
+  TSaveFileBuilder &Raw(const std::vector<uint8_t> &Bytes) {
     Stream.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
     return *this;
   }
@@ -135,7 +138,7 @@ private:
 };
 
 // The body of each section of a save file, by id (in file order).
-inline std::vector<std::pair<int32_t, std::vector<uint8_t>>> SplitSections(const std::vector<uint8_t>& File) {
+inline std::vector<std::pair<int32_t, std::vector<uint8_t>>> SplitSections(const std::vector<uint8_t> &File) {
   TMemoryStream Stream(File);
   std::string Header;
   ReadBerString(Stream, Header);

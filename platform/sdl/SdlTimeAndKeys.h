@@ -1,0 +1,88 @@
+// The real backend's time, timers and key state: steady-clock time, a
+// thread for each periodic timer and main-thread window timers, and key
+// and joystick state folded into atomics that any thread may read. Plain
+// C++ (no SDL types), so tests can reach them.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/KeyState.h"
+#include "platform/Timers.h"
+
+namespace fbw {
+
+class SdlClock final : public Clock {
+public:
+  uint64_t NowMs() override;
+  void SleepMs(uint32_t Ms) override;
+
+private:
+  std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+};
+
+class SdlTimers final : public Timers {
+public:
+  explicit SdlTimers(Clock &C) : Time(C) {}
+  ~SdlTimers() override;
+  int StartPeriodic(uint32_t PeriodMs, Callback Fn) override;
+  void StopPeriodic(int Id) override;
+  int StartWindowTimer(uint32_t PeriodMs, Callback Fn) override;
+  void StopWindowTimer(int Id) override;
+  // Runs the window timers that are due (main thread).
+  void RunDue();
+  // Milliseconds until the next window timer is due (capped at Limit).
+  uint32_t UntilNextDue(uint32_t Limit);
+
+private:
+  struct Periodic {
+    int Id;
+    std::thread Thread;
+    std::mutex M;
+    std::condition_variable Cv;
+    bool Stop = false;
+  };
+  struct Window {
+    int Id;
+    uint32_t Period;
+    uint64_t Due;
+    Callback Fn;
+  };
+  Clock &Time;
+  std::mutex Lock;
+  int NextId = 1;
+  std::vector<std::unique_ptr<Periodic>> Threads;
+  std::vector<std::unique_ptr<Periodic>> Finished; // stopped from their own callback
+  std::vector<Window> WindowTimers;
+};
+
+class SdlKeys final : public KeyState {
+public:
+  bool IsKeyDown(int VirtualKey) override;
+  bool IsKeyHeld(int VirtualKey) override;
+  int JoystickCount() override;
+  bool GetJoystickCaps(JoystickCaps &Caps) override;
+  bool ReadJoystick(JoystickPos &Pos) override;
+
+  // Main thread, from the host's event pump.
+  void Press(int VirtualKey);
+  void Release(int VirtualKey);
+  void ReleaseAll();
+  void SetJoystickPresent(bool Present);
+  void SetAxis(int Axis, int32_t Value);
+  void SetButton(int Button, bool Down);
+
+private:
+  std::atomic<bool> Down[256] = {};
+  std::atomic<bool> Latched[256] = {};
+  int Holders[256] = {}; // keys down per code (left and right Shift share one)
+  std::atomic<bool> JoyPresent{false};
+  std::atomic<uint32_t> JoyX{32767}, JoyY{32767}, JoyButtons{0};
+};
+
+} // namespace fbw
