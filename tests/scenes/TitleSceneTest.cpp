@@ -265,7 +265,8 @@ TEST_F(TitleSceneTest, NewGameLeavesTheTitleForTheMapAtTheStart) {
     EXPECT_EQ(At(F).Brightness, 0) << F;
     EXPECT_FALSE(At(F).TitleShown) << F;
   }
-  EXPECT_FALSE(At(Map).MusicPlaying);
+  // The title music is stopped before the map begins (which plays its own).
+  EXPECT_FALSE(At(Map - 1).MusicPlaying);
   EXPECT_EQ(MapId, 1);
   EXPECT_EQ(X, 9);
   EXPECT_EQ(Y, 11);
