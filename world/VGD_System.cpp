@@ -12,6 +12,8 @@
 #include "shell/GameMain.h"
 #include "shell/ShellContext.h"
 #include "world/FaceCell.h"
+#include "world/SaveData.h"
+#include "world/VGD_Party.h"
 
 namespace fbw {
 
@@ -95,7 +97,9 @@ public:
   explicit TShellView(TVekgSystem &AOwner) : Owner(AOwner) {}
   uint8_t SceneNumber() const override { return Owner.SceneNumber; }
   // The screen's centre until the party on the map answers its own position.
-  TPoint PartyScreenPosition() const override { return {160, 120}; }
+  TPoint PartyScreenPosition() const override {
+    return VekgParty ? TPoint{VekgParty->ScreenX(), VekgParty->ScreenY()} : TPoint{160, 120};
+  }
   int32_t MessageStyle() const override { return Owner.MessageStyle; }
   bool CompactBattleWindows() const override { return DbBattle && DbBattle->WindowSize == 1; }
   bool TranslucentWindows() const override { return DbBattle && DbBattle->TranslucentWindows; }
