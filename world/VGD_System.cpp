@@ -96,9 +96,12 @@ class TVekgSystem::TShellView final : public TShellContext {
 public:
   explicit TShellView(TVekgSystem &AOwner) : Owner(AOwner) {}
   uint8_t SceneNumber() const override { return Owner.SceneNumber; }
-  // The screen's centre until the party on the map answers its own position.
+  // The party's place on the screen (the centre of the zoom on the map); the
+  // screen's centre while no party exists.
   TPoint PartyScreenPosition() const override {
-    return VekgParty ? TPoint{VekgParty->ScreenX(), VekgParty->ScreenY()} : TPoint{160, 120};
+    if (!VekgParty)
+      return {160, 120};
+    return {VekgParty->ScreenX(), VekgParty->ScreenY()};
   }
   int32_t MessageStyle() const override { return Owner.MessageStyle; }
   bool CompactBattleWindows() const override { return DbBattle && DbBattle->WindowSize == 1; }
