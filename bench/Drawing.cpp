@@ -34,20 +34,22 @@ struct Fixture {
         const uint8_t V = uint8_t(X >> 24);
         Sheet.ScanLine(Y)[I] = (I / 4 + Y) % 8 == 0 ? 0 : uint8_t(V | 1);
       }
-    for (int I = 0; I < 256; ++I) Sheet.SetPaletteEntry(I, uint8_t(I), uint8_t(I * 3), uint8_t(I * 7));
+    for (int I = 0; I < 256; ++I)
+      Sheet.SetPaletteEntry(I, uint8_t(I), uint8_t(I * 3), uint8_t(I * 7));
     Sheet.UpdateLut();
     Board.SetSize(W, H);
   }
 };
 
 // The reference: one table lookup per pixel, nothing else.
-void LookupOnce(const TNimbraSheet& Sheet, uint16_t* Dst) {
-  const uint8_t* Src = Sheet.PixelData();
-  const uint16_t* Lut = Sheet.Lut.data();
-  for (int32_t I = 0; I < W * H; ++I) Dst[I] = Lut[Src[I]];
+void LookupOnce(const TNimbraSheet &Sheet, uint16_t *Dst) {
+  const uint8_t *Src = Sheet.PixelData();
+  const uint16_t *Lut = Sheet.Lut.data();
+  for (int32_t I = 0; I < W * H; ++I)
+    Dst[I] = Lut[Src[I]];
 }
 
-void Lookup(benchmark::State& State) {
+void Lookup(benchmark::State &State) {
   Fixture F;
   for (auto _ : State) {
     LookupOnce(F.Sheet, F.Board.Bits());
@@ -57,8 +59,7 @@ void Lookup(benchmark::State& State) {
 
 // Times the operation and, right before it each time, the reference loop,
 // so that the ratio compares the two under the same load of the machine.
-template <typename Op>
-void Run(benchmark::State& State, bool Keyed, int32_t Opacity, Op&& Draw) {
+template <typename Op> void Run(benchmark::State &State, bool Keyed, int32_t Opacity, Op &&Draw) {
   using Clock = std::chrono::steady_clock;
   Fixture F;
   F.Sheet.Transparent = Keyed;
@@ -81,32 +82,33 @@ void Run(benchmark::State& State, bool Keyed, int32_t Opacity, Op&& Draw) {
   State.counters["ratio"] = Ref > 0 ? OpTime / Ref : 0;
 }
 
-void Draw(benchmark::State& S, bool Keyed, int32_t Opacity) {
-  Run(S, Keyed, Opacity, [](Fixture& F) { F.Board.Draw(0, 0, F.Sheet, F.Sheet.BoundsRect()); });
+void Draw(benchmark::State &S, bool Keyed, int32_t Opacity) {
+  Run(S, Keyed, Opacity, [](Fixture &F) { F.Board.Draw(0, 0, F.Sheet, F.Sheet.BoundsRect()); });
 }
-void Stretch(benchmark::State& S, bool Keyed, int32_t Opacity) {
+void Stretch(benchmark::State &S, bool Keyed, int32_t Opacity) {
   // A quarter of the sheet doubled onto the whole board.
   Run(S, Keyed, Opacity,
-      [](Fixture& F) { F.Board.StretchDraw(Rect(0, 0, W, H), F.Sheet, Rect(80, 60, 240, 180)); });
+      [](Fixture &F) { F.Board.StretchDraw(Rect(0, 0, W, H), F.Sheet, Rect(80, 60, 240, 180)); });
 }
-void Zoom(benchmark::State& S, bool Keyed, int32_t Opacity) {
+void Zoom(benchmark::State &S, bool Keyed, int32_t Opacity) {
   Run(S, Keyed, Opacity,
-      [](Fixture& F) { F.Board.DrawZoom(W / 2, H / 2, F.Sheet, Rect(80, 60, 240, 180), 80, 60, 2.0); });
+      [](Fixture &F) { F.Board.DrawZoom(W / 2, H / 2, F.Sheet, Rect(80, 60, 240, 180), 80, 60, 2.0); });
 }
-void Rotate(benchmark::State& S, bool Keyed, int32_t Opacity) {
+void Rotate(benchmark::State &S, bool Keyed, int32_t Opacity) {
   // Turned by 16 steps and enlarged so that the whole board is covered.
-  Run(S, Keyed, Opacity,
-      [](Fixture& F) { F.Board.DrawRotate(W / 2, H / 2, F.Sheet, F.Sheet.BoundsRect(), W / 2, H / 2, 16, 1.6); });
+  Run(S, Keyed, Opacity, [](Fixture &F) {
+    F.Board.DrawRotate(W / 2, H / 2, F.Sheet, F.Sheet.BoundsRect(), W / 2, H / 2, 16, 1.6);
+  });
 }
-void Wave(benchmark::State& S, bool Keyed, int32_t Opacity) {
-  Run(S, Keyed, Opacity, [](Fixture& F) {
+void Wave(benchmark::State &S, bool Keyed, int32_t Opacity) {
+  Run(S, Keyed, Opacity, [](Fixture &F) {
     F.Board.DrawWave(W / 2, H / 2, F.Sheet, F.Sheet.BoundsRect(), W / 2, H / 2, 8, 32, 5, 1.0);
   });
 }
 
 struct Entry {
-  const char* Name;
-  void (*Fn)(benchmark::State&, bool, int32_t);
+  const char *Name;
+  void (*Fn)(benchmark::State &, bool, int32_t);
   bool Keyed;
   int32_t Opacity;
   double Goal;
@@ -126,23 +128,26 @@ const Entry Entries[] = {
 // Prints the usual table, then each operation's ratio to the lookup loop.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
+  void ReportRuns(const std::vector<Run> &Runs) override {
     ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
+    for (const Run &R : Runs)
       if (R.run_type == Run::RT_Iteration) {
         const auto C = R.counters.find("ratio");
-        if (C == R.counters.end()) continue;
+        if (C == R.counters.end())
+          continue;
         // The smallest ratio of the repetitions: the least disturbed one.
         auto [It, New] = Ratios.emplace(R.run_name.function_name, C->second.value);
-        if (!New) It->second = std::min(It->second, double(C->second.value));
+        if (!New)
+          It->second = std::min(It->second, double(C->second.value));
       }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratio to the 8-bit-to-16-bit lookup loop over the same pixels:\n");
-    for (const Entry& E : Entries) {
+    for (const Entry &E : Entries) {
       const auto T = Ratios.find(E.Name);
-      if (T == Ratios.end()) continue;
+      if (T == Ratios.end())
+        continue;
       const double Ratio = T->second;
       std::printf("  %-22s %5.2f  (goal %.1f) %s\n", E.Name, Ratio, E.Goal, Ratio <= E.Goal ? "ok" : "OVER");
     }
@@ -154,11 +159,12 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   benchmark::RegisterBenchmark("Lookup", Lookup);
-  for (const Entry& E : Entries)
-    benchmark::RegisterBenchmark(E.Name, [E](benchmark::State& S) { E.Fn(S, E.Keyed, E.Opacity); })
-        ->UseManualTime();
+  for (const Entry &E : Entries)
+    benchmark::RegisterBenchmark(E.Name, [E](benchmark::State &S) {
+      E.Fn(S, E.Keyed, E.Opacity);
+    })->UseManualTime();
   benchmark::Initialize(&argc, argv);
   RatioReporter Reporter;
   benchmark::RunSpecifiedBenchmarks(&Reporter);

@@ -13,14 +13,15 @@ namespace fbw {
 
 namespace {
 
-const char* const InvalidBmp = "Invalid Bitmap Image.";
+const char *const InvalidBmp = "Invalid Bitmap Image.";
 
 // Bounds-checked little-endian reading over the file's bytes.
 struct Cursor {
-  const std::vector<uint8_t>& Data;
+  const std::vector<uint8_t> &Data;
   size_t Pos = 0;
   void Need(size_t N) const {
-    if (Pos > Data.size() || Data.size() - Pos < N) throw EReadError("Stream read error");
+    if (Pos > Data.size() || Data.size() - Pos < N)
+      throw EReadError("Stream read error");
   }
   uint8_t U8() {
     Need(1);
@@ -43,38 +44,45 @@ struct Cursor {
 
 int MaskShift(uint32_t Mask) {
   int S = 0;
-  while (Mask && !(Mask & 1)) Mask >>= 1, ++S;
+  while (Mask && !(Mask & 1))
+    Mask >>= 1, ++S;
   return S;
 }
 int MaskBits(uint32_t Mask) {
   Mask >>= MaskShift(Mask);
   int N = 0;
-  while (Mask & 1) Mask >>= 1, ++N;
+  while (Mask & 1)
+    Mask >>= 1, ++N;
   return N;
 }
 // One channel of a 16- or 32-bit pixel scaled to 8 bits.
 uint8_t Channel(uint32_t Pixel, uint32_t Mask) {
-  if (!Mask) return 0;
+  if (!Mask)
+    return 0;
   const int Bits = MaskBits(Mask);
   uint32_t V = (Pixel & Mask) >> MaskShift(Mask);
-  if (Bits >= 8) return uint8_t(V >> (Bits - 8));
-  if (Bits == 0) return 0;
+  if (Bits >= 8)
+    return uint8_t(V >> (Bits - 8));
+  if (Bits == 0)
+    return 0;
   const uint32_t Max = (1u << Bits) - 1;
   return uint8_t((V * 255 + Max / 2) / Max);
 }
 
-void DecodeRle(TBitmap& B, Cursor& C, bool Four, bool TopDown) {
+void DecodeRle(TBitmap &B, Cursor &C, bool Four, bool TopDown) {
   const int32_t W = B.Width(), H = B.Height();
   int64_t X = 0, Y = 0; // Y counts file rows, bottom row first unless TopDown
   auto Put = [&](uint8_t V) {
-    if (X >= 0 && X < W && Y >= 0 && Y < H) B.ScanLine(TopDown ? int32_t(Y) : int32_t(H - 1 - Y))[X] = V;
+    if (X >= 0 && X < W && Y >= 0 && Y < H)
+      B.ScanLine(TopDown ? int32_t(Y) : int32_t(H - 1 - Y))[X] = V;
     ++X;
   };
   // A file that ends without its end marker keeps the rows it has.
   while (Y < H && C.Pos + 2 <= C.Data.size()) {
     const uint8_t Count = C.U8(), Value = C.U8();
     if (Count > 0) {
-      for (int I = 0; I < Count; ++I) Put(Four ? ((I & 1) ? (Value & 15) : (Value >> 4)) : Value);
+      for (int I = 0; I < Count; ++I)
+        Put(Four ? ((I & 1) ? (Value & 15) : (Value >> 4)) : Value);
     } else if (Value == 0) {
       X = 0;
       ++Y;
@@ -98,7 +106,7 @@ void DecodeRle(TBitmap& B, Cursor& C, bool Four, bool TopDown) {
 
 } // namespace
 
-void TBitmap::SetFormat(int Bits, int32_t AWidth, int32_t AHeight, const char* Message) {
+void TBitmap::SetFormat(int Bits, int32_t AWidth, int32_t AHeight, const char *Message) {
   const int64_t Bpp = Bits == 24 ? 3 : 1;
   // Width and height are each below 2^31, so their product cannot overflow.
   // A row or column alone beyond the limit is refused too (an empty picture
@@ -120,17 +128,22 @@ void TBitmap::Clear() {
   Palette.fill(TPaletteEntry{});
 }
 
-void TBitmap::LoadFromStream(TStream& Stream) { ReadBmpImage(*this, Stream); }
-void TBitmap::SaveToStream(TStream& Stream) const { WriteBmpImage(*this, Stream); }
+void TBitmap::LoadFromStream(TStream &Stream) {
+  ReadBmpImage(*this, Stream);
+}
+void TBitmap::SaveToStream(TStream &Stream) const {
+  WriteBmpImage(*this, Stream);
+}
 
-void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
+void ReadBmpImage(TBitmap &Bitmap, TStream &Stream) {
   const int64_t Start = Stream.Position();
   const int64_t Rest = std::max<int64_t>(0, Stream.Size() - Start);
   std::vector<uint8_t> Data(static_cast<size_t>(Rest));
   Stream.ReadBuffer(Data.data(), Rest);
   Cursor C{Data};
 
-  if (C.U8() != 'B' || C.U8() != 'M') throw EInvalidGraphic(InvalidBmp);
+  if (C.U8() != 'B' || C.U8() != 'M')
+    throw EInvalidGraphic(InvalidBmp);
   C.U32(); // file size, often wrong in the wild
   C.U32(); // reserved
   const uint32_t OffBits = C.U32();
@@ -158,7 +171,8 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
     C.U32(); // important colours
     if (Compression == 3) {
       // Channel masks follow the basic header, inside it in later versions.
-      for (uint32_t& M : Masks) M = C.U32();
+      for (uint32_t &M : Masks)
+        M = C.U32();
       C.Pos = 14 + std::max<size_t>(HeaderSize, 52);
     } else {
       C.Pos = 14 + size_t(HeaderSize);
@@ -166,16 +180,19 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
   } else {
     throw EInvalidGraphic(InvalidBmp);
   }
-  if (Bits == 32 && Compression == 0) Masks[0] = 0xFF0000, Masks[1] = 0xFF00, Masks[2] = 0xFF;
+  if (Bits == 32 && Compression == 0)
+    Masks[0] = 0xFF0000, Masks[1] = 0xFF00, Masks[2] = 0xFF;
 
   const bool TopDown = H < 0;
-  if (TopDown) H = -H;
+  if (TopDown)
+    H = -H;
   const bool Paletted = Bits == 1 || Bits == 4 || Bits == 8;
   const bool Valid = (Compression == 0 && (Paletted || Bits == 16 || Bits == 24 || Bits == 32)) ||
                      (Compression == 1 && Bits == 8) || (Compression == 2 && Bits == 4) ||
                      (Compression == 3 && (Bits == 16 || Bits == 32));
   // A top-down picture cannot be run-length coded.
-  if (!Valid || W <= 0 || H <= 0 || W > INT32_MAX || H > INT32_MAX || (TopDown && (Compression == 1 || Compression == 2)))
+  if (!Valid || W <= 0 || H <= 0 || W > INT32_MAX || H > INT32_MAX ||
+      (TopDown && (Compression == 1 || Compression == 2)))
     throw EInvalidGraphic(InvalidBmp);
 
   // A size beyond what any picture may hold is refused before anything else is read.
@@ -194,7 +211,8 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
       Pal[I].Flags = Core ? 0 : C.U8();
     }
   }
-  if (OffBits != 0) C.Pos = OffBits;
+  if (OffBits != 0)
+    C.Pos = OffBits;
 
   Bitmap.Clear();
   Bitmap.SetFormat(Paletted ? Bits : 24, int32_t(W), int32_t(H), InvalidBmp);
@@ -206,22 +224,29 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
   const size_t Stride = size_t((W * Bits + 31) / 32 * 4);
   C.Need(Stride * size_t(H));
   for (int64_t Row = 0; Row < H; ++Row) {
-    const uint8_t* S = Data.data() + C.Pos + size_t(Row) * Stride;
-    uint8_t* D = Bitmap.ScanLine(int32_t(TopDown ? Row : H - 1 - Row));
+    const uint8_t *S = Data.data() + C.Pos + size_t(Row) * Stride;
+    uint8_t *D = Bitmap.ScanLine(int32_t(TopDown ? Row : H - 1 - Row));
     switch (Bits) {
     case 1:
-      for (int64_t X = 0; X < W; ++X) D[X] = (S[X >> 3] >> (7 - (X & 7))) & 1;
+      for (int64_t X = 0; X < W; ++X)
+        D[X] = (S[X >> 3] >> (7 - (X & 7))) & 1;
       break;
     case 4:
-      for (int64_t X = 0; X < W; ++X) D[X] = (X & 1) ? (S[X >> 1] & 15) : (S[X >> 1] >> 4);
+      for (int64_t X = 0; X < W; ++X)
+        D[X] = (X & 1) ? (S[X >> 1] & 15) : (S[X >> 1] >> 4);
       break;
-    case 8: std::memcpy(D, S, size_t(W)); break;
-    case 24: std::memcpy(D, S, size_t(W) * 3); break;
+    case 8:
+      std::memcpy(D, S, size_t(W));
+      break;
+    case 24:
+      std::memcpy(D, S, size_t(W) * 3);
+      break;
     default: {
       const int Bpp = Bits / 8;
       for (int64_t X = 0; X < W; ++X) {
         uint32_t P = 0;
-        for (int K = 0; K < Bpp; ++K) P |= uint32_t(S[X * Bpp + K]) << (8 * K);
+        for (int K = 0; K < Bpp; ++K)
+          P |= uint32_t(S[X * Bpp + K]) << (8 * K);
         D[X * 3] = Channel(P, Masks[2]);
         D[X * 3 + 1] = Channel(P, Masks[1]);
         D[X * 3 + 2] = Channel(P, Masks[0]);
@@ -231,7 +256,7 @@ void ReadBmpImage(TBitmap& Bitmap, TStream& Stream) {
   }
 }
 
-void WriteBmpImage(const TBitmap& Bitmap, TStream& Stream) {
+void WriteBmpImage(const TBitmap &Bitmap, TStream &Stream) {
   const bool Paletted = Bitmap.BitsPerPixel() != 24;
   const int Bits = Paletted ? 8 : 24;
   const int64_t W = Bitmap.Width(), H = Bitmap.Height();
@@ -264,7 +289,7 @@ void WriteBmpImage(const TBitmap& Bitmap, TStream& Stream) {
   U32(Paletted ? 256 : 0);
   U32(0);
   if (Paletted)
-    for (const TPaletteEntry& E : Bitmap.Palette) {
+    for (const TPaletteEntry &E : Bitmap.Palette) {
       Out.push_back(E.Blue);
       Out.push_back(E.Green);
       Out.push_back(E.Red);
@@ -272,14 +297,14 @@ void WriteBmpImage(const TBitmap& Bitmap, TStream& Stream) {
     }
   const size_t RowBytes = size_t(Bitmap.RowBytes());
   for (int64_t Row = H - 1; Row >= 0; --Row) {
-    const uint8_t* S = Bitmap.ScanLine(int32_t(Row));
+    const uint8_t *S = Bitmap.ScanLine(int32_t(Row));
     Out.insert(Out.end(), S, S + RowBytes);
     Out.resize(Out.size() + size_t(Stride) - RowBytes, 0);
   }
   Stream.WriteBuffer(Out.data(), int64_t(Out.size()));
 }
 
-void LoadBmpFile(TBitmap& Bitmap, const std::string& FileName) {
+void LoadBmpFile(TBitmap &Bitmap, const std::string &FileName) {
   TMemoryStream S;
   S.LoadFromFile(FileName);
   ReadBmpImage(Bitmap, S);

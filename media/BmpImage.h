@@ -24,7 +24,7 @@ public:
 
 struct TPaletteEntry {
   uint8_t Red = 0, Green = 0, Blue = 0, Flags = 0;
-  friend bool operator==(const TPaletteEntry&, const TPaletteEntry&) = default;
+  friend bool operator==(const TPaletteEntry &, const TPaletteEntry &) = default;
 };
 using TPalette = std::array<TPaletteEntry, 256>;
 
@@ -48,18 +48,18 @@ public:
 
   // Sizes the picture, all pixels 0; a size that cannot be held raises
   // EInvalidGraphic with Message.
-  void SetFormat(int Bits, int32_t AWidth, int32_t AHeight, const char* Message = "Invalid Bitmap Image.");
+  void SetFormat(int Bits, int32_t AWidth, int32_t AHeight, const char *Message = "Invalid Bitmap Image.");
   void Clear();
 
-  uint8_t* ScanLine(int32_t Y) { return FPixels.data() + Y * RowBytes(); }
-  const uint8_t* ScanLine(int32_t Y) const { return FPixels.data() + Y * RowBytes(); }
+  uint8_t *ScanLine(int32_t Y) { return FPixels.data() + Y * RowBytes(); }
+  const uint8_t *ScanLine(int32_t Y) const { return FPixels.data() + Y * RowBytes(); }
 
   TPalette Palette{};
 
   // Stream loading and saving; the picture classes of the other formats
   // override them.
-  virtual void LoadFromStream(TStream& Stream);
-  virtual void SaveToStream(TStream& Stream) const;
+  virtual void LoadFromStream(TStream &Stream);
+  virtual void SaveToStream(TStream &Stream) const;
 
 private:
   int FBits = 0;
@@ -69,10 +69,10 @@ private:
 
 // Reads a BMP file (1, 4, 8 or 24 bits, 4- and 8-bit run-length coding)
 // at the stream's position.
-void ReadBmpImage(TBitmap& Bitmap, TStream& Stream);
+void ReadBmpImage(TBitmap &Bitmap, TStream &Stream);
 // Writes an uncompressed bottom-up BMP: 8 bits with the palette for
 // paletted pictures, else 24 bits.
-void WriteBmpImage(const TBitmap& Bitmap, TStream& Stream);
-void LoadBmpFile(TBitmap& Bitmap, const std::string& FileName);
+void WriteBmpImage(const TBitmap &Bitmap, TStream &Stream);
+void LoadBmpFile(TBitmap &Bitmap, const std::string &FileName);
 
 } // namespace fbw

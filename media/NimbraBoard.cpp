@@ -14,30 +14,38 @@ namespace fbw {
 
 namespace {
 
-// Doubles become integers only through these: a value beyond the range
-// (or not a number) is held at the range's ends instead of being undefined.
+// Doubles become integers only through these: a value beyond +-2^60 (or
+// not a number) is held at the range's ends, so that sums of a few such
+// values never overflow 64 bits.
 int64_t Trunc64(double V) {
-  if (std::isnan(V)) return 0;
-  return static_cast<int64_t>(std::clamp(std::trunc(V), -4.0e18, 4.0e18));
+  if (std::isnan(V))
+    return 0;
+  return static_cast<int64_t>(std::clamp(std::trunc(V), -0x1p60, 0x1p60));
 }
 int64_t RoundEven64(double V) {
-  if (std::isnan(V)) return 0;
-  return static_cast<int64_t>(std::clamp(std::nearbyint(V), -4.0e18, 4.0e18));
+  if (std::isnan(V))
+    return 0;
+  return static_cast<int64_t>(std::clamp(std::nearbyint(V), -0x1p60, 0x1p60));
 }
-int32_t To32(int64_t V) { return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
+int32_t To32(int64_t V) {
+  return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+}
 // A * B div C on exact integers, truncating toward zero.
 int64_t MulDiv(int64_t A, int64_t B, int64_t C) {
-  if (C == 0) return 0;
+  if (C == 0)
+    return 0;
   __int128 Q = static_cast<__int128>(A) * B / C;
-  if (Q > INT64_MAX / 4) return INT64_MAX / 4;
-  if (Q < INT64_MIN / 4) return INT64_MIN / 4;
+  if (Q > INT64_MAX / 4)
+    return INT64_MAX / 4;
+  if (Q < INT64_MIN / 4)
+    return INT64_MIN / 4;
   return static_cast<int64_t>(Q);
 }
 
 // How one sheet is written: its table and, when blended, the weight of
 // its colour (opacity + 1) against the old pixel's (256 - opacity).
 struct Pen {
-  const uint16_t* Lut;
+  const uint16_t *Lut;
   uint32_t W, IW;
 };
 
@@ -54,7 +62,8 @@ inline uint16_t Blend(uint32_t C, uint32_t D, uint32_t W, uint32_t IW) {
 
 // D[i] := Lut[S[i]]. Unrolled by hand: a plain loop tempts the compiler
 // into lane-by-lane vector code that is slower than scalar lookups.
-inline void LookupRun(uint16_t* __restrict D, const uint8_t* __restrict S, int32_t N, const uint16_t* __restrict Lut) {
+inline void LookupRun(uint16_t *__restrict D, const uint8_t *__restrict S, int32_t N,
+                      const uint16_t *__restrict Lut) {
   int32_t I = 0;
   for (; I + 4 <= N; I += 4) {
     const uint16_t A = Lut[S[I]], B = Lut[S[I + 1]], C = Lut[S[I + 2]], E = Lut[S[I + 3]];
@@ -63,13 +72,14 @@ inline void LookupRun(uint16_t* __restrict D, const uint8_t* __restrict S, int32
     D[I + 2] = C;
     D[I + 3] = E;
   }
-  for (; I < N; ++I) D[I] = Lut[S[I]];
+  for (; I < N; ++I)
+    D[I] = Lut[S[I]];
 }
 
 // Writes N pixels whose source indices are Idx.
 template <bool Keyed, bool Blended>
-inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int32_t N, const Pen& P) {
-  const uint16_t* __restrict Lut = P.Lut;
+inline void WriteRow(uint16_t *__restrict D, const uint8_t *__restrict Idx, int32_t N, const Pen &P) {
+  const uint16_t *__restrict Lut = P.Lut;
   if constexpr (!Blended) {
     if constexpr (!Keyed) {
       LookupRun(D, Idx, N, Lut);
@@ -82,14 +92,17 @@ inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int3
         std::memcpy(&G, Idx + I, 8);
         const bool HasZero = ((G - 0x0101010101010101ull) & ~G & 0x8080808080808080ull) != 0;
         if (!HasZero) {
-          for (int K = 0; K < 8; ++K) D[I + K] = Lut[Idx[I + K]];
+          for (int K = 0; K < 8; ++K)
+            D[I + K] = Lut[Idx[I + K]];
         } else if (G != 0) {
           for (int K = 0; K < 8; ++K)
-            if (Idx[I + K]) D[I + K] = Lut[Idx[I + K]];
+            if (Idx[I + K])
+              D[I + K] = Lut[Idx[I + K]];
         }
       }
       for (; I < N; ++I)
-        if (Idx[I]) D[I] = Lut[Idx[I]];
+        if (Idx[I])
+          D[I] = Lut[Idx[I]];
     }
   } else {
     // Look the colours up first, then blend eight pixels at a time: every
@@ -100,8 +113,8 @@ inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int3
     const V16 VW = V16{} + uint16_t(W), VIW = V16{} + uint16_t(IW);
     for (int32_t Base = 0; Base < N; Base += Chunk) {
       const int32_t M = std::min(Chunk, N - Base);
-      const uint8_t* S = Idx + Base;
-      uint16_t* T = D + Base;
+      const uint8_t *S = Idx + Base;
+      uint16_t *T = D + Base;
       LookupRun(Tmp, S, M, Lut);
       int32_t I = 0;
       for (; I + 8 <= M; I += 8) {
@@ -122,22 +135,26 @@ inline void WriteRow(uint16_t* __restrict D, const uint8_t* __restrict Idx, int3
       }
       for (; I < M; ++I) {
         const uint16_t V = Blend(Tmp[I], T[I], W, IW);
-        if constexpr (Keyed) T[I] = S[I] ? V : T[I];
-        else T[I] = V;
+        if constexpr (Keyed)
+          T[I] = S[I] ? V : T[I];
+        else
+          T[I] = V;
       }
     }
   }
 }
 
-template <bool Keyed, bool Blended>
-inline void WritePixel(uint16_t& D, uint8_t S, const Pen& P) {
-  if (Keyed && S == 0) return;
-  if constexpr (Blended) D = Blend(P.Lut[S], D, P.W, P.IW);
-  else D = P.Lut[S];
+template <bool Keyed, bool Blended> inline void WritePixel(uint16_t &D, uint8_t S, const Pen &P) {
+  if (Keyed && S == 0)
+    return;
+  if constexpr (Blended)
+    D = Blend(P.Lut[S], D, P.W, P.IW);
+  else
+    D = P.Lut[S];
 }
 
 // Takes the board's brightness over into the sheet and says how to write it.
-Pen Prepare(const TNimbraBoard& Board, TNimbraSheet& Sheet) {
+Pen Prepare(const TNimbraBoard &Board, TNimbraSheet &Sheet) {
   if (Sheet.Brightness != Board.Brightness) {
     Sheet.Brightness = Board.Brightness;
     Sheet.UpdateLut();
@@ -148,22 +165,26 @@ Pen Prepare(const TNimbraBoard& Board, TNimbraSheet& Sheet) {
 }
 
 // Calls F.template operator()<Keyed, Blended>() for the sheet's mode.
-template <typename F>
-void Dispatch(const TNimbraSheet& Sheet, F&& Fn) {
+template <typename F> void Dispatch(const TNimbraSheet &Sheet, F &&Fn) {
   const bool Blended = Sheet.Opacity < 255;
   if (Sheet.Transparent) {
-    if (Blended) Fn.template operator()<true, true>();
-    else Fn.template operator()<true, false>();
+    if (Blended)
+      Fn.template operator()<true, true>();
+    else
+      Fn.template operator()<true, false>();
   } else {
-    if (Blended) Fn.template operator()<false, true>();
-    else Fn.template operator()<false, false>();
+    if (Blended)
+      Fn.template operator()<false, true>();
+    else
+      Fn.template operator()<false, false>();
   }
 }
 
 // Clips one axis of a stretched copy: the source span against its limit
 // (moving and shrinking the destination in proportion), then the
 // destination span against its limit (moving and shrinking the source).
-void ClipStretchAxis(int64_t& SPos, int64_t& SLen, int64_t& DPos, int64_t& DLen, int64_t SLimit, int64_t DLimit) {
+void ClipStretchAxis(int64_t &SPos, int64_t &SLen, int64_t &DPos, int64_t &DLen, int64_t SLimit,
+                     int64_t DLimit) {
   if (SPos < 0) {
     const int64_t N = SLen + SPos, ND = MulDiv(DLen, N, SLen);
     DPos += DLen - ND;
@@ -201,30 +222,37 @@ void TNimbraBoard::SetSize(int32_t AWidth, int32_t AHeight) {
   Clear();
 }
 
-void TNimbraBoard::Clear() { std::fill(Pixels.begin(), Pixels.end(), uint16_t(0)); }
+void TNimbraBoard::Clear() {
+  std::fill(Pixels.begin(), Pixels.end(), uint16_t(0));
+}
 
-void TNimbraBoard::StretchTo(Host& Target, const HostRect& Dest) const {
+void TNimbraBoard::StretchTo(Host &Target, const HostRect &Dest) const {
   Target.Present(Pixels.data(), FWidth, FHeight, FWidth, Dest);
 }
 
-void TNimbraBoard::FillRect(const TRect& R, TColor Color) {
+void TNimbraBoard::FillRect(const TRect &R, TColor Color) {
   int32_t Ch[3] = {int32_t(Color & 255), int32_t((Color >> 8) & 255), int32_t((Color >> 16) & 255)};
   // The brightness is held within 0..200 so that no channel leaves its byte.
   const int32_t P = std::clamp(Brightness, 0, 200);
-  for (int32_t& C : Ch) {
-    if (P < 100) C = C * P / 100;
-    else if (P > 100) C = C + (P - 100) * (255 - C) / 100;
+  for (int32_t &C : Ch) {
+    if (P < 100)
+      C = C * P / 100;
+    else if (P > 100)
+      C = C + (P - 100) * (255 - C) / 100;
   }
   const uint16_t V = static_cast<uint16_t>(((Ch[0] >> 3) << 11) | ((Ch[1] >> 2) << 5) | (Ch[2] >> 3));
   int32_t X = R.Left, Y = R.Top, W = R.Width(), H = R.Height();
   ClipRectToSize(X, Y, W, H, FWidth, FHeight);
-  if (W <= 0 || H <= 0) return;
-  for (int32_t I = 0; I < H; ++I) std::fill_n(ScanLine(Y + I) + X, W, V);
+  if (W <= 0 || H <= 0)
+    return;
+  for (int32_t I = 0; I < H; ++I)
+    std::fill_n(ScanLine(Y + I) + X, W, V);
 }
 
-void TNimbraBoard::CopyBoard(int32_t X, int32_t Y, const TNimbraBoard& Source, const TRect& SourceRect) {
+void TNimbraBoard::CopyBoard(int32_t X, int32_t Y, const TNimbraBoard &Source, const TRect &SourceRect) {
   int32_t Sx = SourceRect.Left, Sy = SourceRect.Top, W = SourceRect.Width(), H = SourceRect.Height();
-  if (!ClipBlit(Sx, Sy, W, H, X, Y, Source.FWidth, Source.FHeight, FWidth, FHeight)) return;
+  if (!ClipBlit(Sx, Sy, W, H, X, Y, Source.FWidth, Source.FHeight, FWidth, FHeight))
+    return;
   // Rows are moved in the order that keeps an overlapping copy within one
   // board intact.
   const bool Down = &Source == this && Y > Sy;
@@ -234,16 +262,18 @@ void TNimbraBoard::CopyBoard(int32_t X, int32_t Y, const TNimbraBoard& Source, c
   }
 }
 
-void TNimbraBoard::Draw(int32_t X, int32_t Y, TNimbraSheet& Sheet, const TRect& SourceRect) {
+void TNimbraBoard::Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &SourceRect) {
   int32_t Sx = SourceRect.Left, Sy = SourceRect.Top, W = SourceRect.Width(), H = SourceRect.Height();
-  if (!ClipBlit(Sx, Sy, W, H, X, Y, Sheet.Width(), Sheet.Height(), FWidth, FHeight)) return;
+  if (!ClipBlit(Sx, Sy, W, H, X, Y, Sheet.Width(), Sheet.Height(), FWidth, FHeight))
+    return;
   const Pen P = Prepare(*this, Sheet);
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    for (int32_t I = 0; I < H; ++I) WriteRow<K, B>(ScanLine(Y + I) + X, Sheet.ScanLine(Sy + I) + Sx, W, P);
+    for (int32_t I = 0; I < H; ++I)
+      WriteRow<K, B>(ScanLine(Y + I) + X, Sheet.ScanLine(Sy + I) + Sx, W, P);
   });
 }
 
-void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const TRect& SourceRect) {
+void TNimbraBoard::StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const TRect &SourceRect) {
   const int64_t SW = SourceRect.Width(), SH = SourceRect.Height();
   const int64_t DW = DestRect.Width(), DH = DestRect.Height();
   if (SW == DW && SH == DH) {
@@ -251,14 +281,16 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
     return;
   }
   // Empty and inverted rectangles draw nothing.
-  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;
+  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0)
+    return;
   int64_t Sx = SourceRect.Left, Sw = SW, Dx = DestRect.Left, Dw = DW;
   int64_t Sy = SourceRect.Top, Sh = SH, Dy = DestRect.Top, Dh = DH;
   ClipStretchAxis(Sx, Sw, Dx, Dw, Sheet.Width(), FWidth);
   ClipStretchAxis(Sy, Sh, Dy, Dh, Sheet.Height(), FHeight);
   // Whatever is left of the destination is drawn, also when less than one
   // source row or column remains visible, so both axes behave alike.
-  if (Dw <= 0 || Dh <= 0) return;
+  if (Dw <= 0 || Dh <= 0)
+    return;
 
   // Nearest-neighbour tables over the unclipped rectangles. Samples that
   // would fall outside the sheet (possible only at the ends, from a source
@@ -266,27 +298,34 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
   int64_t X0 = Dx, X1 = Dx + Dw, Y0 = Dy, Y1 = Dy + Dh;
   auto Col = [&](int64_t X) { return SourceRect.Left + MulDiv(X - DestRect.Left, SW, DW); };
   auto Row = [&](int64_t Y) { return SourceRect.Top + MulDiv(Y - DestRect.Top, SH, DH); };
-  while (X0 < X1 && (Col(X0) < 0 || Col(X0) >= Sheet.Width())) ++X0;
-  while (X0 < X1 && (Col(X1 - 1) < 0 || Col(X1 - 1) >= Sheet.Width())) --X1;
-  while (Y0 < Y1 && (Row(Y0) < 0 || Row(Y0) >= Sheet.Height())) ++Y0;
-  while (Y0 < Y1 && (Row(Y1 - 1) < 0 || Row(Y1 - 1) >= Sheet.Height())) --Y1;
-  if (X0 >= X1 || Y0 >= Y1) return;
+  while (X0 < X1 && (Col(X0) < 0 || Col(X0) >= Sheet.Width()))
+    ++X0;
+  while (X0 < X1 && (Col(X1 - 1) < 0 || Col(X1 - 1) >= Sheet.Width()))
+    --X1;
+  while (Y0 < Y1 && (Row(Y0) < 0 || Row(Y0) >= Sheet.Height()))
+    ++Y0;
+  while (Y0 < Y1 && (Row(Y1 - 1) < 0 || Row(Y1 - 1) >= Sheet.Height()))
+    --Y1;
+  if (X0 >= X1 || Y0 >= Y1)
+    return;
   const int32_t N = int32_t(X1 - X0);
   FCols.resize(size_t(N));
-  for (int32_t I = 0; I < N; ++I) FCols[size_t(I)] = int32_t(Col(X0 + I));
+  for (int32_t I = 0; I < N; ++I)
+    FCols[size_t(I)] = int32_t(Col(X0 + I));
   FRowBuf.resize(size_t(N));
 
   const Pen P = Prepare(*this, Sheet);
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    const int32_t* Cols = FCols.data();
-    uint8_t* Buf = FRowBuf.data();
+    const int32_t *Cols = FCols.data();
+    uint8_t *Buf = FRowBuf.data();
     int64_t Last = -1;
     for (int64_t Y = Y0; Y < Y1; ++Y) {
       const int64_t SRow = Row(Y);
       // Rows repeat when enlarging: gather a source row once.
       if (SRow != Last) {
-        const uint8_t* S = Sheet.ScanLine(int32_t(SRow));
-        for (int32_t I = 0; I < N; ++I) Buf[I] = S[Cols[I]];
+        const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+        for (int32_t I = 0; I < N; ++I)
+          Buf[I] = S[Cols[I]];
         Last = SRow;
       }
       WriteRow<K, B>(ScanLine(int32_t(Y)) + X0, Buf, N, P);
@@ -294,17 +333,20 @@ void TNimbraBoard::StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const
   });
 }
 
-void TNimbraBoard::DrawZoom(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
-                            int32_t HalfHeight, double Zoom) {
+void TNimbraBoard::DrawZoom(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const TRect &SourceRect,
+                            int32_t HalfWidth, int32_t HalfHeight, double Zoom) {
   const TRect D{To32(RoundEven64(CX - Zoom * HalfWidth)), To32(RoundEven64(CY - Zoom * HalfHeight)),
                 To32(RoundEven64(CX + Zoom * HalfWidth)), To32(RoundEven64(CY + Zoom * HalfHeight))};
-  if (Zoom == 1.0) Draw(D.Left, D.Top, Sheet, SourceRect);
-  else StretchDraw(D, Sheet, SourceRect);
+  if (Zoom == 1.0)
+    Draw(D.Left, D.Top, Sheet, SourceRect);
+  else
+    StretchDraw(D, Sheet, SourceRect);
 }
 
-void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect,
+void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const TRect &SourceRect,
                               int32_t HalfWidth, int32_t HalfHeight, uint8_t Angle, double Zoom) {
-  if (!(Zoom > 0)) return;
+  if (!(Zoom > 0))
+    return;
   const double S = Sin256(Angle), C = Cos256(Angle), Z = Zoom;
   const double W = SourceRect.Width(), H = SourceRect.Height();
   const int64_t X0 = Trunc64(CX - Z * (HalfWidth * C - HalfHeight * S));
@@ -316,7 +358,8 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
   const int64_t Top = std::max<int64_t>(std::min({Y0, Y1, Y2, Y3}), 0);
   const int64_t Right = std::min<int64_t>(std::max({X0, X1, X2, X3}), FWidth);
   const int64_t Bottom = std::min<int64_t>(std::max({Y0, Y1, Y2, Y3}), FHeight);
-  if (Bottom <= Top || Right <= Left) return;
+  if (Bottom <= Top || Right <= Left)
+    return;
 
   // Deliberately sampled at pixel corners with truncated 16.16 steps, as the
   // picture effects have always been drawn (exact quarter turns lose an edge).
@@ -325,12 +368,14 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
   const uint32_t DV = static_cast<uint32_t>(Trunc64(-S * 65536 / Z));
   // Samples are taken only inside the source rectangle and the sheet.
   const int32_t SL = std::max(SourceRect.Left, 0), ST = std::max(SourceRect.Top, 0);
-  const int32_t SR = std::min(SourceRect.Right, Sheet.Width()), SB = std::min(SourceRect.Bottom, Sheet.Height());
-  if (SR <= SL || SB <= ST) return;
+  const int32_t SR = std::min(SourceRect.Right, Sheet.Width()),
+                SB = std::min(SourceRect.Bottom, Sheet.Height());
+  if (SR <= SL || SB <= ST)
+    return;
   const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(ST), VH = uint32_t(SB - ST);
 
   const Pen P = Prepare(*this, Sheet);
-  const uint8_t* Pix = Sheet.PixelData();
+  const uint8_t *Pix = Sheet.PixelData();
   const ptrdiff_t Pitch = Sheet.Width();
   FRowBuf.resize(size_t(std::max(FWidth, 1)));
   // When a row's positions move less than a quarter of the 32-bit range and
@@ -341,12 +386,14 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
   const bool OneRun = Abs(DU) * uint64_t(Count) < (1ull << 30) && Abs(DV) * uint64_t(Count) < (1ull << 30) &&
                       UW <= 32768 && VH <= 32768;
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    uint8_t* Buf = FRowBuf.data();
+    uint8_t *Buf = FRowBuf.data();
     for (int64_t Y = Top; Y < Bottom; ++Y) {
       const double Lx = double(Left - CX), Ly = double(Y - CY);
-      uint32_t U = static_cast<uint32_t>(Trunc64(((Lx * C + Ly * S) / Z + HalfWidth + SourceRect.Left) * 65536));
-      uint32_t V = static_cast<uint32_t>(Trunc64(((-Lx * S + Ly * C) / Z + HalfHeight + SourceRect.Top) * 65536));
-      uint16_t* D = ScanLine(int32_t(Y)) + Left;
+      uint32_t U =
+          static_cast<uint32_t>(Trunc64(((Lx * C + Ly * S) / Z + HalfWidth + SourceRect.Left) * 65536));
+      uint32_t V =
+          static_cast<uint32_t>(Trunc64(((-Lx * S + Ly * C) / Z + HalfHeight + SourceRect.Top) * 65536));
+      uint16_t *D = ScanLine(int32_t(Y)) + Left;
       // One unsigned compare per axis tests both ends of the span.
       const auto Inside = [&](int64_t I) {
         const uint32_t Ui = U + uint32_t(I) * DU, Vi = V + uint32_t(I) * DV;
@@ -354,14 +401,18 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
       };
       if (OneRun) {
         int64_t First = 0, Last = Count - 1;
-        while (First < Count && !Inside(First)) ++First;
-        if (First == Count) continue;
-        while (!Inside(Last)) --Last;
+        while (First < Count && !Inside(First))
+          ++First;
+        if (First == Count)
+          continue;
+        while (!Inside(Last))
+          --Last;
         const int32_t N = int32_t(Last - First + 1);
         uint32_t Ui = U + uint32_t(First) * DU, Vi = V + uint32_t(First) * DV;
-        uint16_t* Dst = D + First;
+        uint16_t *Dst = D + First;
         if constexpr (B) {
-          for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV) Buf[I] = Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)];
+          for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV)
+            Buf[I] = Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)];
           WriteRow<K, B>(Dst, Buf, N, P);
         } else {
           for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV)
@@ -379,8 +430,9 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const
   });
 }
 
-void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
-                            int32_t HalfHeight, int32_t Amplitude, int32_t Period, uint8_t Phase, double Zoom) {
+void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const TRect &SourceRect,
+                            int32_t HalfWidth, int32_t HalfHeight, int32_t Amplitude, int32_t Period,
+                            uint8_t Phase, double Zoom) {
   const double Z = Zoom;
   const int64_t SW = SourceRect.Width(), SH = SourceRect.Height();
   const int64_t Left = CX - Trunc64(HalfWidth * Z), Right = CX + Trunc64(HalfWidth * Z);
@@ -389,10 +441,13 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
   const int64_t RowCount = Trunc64(Z * double(SH));
 
   int64_t STop = SourceRect.Top, SLen = SH, DTop = Top, DLen = RowCount;
-  if (SLen <= 0 || DLen <= 0) return;
+  if (SLen <= 0 || DLen <= 0)
+    return;
   ClipStretchAxis(STop, SLen, DTop, DLen, Sheet.Height(), FHeight);
-  if (SLen <= 0 || DLen <= 0 || Left >= Right || Top >= Bottom || Period <= 0) return;
-  if (SW <= 0 || Cols <= 0) return;
+  if (SLen <= 0 || DLen <= 0 || Left >= Right || Top >= Bottom || Period <= 0)
+    return;
+  if (SW <= 0 || Cols <= 0)
+    return;
 
   // Columns i whose source column lies inside both the source width and
   // the sheet: the table min(SW - 1, SW * i div (Right - Left)) grows with
@@ -400,7 +455,8 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
   const int64_t Span = Right - Left;
   const int64_t CLo = std::max<int64_t>(0, -int64_t(SourceRect.Left));
   const int64_t CHi = std::min<int64_t>(SW - 1, int64_t(Sheet.Width()) - 1 - SourceRect.Left);
-  if (CHi < CLo) return;
+  if (CHi < CLo)
+    return;
   auto CeilDiv = [](__int128 A, int64_t B) { return static_cast<int64_t>((A + B - 1) / B); };
   const int64_t ILo = std::max<int64_t>(0, CeilDiv(static_cast<__int128>(CLo) * Span, SW));
   const int64_t IHi =
@@ -418,7 +474,7 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
   const int64_t TB = std::min({Cols, IHi, int64_t(FWidth) - Left + Swing});
   const int64_t StepQ = SW / Span, StepR = SW % Span;
   // Column i of the table: min(SW - 1, SW x i div Span), walked exactly.
-  const auto Walk = [&](int64_t From, int64_t Count, auto&& Put) {
+  const auto Walk = [&](int64_t From, int64_t Count, auto &&Put) {
     const __int128 Start = static_cast<__int128>(SW) * From;
     int64_t Col = static_cast<int64_t>(Start / Span), Rem = static_cast<int64_t>(Start % Span);
     for (int64_t I = 0; I < Count; ++I) {
@@ -437,34 +493,42 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const T
     Walk(TA, TB - TA, [&](int64_t I, int64_t C) { FCols[size_t(I)] = int32_t(C); });
   }
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    uint8_t* Buf = FRowBuf.data();
+    uint8_t *Buf = FRowBuf.data();
     for (int64_t Q = 0; Q < DLen; ++Q) {
       const int64_t BoardRow = DTop + Q;
-      const int64_t RowT = std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
+      const int64_t RowT =
+          std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
       const int64_t SRow = STop + RowT;
-      if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight) continue;
+      if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
+        continue;
       const uint8_t Index = static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
       const int64_t Offset = std::clamp<int64_t>(Trunc64(Sin256(Index) * AZ), -Swing, Swing);
       const int64_t I0 = std::max({int64_t(0), -Left - Offset, ILo});
       const int64_t I1 = std::min({Cols, int64_t(FWidth) - Left - Offset, IHi});
-      if (I0 >= I1) continue;
+      if (I0 >= I1)
+        continue;
       const int32_t N = int32_t(I1 - I0);
-      const uint8_t* S = Sheet.ScanLine(int32_t(SRow));
-      uint16_t* Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
+      const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+      uint16_t *Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
       if (Table) {
-        const int32_t* C = FCols.data() + (I0 - TA);
+        const int32_t *C = FCols.data() + (I0 - TA);
         if constexpr (B) {
-          for (int32_t I = 0; I < N; ++I) Buf[I] = S[C[I]];
+          for (int32_t I = 0; I < N; ++I)
+            Buf[I] = S[C[I]];
         } else {
-          for (int32_t I = 0; I < N; ++I) WritePixel<K, B>(Dst[I], S[C[I]], P);
+          for (int32_t I = 0; I < N; ++I)
+            WritePixel<K, B>(Dst[I], S[C[I]], P);
         }
       } else {
         Walk(I0, N, [&](int64_t I, int64_t C) {
-          if constexpr (B) Buf[I] = S[C];
-          else WritePixel<K, B>(Dst[I], S[C], P);
+          if constexpr (B)
+            Buf[I] = S[C];
+          else
+            WritePixel<K, B>(Dst[I], S[C], P);
         });
       }
-      if constexpr (B) WriteRow<K, B>(Dst, Buf, N, P);
+      if constexpr (B)
+        WriteRow<K, B>(Dst, Buf, N, P);
     }
   });
 }

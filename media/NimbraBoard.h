@@ -34,37 +34,39 @@ public:
   void Clear();
   // Percent: 100 normal, 0 black, 200 white; sheets take it over when drawn.
   int32_t Brightness = 100;
-  uint16_t* Bits() { return Pixels.data(); }
-  const uint16_t* Bits() const { return Pixels.data(); }
-  uint16_t* ScanLine(int32_t Y) { return Pixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FWidth); }
-  const uint16_t* ScanLine(int32_t Y) const {
+  uint16_t *Bits() { return Pixels.data(); }
+  const uint16_t *Bits() const { return Pixels.data(); }
+  uint16_t *ScanLine(int32_t Y) {
+    return Pixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FWidth);
+  }
+  const uint16_t *ScanLine(int32_t Y) const {
     return Pixels.data() + static_cast<size_t>(Y) * static_cast<size_t>(FWidth);
   }
   // Row stride in pixels.
   int32_t Pitch() const { return FWidth; }
   // Shows the whole board stretched into Dest of the host's picture.
-  void StretchTo(Host& Target, const HostRect& Dest) const;
+  void StretchTo(Host &Target, const HostRect &Dest) const;
 
   // Fills the rectangle (clipped) with Color adjusted by Brightness.
-  void FillRect(const TRect& R, TColor Color);
+  void FillRect(const TRect &R, TColor Color);
   // Copies 16-bit pixels of another board unchanged (no brightness, no
   // blending), clipped on both boards.
-  void CopyBoard(int32_t X, int32_t Y, const TNimbraBoard& Source, const TRect& SourceRect);
+  void CopyBoard(int32_t X, int32_t Y, const TNimbraBoard &Source, const TRect &SourceRect);
 
   // SourceRect of the sheet with its top-left corner at X, Y.
-  void Draw(int32_t X, int32_t Y, TNimbraSheet& Sheet, const TRect& SourceRect);
+  void Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &SourceRect);
   // SourceRect scaled into DestRect, nearest-neighbour.
-  void StretchDraw(const TRect& DestRect, TNimbraSheet& Sheet, const TRect& SourceRect);
+  void StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const TRect &SourceRect);
   // Scaled by Zoom about CX, CY; callers pass half the source size.
-  void DrawZoom(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
+  void DrawZoom(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const TRect &SourceRect, int32_t HalfWidth,
                 int32_t HalfHeight, double Zoom);
   // Turned by Angle (256 steps a turn) and scaled by Zoom about CX, CY.
-  void DrawRotate(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
+  void DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const TRect &SourceRect, int32_t HalfWidth,
                   int32_t HalfHeight, uint8_t Angle, double Zoom);
   // Scaled by Zoom about CX, CY with each row shifted sideways by a sine
   // wave of Amplitude source pixels, Period source rows a turn, starting at
   // angle Phase.
-  void DrawWave(int32_t CX, int32_t CY, TNimbraSheet& Sheet, const TRect& SourceRect, int32_t HalfWidth,
+  void DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const TRect &SourceRect, int32_t HalfWidth,
                 int32_t HalfHeight, int32_t Amplitude, int32_t Period, uint8_t Phase, double Zoom);
 
 private:

@@ -17,7 +17,9 @@ namespace fbw {
 
 namespace {
 
-int32_t Clamp(int64_t V, int32_t Lo, int32_t Hi) { return static_cast<int32_t>(std::clamp<int64_t>(V, Lo, Hi)); }
+int32_t Clamp(int64_t V, int32_t Lo, int32_t Hi) {
+  return static_cast<int32_t>(std::clamp<int64_t>(V, Lo, Hi));
+}
 
 struct TrigTables {
   double Sin[256], Cos[256];
@@ -30,22 +32,29 @@ struct TrigTables {
 };
 
 // Built once, on first use, before anything can draw.
-const TrigTables& BuildTrigTables() {
+const TrigTables &BuildTrigTables() {
   static const TrigTables Tables;
   return Tables;
 }
 
 // Rounds to the nearest integer, halves to even (the default rounding mode).
-double RoundEven(double V) { return std::nearbyint(V); }
+double RoundEven(double V) {
+  return std::nearbyint(V);
+}
 
 } // namespace
 
-double Sin256(uint8_t Index) { return BuildTrigTables().Sin[Index]; }
-double Cos256(uint8_t Index) { return BuildTrigTables().Cos[Index]; }
+double Sin256(uint8_t Index) {
+  return BuildTrigTables().Sin[Index];
+}
+double Cos256(uint8_t Index) {
+  return BuildTrigTables().Cos[Index];
+}
 
 // ---- colour controls ----
 
-void TNimbraColorControl::SetTone(int32_t Red, int32_t Green, int32_t Blue, int32_t Saturation, bool Rebuild) {
+void TNimbraColorControl::SetTone(int32_t Red, int32_t Green, int32_t Blue, int32_t Saturation,
+                                  bool Rebuild) {
   SetAll(Red, Green, Blue, Saturation, FTintRed, FTintGreen, FTintBlue, FTintStrength, Rebuild);
 }
 
@@ -54,10 +63,11 @@ void TNimbraColorControl::SetTint(int32_t Red, int32_t Green, int32_t Blue, int3
 }
 
 void TNimbraColorControl::SetAll(int32_t AToneRed, int32_t AToneGreen, int32_t AToneBlue, int32_t ASaturation,
-                                 int32_t ATintRed, int32_t ATintGreen, int32_t ATintBlue, int32_t ATintStrength,
-                                 bool Rebuild) {
-  if (AToneRed == FToneRed && AToneGreen == FToneGreen && AToneBlue == FToneBlue && ASaturation == FSaturation &&
-      ATintRed == FTintRed && ATintGreen == FTintGreen && ATintBlue == FTintBlue && ATintStrength == FTintStrength)
+                                 int32_t ATintRed, int32_t ATintGreen, int32_t ATintBlue,
+                                 int32_t ATintStrength, bool Rebuild) {
+  if (AToneRed == FToneRed && AToneGreen == FToneGreen && AToneBlue == FToneBlue &&
+      ASaturation == FSaturation && ATintRed == FTintRed && ATintGreen == FTintGreen &&
+      ATintBlue == FTintBlue && ATintStrength == FTintStrength)
     return;
   FToneRed = AToneRed;
   FToneGreen = AToneGreen;
@@ -67,10 +77,13 @@ void TNimbraColorControl::SetAll(int32_t AToneRed, int32_t AToneGreen, int32_t A
   FTintGreen = ATintGreen;
   FTintBlue = ATintBlue;
   FTintStrength = ATintStrength;
-  if (Rebuild) FOwner.UpdateLut();
+  if (Rebuild)
+    FOwner.UpdateLut();
 }
 
-void TNimbraColorControl::Reset(bool Rebuild) { SetAll(100, 100, 100, 100, 0, 0, 0, 0, Rebuild); }
+void TNimbraColorControl::Reset(bool Rebuild) {
+  SetAll(100, 100, 100, 100, 0, 0, 0, 0, Rebuild);
+}
 
 // ---- sheet ----
 
@@ -81,7 +94,8 @@ TNimbraSheet::TNimbraSheet()
 TNimbraSheet::~TNimbraSheet() = default;
 
 void TNimbraSheet::SetSize(int32_t AWidth, int32_t AHeight) {
-  if (AWidth == FWidth && AHeight == FHeight) return;
+  if (AWidth == FWidth && AHeight == FHeight)
+    return;
   // A negative size is held as empty rather than as a huge allocation.
   int32_t W = std::max(0, AWidth), H = std::max(0, AHeight);
   std::vector<uint8_t>().swap(FPixels);
@@ -103,15 +117,16 @@ void TNimbraSheet::FreePixels() {
 }
 
 void TNimbraSheet::SetPaletteEntry(int32_t Index, uint8_t Red, uint8_t Green, uint8_t Blue) {
-  if (Index < 0 || Index > 255) return; // an index outside the palette changes nothing
+  if (Index < 0 || Index > 255)
+    return; // an index outside the palette changes nothing
   Palette[Index].Red = Red;
   Palette[Index].Green = Green;
   Palette[Index].Blue = Blue;
 }
 
 void TNimbraSheet::UpdateLut() {
-  const TNimbraColorControl& C1 = *FColorControl1;
-  const TNimbraColorControl& C2 = *FColorControl2;
+  const TNimbraColorControl &C1 = *FColorControl1;
+  const TNimbraColorControl &C2 = *FColorControl2;
   // The two controls' tones add, each around 100.
   const int32_t TR = Clamp(int64_t(C1.ToneRed()) + C2.ToneRed() - 100, 0, 200);
   const int32_t TG = Clamp(int64_t(C1.ToneGreen()) + C2.ToneGreen() - 100, 0, 200);
@@ -144,15 +159,22 @@ void TNimbraSheet::UpdateLut() {
       G = std::clamp((H * G + L * (3 * G - 4 * Grey)) / 100, 0, 63);
       B = std::clamp((H * B + L * (3 * B - 2 * Grey)) / 100, 0, 31);
     }
-    if (TR > 100) R = R + (TR - 100) * (31 - R) / 100;
-    else if (TR < 100) R = TR * R / 100;
-    if (TG > 100) G = G + (TG - 100) * (63 - G) / 100;
-    else if (TG < 100) G = TG * G / 100;
-    if (TB > 100) B = B + (TB - 100) * (31 - B) / 100;
-    else if (TB < 100) B = TB * B / 100;
+    if (TR > 100)
+      R = R + (TR - 100) * (31 - R) / 100;
+    else if (TR < 100)
+      R = TR * R / 100;
+    if (TG > 100)
+      G = G + (TG - 100) * (63 - G) / 100;
+    else if (TG < 100)
+      G = TG * G / 100;
+    if (TB > 100)
+      B = B + (TB - 100) * (31 - B) / 100;
+    else if (TB < 100)
+      B = TB * B / 100;
 
-    for (const Tint& T : Tints) {
-      if (T.S <= 0) continue;
+    for (const Tint &T : Tints) {
+      if (T.S <= 0)
+        continue;
       R = (T.S * T.R + (32 - T.S) * R) / 32;
       G = (T.S * 2 * T.G + (32 - T.S) * G) / 32;
       B = (T.S * T.B + (32 - T.S) * B) / 32;
@@ -176,24 +198,30 @@ void TNimbraSheet::UpdateLut() {
 
 namespace {
 
-void RgbToHsv(int32_t Red, int32_t Green, int32_t Blue, double& Hue, double& S, double& V) {
+void RgbToHsv(int32_t Red, int32_t Green, int32_t Blue, double &Hue, double &S, double &V) {
   const int32_t Max = std::max({Red, Green, Blue}), Min = std::min({Red, Green, Blue});
   V = Max;
   S = Max == 0 ? 0 : (Max - Min) * 255 / Max;
   if (S != 0) {
     const double D = Max - Min;
-    if (Red == Max) Hue = (Green - Blue) / D * 60;
-    else if (Green == Max) Hue = ((Blue - Red) / D + 2) * 60;
-    else Hue = ((Red - Green) / D + 4) * 60;
+    if (Red == Max)
+      Hue = (Green - Blue) / D * 60;
+    else if (Green == Max)
+      Hue = ((Blue - Red) / D + 2) * 60;
+    else
+      Hue = ((Red - Green) / D + 4) * 60;
   } else {
     Hue = 0;
   }
-  if (Hue < 0) Hue += 360;
+  if (Hue < 0)
+    Hue += 360;
 }
 
-uint8_t ToByte(double V) { return static_cast<uint8_t>(std::clamp(RoundEven(V), 0.0, 255.0)); }
+uint8_t ToByte(double V) {
+  return static_cast<uint8_t>(std::clamp(RoundEven(V), 0.0, 255.0));
+}
 
-void HsvToRgb(double Hue, double S, double V, TPaletteEntry& E) {
+void HsvToRgb(double Hue, double S, double V, TPaletteEntry &E) {
   double R = V, G = V, B = V;
   if (S > 0) {
     const double Sector = std::trunc(Hue / 60);
@@ -202,13 +230,26 @@ void HsvToRgb(double Hue, double S, double V, TPaletteEntry& E) {
     const double M = RoundEven(F * C);
     const double Lo = V - C;
     switch (static_cast<int>(Sector)) {
-    case 0: R = V, G = Lo + M, B = Lo; break;
-    case 1: R = V - M, G = V, B = Lo; break;
-    case 2: R = Lo, G = V, B = Lo + M; break;
-    case 3: R = Lo, G = V - M, B = V; break;
-    case 4: R = Lo + M, G = Lo, B = V; break;
-    case 5: R = V, G = Lo, B = V - M; break;
-    default: break;
+    case 0:
+      R = V, G = Lo + M, B = Lo;
+      break;
+    case 1:
+      R = V - M, G = V, B = Lo;
+      break;
+    case 2:
+      R = Lo, G = V, B = Lo + M;
+      break;
+    case 3:
+      R = Lo, G = V - M, B = V;
+      break;
+    case 4:
+      R = Lo + M, G = Lo, B = V;
+      break;
+    case 5:
+      R = V, G = Lo, B = V - M;
+      break;
+    default:
+      break;
     }
   }
   E.Red = ToByte(R);
@@ -222,13 +263,14 @@ void HsvToRgb(double Hue, double S, double V, TPaletteEntry& E) {
 void TNimbraSheet::RotateHue(int32_t Degrees) {
   if (Degrees != 0) {
     for (int I = 1; I < 256; ++I) {
-      TPaletteEntry& E = Palette[I];
+      TPaletteEntry &E = Palette[I];
       double Hue, S, V;
       RgbToHsv(E.Red, E.Green, E.Blue, Hue, S, V);
       int64_t H = static_cast<int64_t>(RoundEven(Hue + Degrees)) % 360;
       // A turn backwards lands in 0..359 like a turn forwards, instead of
       // a negative hue that no colour sector holds.
-      if (H < 0) H += 360;
+      if (H < 0)
+        H += 360;
       HsvToRgb(static_cast<double>(H), S, V, E);
     }
   }
@@ -237,27 +279,33 @@ void TNimbraSheet::RotateHue(int32_t Degrees) {
 
 // ---- loading ----
 
-void LoadImageBytes(TBitmap& Bitmap, std::vector<uint8_t> Bytes) {
+void LoadImageBytes(TBitmap &Bitmap, std::vector<uint8_t> Bytes) {
   TMemoryStream S(std::move(Bytes));
   uint8_t Sig[4];
   S.ReadBuffer(Sig, 4);
   S.SetPosition(0);
-  if (Sig[0] == 137 && Sig[1] == 'P' && Sig[2] == 'N' && Sig[3] == 'G') ReadPngImage(Bitmap, S);
-  else if (std::memcmp(Sig, "XYZ1", 4) == 0) ReadXyzImage(Bitmap, S);
-  else ReadBmpImage(Bitmap, S);
-  if (Bitmap.Empty()) throw EInvalidGraphic("Invalid Bitmap Image.");
+  if (Sig[0] == 137 && Sig[1] == 'P' && Sig[2] == 'N' && Sig[3] == 'G')
+    ReadPngImage(Bitmap, S);
+  else if (std::memcmp(Sig, "XYZ1", 4) == 0)
+    ReadXyzImage(Bitmap, S);
+  else
+    ReadBmpImage(Bitmap, S);
+  if (Bitmap.Empty())
+    throw EInvalidGraphic("Invalid Bitmap Image.");
 }
 
-void LoadImageFile(TBitmap& Bitmap, const std::string& FileName) {
+void LoadImageFile(TBitmap &Bitmap, const std::string &FileName) {
   TMemoryStream S;
   S.LoadFromFile(FileName);
   LoadImageBytes(Bitmap, std::move(S.Bytes()));
 }
 
-void TNimbraSheet::LoadFromBitmap(const TBitmap& Bitmap, TPoint Origin) {
+void TNimbraSheet::LoadFromBitmap(const TBitmap &Bitmap, TPoint Origin) {
   // The message keeps the spelling the program has always shown.
-  if (Bitmap.BitsPerPixel() != 8) throw EInvalidGraphic("Inavlid image format");
-  if (AutoSize) SetSize(Bitmap.Width(), Bitmap.Height());
+  if (Bitmap.BitsPerPixel() != 8)
+    throw EInvalidGraphic("Inavlid image format");
+  if (AutoSize)
+    SetSize(Bitmap.Width(), Bitmap.Height());
   // An origin outside the picture is held at its edges, so no row or column
   // before or after the picture is ever read.
   const int32_t OX = std::clamp(Origin.X, 0, Bitmap.Width());
@@ -265,31 +313,34 @@ void TNimbraSheet::LoadFromBitmap(const TBitmap& Bitmap, TPoint Origin) {
   const int32_t Cols = std::min(Bitmap.Width() - OX, FWidth);
   const int32_t Rows = std::min(Bitmap.Height() - OY, FHeight);
   if (Cols > 0)
-    for (int32_t I = 0; I < Rows; ++I) std::memcpy(ScanLine(I), Bitmap.ScanLine(OY + I) + OX, size_t(Cols));
+    for (int32_t I = 0; I < Rows; ++I)
+      std::memcpy(ScanLine(I), Bitmap.ScanLine(OY + I) + OX, size_t(Cols));
   Palette = Bitmap.Palette;
   UpdateLut();
 }
 
 namespace {
 
-template <typename Load>
-void GuardedLoad(TNimbraSheet& Sheet, bool RaiseOnError, Load&& L) {
+template <typename Load> void GuardedLoad(TNimbraSheet &Sheet, bool RaiseOnError, Load &&L) {
   try {
     L();
-  } catch (const Exception&) {
+  } catch (const Exception &) {
     Sheet.Clear();
-    if (RaiseOnError) throw;
-  } catch (const std::bad_alloc&) {
+    if (RaiseOnError)
+      throw;
+  } catch (const std::bad_alloc &) {
     Sheet.Clear();
-    if (RaiseOnError) throw EOutOfMemory();
+    if (RaiseOnError)
+      throw EOutOfMemory();
   }
 }
 
 } // namespace
 
-void TNimbraSheet::LoadFromFileAt(const std::string& FileName, TPoint Origin, bool RaiseOnError) {
+void TNimbraSheet::LoadFromFileAt(const std::string &FileName, TPoint Origin, bool RaiseOnError) {
   Clear();
-  if (FileName.empty()) return;
+  if (FileName.empty())
+    return;
   GuardedLoad(*this, RaiseOnError, [&] {
     TBitmap B;
     LoadImageFile(B, FileName);
@@ -297,28 +348,30 @@ void TNimbraSheet::LoadFromFileAt(const std::string& FileName, TPoint Origin, bo
   });
 }
 
-void TNimbraSheet::LoadFromFile(const std::string& FileName, bool RaiseOnError) {
+void TNimbraSheet::LoadFromFile(const std::string &FileName, bool RaiseOnError) {
   LoadFromFileAt(FileName, TPoint{0, 0}, RaiseOnError);
 }
 
-void TNimbraSheet::LoadFromBitmapResource(const uint8_t* Data, size_t Size, bool RaiseOnError) {
+void TNimbraSheet::LoadFromBitmapResource(const uint8_t *Data, size_t Size, bool RaiseOnError) {
   Clear();
   GuardedLoad(*this, RaiseOnError, [&] {
     TBitmap B;
     TMemoryStream S(std::vector<uint8_t>(Data, Data + Size));
     ReadBmpImage(B, S);
-    if (B.Empty()) throw EInvalidGraphic("Invalid Bitmap Image.");
+    if (B.Empty())
+      throw EInvalidGraphic("Invalid Bitmap Image.");
     LoadFromBitmap(B, TPoint{0, 0});
   });
 }
 
-void TNimbraSheet::LoadFromXyzResource(const uint8_t* Data, size_t Size, bool RaiseOnError) {
+void TNimbraSheet::LoadFromXyzResource(const uint8_t *Data, size_t Size, bool RaiseOnError) {
   Clear();
   GuardedLoad(*this, RaiseOnError, [&] {
     TBitmap B;
     TMemoryStream S(std::vector<uint8_t>(Data, Data + Size));
     ReadXyzImage(B, S);
-    if (B.Empty()) throw EInvalidGraphic("Invalid Bitmap Image.");
+    if (B.Empty())
+      throw EInvalidGraphic("Invalid Bitmap Image.");
     LoadFromBitmap(B, TPoint{0, 0});
   });
 }
@@ -327,7 +380,8 @@ namespace {
 
 std::span<const uint8_t> Resource(std::string_view Type, std::string_view Name) {
   const std::span<const uint8_t> R = FindBuiltinResource(Type, Name);
-  if (R.empty()) throw Exception("Resource " + std::string(Name) + " not found");
+  if (R.empty())
+    throw Exception("Resource " + std::string(Name) + " not found");
   return R;
 }
 
@@ -352,31 +406,37 @@ void TNimbraSheet::LoadFromXyzResource(std::string_view ResourceName, bool Raise
 // ---- sheet-to-sheet operations ----
 
 void TNimbraSheet::FlipHorizontal() {
-  for (int32_t Y = 0; Y < FHeight; ++Y) std::reverse(ScanLine(Y), ScanLine(Y) + FWidth);
+  for (int32_t Y = 0; Y < FHeight; ++Y)
+    std::reverse(ScanLine(Y), ScanLine(Y) + FWidth);
 }
 
 namespace {
 
-bool Inside(const TRect& R, int32_t W, int32_t H) {
+bool Inside(const TRect &R, int32_t W, int32_t H) {
   return R.Left >= 0 && R.Top >= 0 && R.Right <= W && R.Bottom <= H && R.Left <= R.Right && R.Top <= R.Bottom;
 }
 
 // The part of R inside a W x H sheet; empty when nothing is.
-TRect Intersect(const TRect& R, int32_t W, int32_t H) {
+TRect Intersect(const TRect &R, int32_t W, int32_t H) {
   TRect C{std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, W), std::min(R.Bottom, H)};
-  if (C.Right < C.Left) C.Right = C.Left;
-  if (C.Bottom < C.Top) C.Bottom = C.Top;
+  if (C.Right < C.Left)
+    C.Right = C.Left;
+  if (C.Bottom < C.Top)
+    C.Bottom = C.Top;
   return C;
 }
 
 } // namespace
 
-bool TNimbraSheet::RectsEqual(const TRect& RectA, const TRect& RectB) const {
-  if (RectA.Width() != RectB.Width() || RectA.Height() != RectB.Height()) return false;
-  if (RectA.Height() <= 0) return true;
+bool TNimbraSheet::RectsEqual(const TRect &RectA, const TRect &RectB) const {
+  if (RectA.Width() != RectB.Width() || RectA.Height() != RectB.Height())
+    return false;
+  if (RectA.Height() <= 0)
+    return true;
   // Rectangles reaching outside the sheet are refused rather than read
   // outside the pixels.
-  if (!Inside(RectA, FWidth, FHeight) || !Inside(RectB, FWidth, FHeight)) return false;
+  if (!Inside(RectA, FWidth, FHeight) || !Inside(RectB, FWidth, FHeight))
+    return false;
   const size_t N = size_t(RectA.Width());
   for (int32_t I = 0; I < RectA.Height(); ++I)
     if (N && std::memcmp(ScanLine(RectA.Top + I) + RectA.Left, ScanLine(RectB.Top + I) + RectB.Left, N) != 0)
@@ -384,55 +444,62 @@ bool TNimbraSheet::RectsEqual(const TRect& RectA, const TRect& RectB) const {
   return true;
 }
 
-bool TNimbraSheet::RectIsEmpty(const TRect& R) const {
+bool TNimbraSheet::RectIsEmpty(const TRect &R) const {
   // Only the part inside the sheet is looked at.
   const TRect C = Intersect(R, FWidth, FHeight);
   for (int32_t Y = C.Top; Y < C.Bottom; ++Y) {
-    const uint8_t* P = ScanLine(Y);
+    const uint8_t *P = ScanLine(Y);
     for (int32_t X = C.Left; X < C.Right; ++X)
-      if (P[X] != 0) return false;
+      if (P[X] != 0)
+        return false;
   }
   return true;
 }
 
-bool TNimbraSheet::RectIsSolid(const TRect& R) const {
+bool TNimbraSheet::RectIsSolid(const TRect &R) const {
   const TRect C = Intersect(R, FWidth, FHeight);
   for (int32_t Y = C.Top; Y < C.Bottom; ++Y) {
-    const uint8_t* P = ScanLine(Y);
+    const uint8_t *P = ScanLine(Y);
     for (int32_t X = C.Left; X < C.Right; ++X)
-      if (P[X] == 0) return false;
+      if (P[X] == 0)
+        return false;
   }
   return true;
 }
 
-void TNimbraSheet::FillRect(const TRect& R, uint8_t Index) {
+void TNimbraSheet::FillRect(const TRect &R, uint8_t Index) {
   int32_t X = R.Left, Y = R.Top, W = R.Width(), H = R.Height();
   ClipRectToSize(X, Y, W, H, FWidth, FHeight);
-  if (W <= 0 || H <= 0) return;
-  for (int32_t I = 0; I < H; ++I) std::memset(ScanLine(Y + I) + X, Index, size_t(W));
+  if (W <= 0 || H <= 0)
+    return;
+  for (int32_t I = 0; I < H; ++I)
+    std::memset(ScanLine(Y + I) + X, Index, size_t(W));
 }
 
-void TNimbraSheet::CopyRect(int32_t X, int32_t Y, const TNimbraSheet& Source, const TRect& SourceRect) {
+void TNimbraSheet::CopyRect(int32_t X, int32_t Y, const TNimbraSheet &Source, const TRect &SourceRect) {
   int32_t Sx = SourceRect.Left, Sy = SourceRect.Top, W = SourceRect.Width(), H = SourceRect.Height();
-  if (!ClipBlit(Sx, Sy, W, H, X, Y, Source.FWidth, Source.FHeight, FWidth, FHeight)) return;
+  if (!ClipBlit(Sx, Sy, W, H, X, Y, Source.FWidth, Source.FHeight, FWidth, FHeight))
+    return;
   // A copy within one sheet reads from a snapshot, so overlapping
   // rectangles copy what was there before.
   std::vector<uint8_t> Snapshot;
-  const uint8_t* Src = Source.PixelData();
+  const uint8_t *Src = Source.PixelData();
   ptrdiff_t SrcPitch = Source.FWidth;
   if (&Source == this) {
     Snapshot.resize(size_t(W) * size_t(H));
-    for (int32_t I = 0; I < H; ++I) std::memcpy(&Snapshot[size_t(I) * W], ScanLine(Sy + I) + Sx, size_t(W));
+    for (int32_t I = 0; I < H; ++I)
+      std::memcpy(&Snapshot[size_t(I) * W], ScanLine(Sy + I) + Sx, size_t(W));
     Src = Snapshot.data();
     SrcPitch = W;
     Sx = Sy = 0;
   }
   for (int32_t I = 0; I < H; ++I) {
-    const uint8_t* S = Src + (Sy + I) * SrcPitch + Sx;
-    uint8_t* D = ScanLine(Y + I) + X;
+    const uint8_t *S = Src + (Sy + I) * SrcPitch + Sx;
+    uint8_t *D = ScanLine(Y + I) + X;
     if (Source.Transparent) {
       for (int32_t J = 0; J < W; ++J)
-        if (S[J] != 0) D[J] = S[J];
+        if (S[J] != 0)
+          D[J] = S[J];
     } else {
       std::memcpy(D, S, size_t(W));
     }
@@ -441,35 +508,37 @@ void TNimbraSheet::CopyRect(int32_t X, int32_t Y, const TNimbraSheet& Source, co
 
 // ---- clipping ----
 
-void ClipSpan(int32_t& Pos, int32_t& Len, int32_t Limit) {
+void ClipSpan(int32_t &Pos, int32_t &Len, int32_t Limit) {
   int64_t P = Pos, L = Len;
   if (P < 0) {
     L += P;
     P = 0;
   }
-  if (P + L > Limit) L = int64_t(Limit) - P;
+  if (P + L > Limit)
+    L = int64_t(Limit) - P;
   Pos = static_cast<int32_t>(P);
   Len = static_cast<int32_t>(std::clamp<int64_t>(L, INT32_MIN, INT32_MAX));
 }
 
-void ClipSpanPair(int32_t& Pos, int32_t& OtherPos, int32_t& Len, int32_t Limit) {
+void ClipSpanPair(int32_t &Pos, int32_t &OtherPos, int32_t &Len, int32_t Limit) {
   int64_t P = Pos, L = Len;
   if (P < 0) {
     L += P;
     OtherPos = static_cast<int32_t>(int64_t(OtherPos) - P);
     P = 0;
   }
-  if (P + L > Limit) L = int64_t(Limit) - P;
+  if (P + L > Limit)
+    L = int64_t(Limit) - P;
   Pos = static_cast<int32_t>(P);
   Len = static_cast<int32_t>(std::clamp<int64_t>(L, INT32_MIN, INT32_MAX));
 }
 
-void ClipRectToSize(int32_t& X, int32_t& Y, int32_t& W, int32_t& H, int32_t Width, int32_t Height) {
+void ClipRectToSize(int32_t &X, int32_t &Y, int32_t &W, int32_t &H, int32_t Width, int32_t Height) {
   ClipSpan(X, W, Width);
   ClipSpan(Y, H, Height);
 }
 
-bool ClipBlit(int32_t& Sx, int32_t& Sy, int32_t& W, int32_t& H, int32_t& Dx, int32_t& Dy, int32_t SourceW,
+bool ClipBlit(int32_t &Sx, int32_t &Sy, int32_t &W, int32_t &H, int32_t &Dx, int32_t &Dy, int32_t SourceW,
               int32_t SourceH, int32_t TargetW, int32_t TargetH) {
   ClipSpanPair(Sx, Dx, W, SourceW);
   ClipSpanPair(Sy, Dy, H, SourceH);

@@ -24,7 +24,7 @@ class TNimbraSheet;
 // Tone and tint settings of a sheet; every sheet owns two, whose tones add.
 class TNimbraColorControl {
 public:
-  explicit TNimbraColorControl(TNimbraSheet& Owner) : FOwner(Owner) {}
+  explicit TNimbraColorControl(TNimbraSheet &Owner) : FOwner(Owner) {}
 
   // Each setter stores all its values when any differs and then, when
   // Rebuild is true, rebuilds the owner's table; an unchanged setting does
@@ -37,7 +37,7 @@ public:
   // Neutral: tones and saturation 100, no tint.
   void Reset(bool Rebuild);
 
-  TNimbraSheet& Owner() const { return FOwner; }
+  TNimbraSheet &Owner() const { return FOwner; }
   // Percentages, 100 neutral.
   int32_t ToneRed() const { return FToneRed; }
   int32_t ToneGreen() const { return FToneGreen; }
@@ -51,7 +51,7 @@ public:
   int32_t TintStrength() const { return FTintStrength; }
 
 private:
-  TNimbraSheet& FOwner;
+  TNimbraSheet &FOwner;
   int32_t FToneRed = 100, FToneGreen = 100, FToneBlue = 100, FSaturation = 100;
   int32_t FTintRed = 0, FTintGreen = 0, FTintBlue = 0, FTintStrength = 0;
 };
@@ -60,8 +60,8 @@ class TNimbraSheet {
 public:
   TNimbraSheet();
   ~TNimbraSheet();
-  TNimbraSheet(const TNimbraSheet&) = delete;
-  TNimbraSheet& operator=(const TNimbraSheet&) = delete;
+  TNimbraSheet(const TNimbraSheet &) = delete;
+  TNimbraSheet &operator=(const TNimbraSheet &) = delete;
 
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
@@ -80,10 +80,10 @@ public:
   // it to its own before each draw.
   int32_t Brightness = 100;
 
-  TNimbraColorControl& ColorControl1() { return *FColorControl1; }
-  TNimbraColorControl& ColorControl2() { return *FColorControl2; }
-  const TNimbraColorControl& ColorControl1() const { return *FColorControl1; }
-  const TNimbraColorControl& ColorControl2() const { return *FColorControl2; }
+  TNimbraColorControl &ColorControl1() { return *FColorControl1; }
+  TNimbraColorControl &ColorControl2() { return *FColorControl2; }
+  const TNimbraColorControl &ColorControl1() const { return *FColorControl1; }
+  const TNimbraColorControl &ColorControl2() const { return *FColorControl2; }
 
   // When either differs, new pixels all 0; otherwise nothing (not cleared).
   void SetSize(int32_t AWidth, int32_t AHeight);
@@ -100,22 +100,22 @@ public:
 
   TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
   // Start of pixel row Y; no bounds test.
-  uint8_t* ScanLine(int32_t Y) { return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth; }
-  const uint8_t* ScanLine(int32_t Y) const { return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth; }
-  uint8_t* PixelData() { return FPixels.data(); }
-  const uint8_t* PixelData() const { return FPixels.data(); }
+  uint8_t *ScanLine(int32_t Y) { return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth; }
+  const uint8_t *ScanLine(int32_t Y) const { return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth; }
+  uint8_t *PixelData() { return FPixels.data(); }
+  const uint8_t *PixelData() const { return FPixels.data(); }
 
   // Copies an 8-bit picture from Origin into the sheet (resized first when
   // AutoSize), takes its palette and rebuilds the table.
-  void LoadFromBitmap(const TBitmap& Bitmap, TPoint Origin);
+  void LoadFromBitmap(const TBitmap &Bitmap, TPoint Origin);
   // Clears the sheet, then loads the picture file (any format by its
   // signature) from Origin. A failure raises only when RaiseOnError;
   // otherwise the sheet stays cleared.
-  void LoadFromFileAt(const std::string& FileName, TPoint Origin, bool RaiseOnError);
-  void LoadFromFile(const std::string& FileName, bool RaiseOnError);
+  void LoadFromFileAt(const std::string &FileName, TPoint Origin, bool RaiseOnError);
+  void LoadFromFile(const std::string &FileName, bool RaiseOnError);
   // The same from a built-in resource's bytes: a BMP file, or an XYZ picture.
-  void LoadFromBitmapResource(const uint8_t* Data, size_t Size, bool RaiseOnError);
-  void LoadFromXyzResource(const uint8_t* Data, size_t Size, bool RaiseOnError);
+  void LoadFromBitmapResource(const uint8_t *Data, size_t Size, bool RaiseOnError);
+  void LoadFromXyzResource(const uint8_t *Data, size_t Size, bool RaiseOnError);
   // The same from the program's built-in resource of that name (type
   // "BITMAP" or "XYZ"); a missing resource is a failure like any other.
   void LoadFromBitmapResource(std::string_view ResourceName, bool RaiseOnError);
@@ -125,15 +125,15 @@ public:
   void FlipHorizontal();
   // Same size and same bytes row for row. Rectangles reaching outside the
   // sheet are never equal.
-  bool RectsEqual(const TRect& RectA, const TRect& RectB) const;
+  bool RectsEqual(const TRect &RectA, const TRect &RectB) const;
   // Every pixel (of the part inside the sheet) is index 0 / none is.
-  bool RectIsEmpty(const TRect& R) const;
-  bool RectIsSolid(const TRect& R) const;
+  bool RectIsEmpty(const TRect &R) const;
+  bool RectIsSolid(const TRect &R) const;
   // Clipped to the sheet.
-  void FillRect(const TRect& R, uint8_t Index);
+  void FillRect(const TRect &R, uint8_t Index);
   // Copies SourceRect of Source to X, Y, clipped on both sheets; index 0 is
   // skipped when Source is Transparent. Palettes are not copied.
-  void CopyRect(int32_t X, int32_t Y, const TNimbraSheet& Source, const TRect& SourceRect);
+  void CopyRect(int32_t X, int32_t Y, const TNimbraSheet &Source, const TRect &SourceRect);
 
 private:
   std::vector<uint8_t> FPixels;
@@ -147,22 +147,22 @@ double Cos256(uint8_t Index);
 
 // Reads a picture file into Bitmap, choosing PNG, XYZ or BMP by its first
 // four bytes; an empty result raises "Invalid Bitmap Image.".
-void LoadImageFile(TBitmap& Bitmap, const std::string& FileName);
+void LoadImageFile(TBitmap &Bitmap, const std::string &FileName);
 // The same from bytes in memory.
-void LoadImageBytes(TBitmap& Bitmap, std::vector<uint8_t> Bytes);
+void LoadImageBytes(TBitmap &Bitmap, std::vector<uint8_t> Bytes);
 
 // Clipping helpers shared with the board. Sums are taken on 64 bits and
 // kept to their low 32, so extreme values never overflow.
 // Cuts the span Pos, Len to 0 .. Limit.
-void ClipSpan(int32_t& Pos, int32_t& Len, int32_t Limit);
+void ClipSpan(int32_t &Pos, int32_t &Len, int32_t Limit);
 // As ClipSpan; a cut at the start also moves OtherPos forward.
-void ClipSpanPair(int32_t& Pos, int32_t& OtherPos, int32_t& Len, int32_t Limit);
+void ClipSpanPair(int32_t &Pos, int32_t &OtherPos, int32_t &Len, int32_t Limit);
 // Clips x and y against Width and Height.
-void ClipRectToSize(int32_t& X, int32_t& Y, int32_t& W, int32_t& H, int32_t Width, int32_t Height);
+void ClipRectToSize(int32_t &X, int32_t &Y, int32_t &W, int32_t &H, int32_t Width, int32_t Height);
 // Clips a copy of the source rectangle Sx, Sy, W, H (inside a source of
 // SourceW x SourceH) to the destination Dx, Dy (inside TargetW x TargetH).
 // False when nothing is left to draw.
-bool ClipBlit(int32_t& Sx, int32_t& Sy, int32_t& W, int32_t& H, int32_t& Dx, int32_t& Dy, int32_t SourceW,
+bool ClipBlit(int32_t &Sx, int32_t &Sy, int32_t &W, int32_t &H, int32_t &Dx, int32_t &Dy, int32_t SourceW,
               int32_t SourceH, int32_t TargetW, int32_t TargetH);
 
 } // namespace fbw

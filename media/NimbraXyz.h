@@ -15,16 +15,16 @@ class TStream;
 // or a size that cannot be held raises EInvalidGraphic "Invalid XYZ Image",
 // broken compressed data "Zlib Error", a stream shorter than the header
 // EReadError.
-void ReadXyzImage(TBitmap& Bitmap, TStream& Stream);
-void LoadXyzFile(TBitmap& Bitmap, const std::string& FileName);
+void ReadXyzImage(TBitmap &Bitmap, TStream &Stream);
+void LoadXyzFile(TBitmap &Bitmap, const std::string &FileName);
 // Pictures wider or taller than 65535 are refused ("Invalid XYZ Image").
-void WriteXyzImage(const TBitmap& Picture, TStream& Stream);
+void WriteXyzImage(const TBitmap &Picture, TStream &Stream);
 
 // The picture class whose stream loading and saving are XYZ.
 class TNimbraXyz : public TBitmap {
 public:
-  void LoadFromStream(TStream& Stream) override { ReadXyzImage(*this, Stream); }
-  void SaveToStream(TStream& Stream) const override { WriteXyzImage(*this, Stream); }
+  void LoadFromStream(TStream &Stream) override { ReadXyzImage(*this, Stream); }
+  void SaveToStream(TStream &Stream) const override { WriteXyzImage(*this, Stream); }
 };
 
 } // namespace fbw

@@ -8,7 +8,7 @@ namespace fbw {
 
 struct TPoint {
   int32_t X = 0, Y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
+  friend bool operator==(const TPoint &, const TPoint &) = default;
 };
 
 struct TRect {
@@ -17,10 +17,12 @@ struct TRect {
   // rectangle never overflows.
   int32_t Width() const { return static_cast<int32_t>(static_cast<int64_t>(Right) - Left); }
   int32_t Height() const { return static_cast<int32_t>(static_cast<int64_t>(Bottom) - Top); }
-  friend bool operator==(const TRect&, const TRect&) = default;
+  friend bool operator==(const TRect &, const TRect &) = default;
 };
 
-inline constexpr TPoint Point(int32_t X, int32_t Y) { return {X, Y}; }
+inline constexpr TPoint Point(int32_t X, int32_t Y) {
+  return {X, Y};
+}
 inline constexpr TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
   return {Left, Top, Right, Bottom};
 }

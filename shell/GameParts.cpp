@@ -5,11 +5,14 @@
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Title.h"
 #include "world/SaveData.h"
+#include "world/VGD_Map.h"
 #include "world/VGD_System.h"
 
 namespace fbw {
@@ -23,6 +26,7 @@ TVekGameOverScene *VekGameOverScene = nullptr;
 
 namespace {
 std::unique_ptr<TVekMapTree> OwnedMapTree;
+std::unique_ptr<TVekMap> OwnedMap;
 std::unique_ptr<TVekDataBase> OwnedDataBase;
 std::unique_ptr<TVekgSaveData> OwnedSaveData;
 
@@ -51,6 +55,8 @@ void CreateGameParts() {
     OwnedMapTree = std::make_unique<TVekMapTree>();
     VekMapTree = OwnedMapTree.get();
     VekMapTree->Load();
+    OwnedMap = std::make_unique<TVekMap>();
+    VekMap = OwnedMap.get();
     OwnedDataBase = std::make_unique<TVekDataBase>();
     VekDataBase = OwnedDataBase.get();
     VekDataBase->Load();
@@ -64,7 +70,15 @@ void CreateGameParts() {
 void CreateGameScenes() {
   if (!VekDataBase)
     return;
+  VekFieldScene = PutScene<TVekFieldScene>(SceneMap);
+  // A new game reaches its start map through the map scene's teleport.
+  VekgSaveData->StartTeleport = [](int32_t MapId, int32_t X, int32_t Y, int32_t Facing) {
+    VekFieldScene->RequestTeleport(MapId, X, Y, Facing);
+    VekFieldScene->ExecuteTeleport();
+  };
   VekTitleScene = PutScene<TVekTitleScene>(SceneTitle);
+  // After a new game has placed the party the map fades in by 3.
+  VekTitleScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
 }
 
@@ -82,6 +96,9 @@ void DestroyGameParts() {
   OwnedSaveData.reset();
   VekTitleScene = nullptr;
   VekGameOverScene = nullptr;
+  VekFieldScene = nullptr;
+  VekMap = nullptr;
+  OwnedMap.reset();
   VekMapTree = nullptr;
   OwnedMapTree.reset();
   VekDataBase = nullptr;

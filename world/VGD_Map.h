@@ -1,36 +1,133 @@
-// The map the party stands on, at run time: save section 111. So far only
-// what the runtime-state root needs: loading the party's map file, that
-// file's save counter, and a record that keeps its saved fields, whose event
-// list (field 11) is read only while the map file is the one the save was
-// made with.
+// TVekgMap: the map the party stands on, at run time (save section 111):
+// the view position, the overrides event commands put on the map file's
+// settings (encounter steps, tile set, parallax background, tile
+// substitutions) and the runtime map events. It loads the party's map
+// file, answers passability of map cells, scrolls the view (and with it
+// the parallax background, the pictures and the screen effects) and
+// enumerates the map characters for collision tests and drawing. The map
+// file itself is the map object VekMap, which the main form owns.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "data/Catalog.h"
 #include "world/VGD_KeptFields.h"
 
 namespace fbw {
 
+class TVekMap;
+class TVekChipSetItem;
+class TVekChipSetGraphic;
+class TVekCharSetGraphic;
+class TVekEventItem;
+class TVekgCharacter;
+
+// The map object: the map file the party stands on, with its tile-set
+// picture and character-sheet cache; owned by the main form.
+extern TVekMap *VekMap;
+
+// 0 down, 1 left, 2 right, 3 up, 4 the whole tile.
+using TPassSide = int32_t;
+inline constexpr TPassSide psDown = 0, psLeft = 1, psRight = 2, psUp = 3, psWhole = 4;
+
 class TVekgMap : public TCatalogBaseItem {
 public:
   static constexpr int32_t EventsField = 11;
 
-  TVekgMap() { Clear(); }
+  TVekgMap();
+  ~TVekgMap() override;
   void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
-  void Clear() override { Kept.Clear(); }
+  void Clear() override;
+  // The record, then the parallax background set up again and the tile-set override applied.
+  void LoadFromStream(TStream &Stream) override;
 
-  // Loads the party's map file into the map object (Reset: its runtime
-  // events are made anew from the file). The map file itself comes with the
-  // map's own unit; until then no file is loaded.
+  // Map geometry of the loaded map file (a 20 x 15 map that does not loop while none is loaded).
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
+  bool LoopsHorizontally() const;
+  bool LoopsVertically() const;
+  TVekChipSetGraphic *ChipsetGraphic() const;
+  TVekCharSetGraphic *CharsetGraphic() const;
+  bool IsValid(int32_t AX, int32_t AY) const;
+  int32_t WrapX(int32_t AX) const;
+  int32_t WrapY(int32_t AY) const;
+  int32_t LowerTileAt(int32_t AX, int32_t AY) const;
+  int32_t UpperTileAt(int32_t AX, int32_t AY) const;
+  void ReplaceTile(int32_t ALayer, int32_t Old, int32_t New);
+
+  // The view.
+  void SetDisplayX(int32_t V);
+  void SetDisplayY(int32_t V);
+  bool ScrollDown(int32_t N);
+  bool ScrollUp(int32_t N);
+  bool ScrollLeft(int32_t N);
+  bool ScrollRight(int32_t N);
+
+  // Overrides.
+  int32_t GetEncounterSteps() const;
+  void SetEncounterSteps(int32_t N) { EncounterStepsOverride = N; }
+  int32_t GetChipSetId() const;
+  void SetChipSet(int32_t AId);
+  std::string GetPanoramaName() const;
+  bool GetPanoramaEnabled() const;
+  bool GetPanoramaLoopX() const;
+  bool GetPanoramaLoopY() const;
+  bool GetPanoramaAutoScrollX() const;
+  int32_t GetPanoramaSpeedX() const;
+  bool GetPanoramaAutoScrollY() const;
+  int32_t GetPanoramaSpeedY() const;
+  void SetPanorama(const std::string &Name);
+  // Sets the parallax background up from the effective settings, loads its
+  // picture and puts its offsets to the view.
+  void SetupPanorama();
+
+  // Characters and events.
+  int32_t EventCount() const { return static_cast<int32_t>(EventList.size()); }
+  TVekgCharacter *EventAt(int32_t Index) const;
+  int32_t CharacterCount() const;
+  TVekgCharacter *CharacterAt(int32_t Index) const;
+  int32_t EventIdAt(int32_t AX, int32_t AY) const;
+  int32_t TileEventAt(int32_t AX, int32_t AY, int32_t ExcludeId) const;
+  bool IsPassable(int32_t AX, int32_t AY, TPassSide Side, int32_t ExcludeId) const;
   void LoadCurrentMap(bool Reset);
+  // Every map event selects its page again.
+  void RefreshPages();
   // The save counter of the map file now loaded; 0 when none is.
   int32_t MapFileSaveCounter() const { return LoadedMapSaveCounter; }
+
+  int32_t DisplayX = 0;
+  int32_t DisplayY = 0;
+  int32_t EncounterStepsOverride = -1;
+  int32_t ChipSetOverride = 0;
+  // The tile set whose passability and terrains are in force; none before a map is loaded.
+  const TVekChipSetItem *ChipSet = nullptr;
+  std::array<uint8_t, 144> LowerTiles{};
+  std::array<uint8_t, 144> UpperTiles{};
+  std::string PanoramaName;
+  bool PanoramaLoopX = false;
+  bool PanoramaLoopY = false;
+  bool PanoramaAutoScrollX = false;
+  int32_t PanoramaSpeedX = 0;
+  bool PanoramaAutoScrollY = false;
+  int32_t PanoramaSpeedY = 0;
   int32_t LoadedMapSaveCounter = 0;
-  // Every map event selects its page again.
-  void RefreshPages() {}
+
+  // The runtime map events, in the map file's order. The map events' unit
+  // builds them through EventFactory; until it is installed a map has no
+  // runtime events.
+  std::vector<std::unique_ptr<TVekgCharacter>> EventList;
+  std::function<std::unique_ptr<TVekgCharacter>(const TVekEventItem &)> EventFactory;
 
 private:
+  // The saved events stay as read until the map events' unit reads them.
   TVekgKeptFields Kept;
 };
+
+// 1 at the lower tile variants (id modulo 50) whose wall flag lets a blocked tile be passed.
+extern const std::array<uint8_t, 50> WallTable;
 
 } // namespace fbw

@@ -1,57 +1,153 @@
+// The party on the map (see the header): input, touch and decision-key
+// events, encounters, terrain effects, the camera and map changes.
 #include "world/VGD_Party.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "battlers/VGD_Player.h"
+#include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
+#include "data/VD_ChipSet.h"
+#include "data/VD_Ground.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
+#include "data/VD_MonGroup.h"
+#include "data/VD_Player.h"
 #include "data/VD_System.h"
+#include "media/MultiInput.h"
+#include "media/Random.h"
+#include "media/Sonarel.h"
+#include "scenes/VS_Field.h"
+#include "shell/GameMain.h"
 #include "world/SaveData.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
+#include "world/VGD_Panorama.h"
+#include "world/VGD_PartyInfo.h"
+#include "world/VGD_System.h"
 
 namespace fbw {
 
-void TVekgParty::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {
+namespace {
+
+constexpr std::array<int32_t, 6> PanTable{4, 8, 16, 32, 64, 128};
+
+int32_t PanSpeedFor(int32_t Speed) {
+  return PanTable[static_cast<size_t>(std::clamp(Speed, 1, 6) - 1)];
+}
+
+bool ButtonPressed(TInputButton B) {
+  return GameInput && (GameInput->Pressed & (1u << B));
+}
+bool ButtonHeld(TInputButton B) {
+  return GameInput && (GameInput->Buttons & (1u << B));
+}
+
+// A distance on a looping axis brought into -Size x 128 .. Size x 128 - 1.
+int32_t Nearest(int32_t D, int32_t Tiles) {
+  const int32_t Span = Tiles * 256;
+  if (Span <= 0)
+    return D;
+  while (D < -Span / 2)
+    D += Span;
+  while (D > Span / 2 - 1)
+    D -= Span;
+  return D;
+}
+
+// The nearest multiple of 256, halves to the even multiple.
+int32_t RoundToTile(int32_t V) {
+  const int32_t Low = static_cast<int32_t>(std::floor(V / 256.0)) * 256;
+  const int32_t Rest = V - Low;
+  if (Rest < 128)
+    return Low;
+  if (Rest > 128)
+    return Low + 256;
+  return (Low / 256) % 2 == 0 ? Low : Low + 256;
+}
+
+const TVekGroundItem *TerrainRecord(int32_t Id) {
+  return DbTerrains ? DbTerrains->FindById(Id) : nullptr;
+}
+
+} // namespace
+
+TVekgParty::TVekgParty() : TVekgCharacter(0) {
+  Clear();
+}
+
+void TVekgParty::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {
   switch (FieldId) {
-  case 11:
-    VarData.BindInteger("MapId", &MapId, INT32_MAX);
-    break;
-  case 12:
-    VarData.BindInteger("X", &X, INT32_MAX);
-    break;
-  case 13:
-    VarData.BindInteger("Y", &Y, INT32_MAX);
-    break;
-  case 21:
-    VarData.BindBlock("Direction", &Direction);
-    break;
-  case 22:
-    VarData.BindBlock("Facing", &Facing);
-    break;
-  case 72:
-    VarData.BindBoolean("Flying", &Flying, false);
+  case 101:
+    V.BindBoolean("Boarding", &Boarding, false);
     break;
   case 102:
-    VarData.BindBoolean("Aboard", &Aboard, false);
+    V.BindBoolean("Aboard", &Aboard, false);
     break;
   case 103:
-    VarData.BindInteger("VehicleKind", &VehicleKind, 0);
+    V.BindInteger("VehicleKind", &VehicleKind, 0);
+    break;
+  case 104:
+    V.BindBoolean("Leaving", &Leaving, false);
+    break;
+  case 105:
+    V.BindInteger("SavedSpeed", &SavedSpeed, 4);
+    break;
+  case 108:
+    V.BindBoolean("MenuRequested", &MenuRequested, false);
+    break;
+  case 111:
+    V.BindBoolean("CameraFollows", &CameraFollows, true);
+    break;
+  case 112:
+    V.BindInteger("CameraX", &CameraX, 2304);
+    break;
+  case 113:
+    V.BindInteger("CameraY", &CameraY, 1792);
+    break;
+  case 114:
+    V.BindInteger("CameraTargetX", &CameraTargetX, 2304);
+    break;
+  case 115:
+    V.BindInteger("CameraTargetY", &CameraTargetY, 1792);
+    break;
+  case 121:
+    V.BindInteger("PanSpeed", &PanSpeed, 16);
+    break;
+  case 124:
+    V.BindInteger("EncounterCounter", &EncounterCounter, 0);
+    break;
+  case 125:
+    V.BindBoolean("EncounterPending", &EncounterPending, false);
     break;
   case 131:
-    VarData.BindInteger("MapSaveCount", &MapSaveCount, 0);
+    V.BindInteger("MapSaveCount", &MapSaveCount, 0);
     break;
   case 132:
-    VarData.BindInteger("DatabaseSaveCount", &DatabaseSaveCount, 0);
+    V.BindInteger("DatabaseSaveCount", &DatabaseSaveCount, 0);
     break;
   default:
-    Kept.Bind(FieldId, VarData, ForLoad);
+    TVekgCharacter::GetField(FieldId, V, ForLoad);
     break;
   }
 }
 
 void TVekgParty::Clear() {
-  MapId = X = Y = 0;
-  Direction = Facing = 2;
-  Flying = Aboard = false;
+  TVekgCharacter::Clear();
+  MoveSpeed = 4;
+  Boarding = Aboard = Leaving = false;
   VehicleKind = 0;
+  SavedSpeed = 4;
+  MenuRequested = false;
+  CameraFollows = true;
+  CameraX = CameraTargetX = 2304;
+  CameraY = CameraTargetY = 1792;
+  PanSpeed = 16;
+  EncounterCounter = 0;
+  EncounterPending = false;
   MapSaveCount = DatabaseSaveCount = 0;
-  Kept.Clear();
 }
 
 void TVekgParty::LoadFromStream(TStream &Stream) {
@@ -66,27 +162,512 @@ void TVekgParty::SaveToStream(TStream &Stream) {
   TCatalogBaseItem::SaveToStream(Stream);
 }
 
-void TVekgParty::LeaveVehicle() {
-  Aboard = false;
-  Flying = false;
-  VehicleKind = 0;
-}
-
-void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
-  bool MapChanged = AMapId != MapId;
-  MapId = AMapId;
-  X = AX;
-  Y = AY;
-  if (MapChanged && VekgMap)
-    VekgMap->LoadCurrentMap(true);
-}
-
 bool TVekgParty::SavedMapIsCurrent() const {
   return VekgMap && MapSaveCount == VekgMap->MapFileSaveCounter();
 }
 
 bool TVekgParty::SavedDatabaseIsCurrent() const {
   return DbSystem && DatabaseSaveCount == DbSystem->SaveCounter;
+}
+
+// ---- character overrides ----
+
+bool TVekgParty::CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer) {
+  if (&Other == FieldLinks().Vehicle(3))
+    return false;
+  return TVekgCharacter::CollidesWith(Other, BlocksHeroLayer);
+}
+
+bool TVekgParty::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, bool HasDeparture) {
+  if (Aboard)
+    if (TVekgCharacter *Vehicle = FieldLinks().Vehicle(VehicleKind))
+      return Vehicle->CanMove(FromX, FromY, ToX, ToY, HasDeparture);
+  return TVekgCharacter::CanMove(FromX, FromY, ToX, ToY, HasDeparture);
+}
+
+void TVekgParty::Move(TDirection ADirection) {
+  if (StepRemaining > 0)
+    return;
+  TVekgCharacter::Move(ADirection);
+  if (StepRemaining > 0 && VehicleKind < 3)
+    StepEffects();
+}
+
+void TVekgParty::StepEffects() {
+  const TVekGroundItem *Terrain = TerrainRecord(TerrainId());
+  if (!Terrain)
+    return;
+  bool Damaged = false;
+  if (Terrain->Damage != 0 && VekgPartyInfo) {
+    for (int32_t Slot = 0; Slot < VekgPartyInfo->GetMemberCount(); ++Slot) {
+      TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot);
+      // A fallen member is neither hurt back to 1 nor healed by the ground.
+      if (!Hero || Hero->Hp <= 0)
+        continue;
+      if (Terrain->Damage > 0) {
+        Hero->Hp = std::max(1, Hero->Hp - Terrain->Damage);
+        FieldLinks().FlashScreen(31, 10, 10, 20, 6);
+        Damaged = true;
+      } else {
+        Hero->Hp =
+            static_cast<int32_t>(std::min<int64_t>(Hero->GetMaxHp(), int64_t{Hero->Hp} - Terrain->Damage));
+      }
+    }
+  }
+  if (Terrain->Sound.FileName != MusicOff && (!Terrain->SoundOnDamageOnly || Damaged)) {
+    const std::string Path = FindAsset(Terrain->Sound.FileName, "Sound", SoundExtensions);
+    AudioPlaySound(Path.c_str(), Terrain->Sound.Volume, Terrain->Sound.Tempo, Terrain->Sound.Balance);
+  }
+}
+
+void TVekgParty::UpdateStep(int32_t Amount) {
+  const bool WasJumping = Jumping;
+  TVekgCharacter::UpdateStep(Amount);
+  if (CameraFollows && VekgMap) {
+    int32_t DX = X * 256 - VekgMap->DisplayX - CameraX;
+    int32_t DY = Y * 256 - VekgMap->DisplayY - CameraY;
+    if (VekgMap->LoopsHorizontally())
+      DX = Nearest(DX, VekgMap->GetWidth());
+    if (VekgMap->LoopsVertically())
+      DY = Nearest(DY, VekgMap->GetHeight());
+    if (!WasJumping) {
+      const TDirection D = Direction;
+      const bool Right = D == drRight || D == drUpRight || D == drDownRight;
+      const bool Left = D == drLeft || D == drDownLeft || D == drUpLeft;
+      const bool Down = D == drDown || D == drDownRight || D == drDownLeft;
+      const bool Up = D == drUp || D == drUpRight || D == drUpLeft;
+      if (Right && DX > 0)
+        VekgMap->ScrollRight(Amount);
+      if (Left && DX < 0)
+        VekgMap->ScrollLeft(Amount);
+      if (Down && DY > 0)
+        VekgMap->ScrollDown(Amount);
+      if (Up && DY < 0)
+        VekgMap->ScrollUp(Amount);
+    } else {
+      if (DY > 0 && Y > JumpStartY)
+        VekgMap->ScrollDown(Amount * (Y - JumpStartY));
+      if (DX < 0 && X < JumpStartX)
+        VekgMap->ScrollLeft(Amount * (JumpStartX - X));
+      if (DX > 0 && X > JumpStartX)
+        VekgMap->ScrollRight(Amount * (X - JumpStartX));
+      if (DY < 0 && Y < JumpStartY)
+        VekgMap->ScrollUp(Amount * (JumpStartY - Y));
+      if (!Jumping) {
+        VekgMap->SetDisplayX(RoundToTile(VekgMap->DisplayX));
+        VekgMap->SetDisplayY(RoundToTile(VekgMap->DisplayY));
+      }
+    }
+  }
+  if (!RouteForced && StepRemaining == 0) {
+    TouchHere(1, false);
+    TouchHere(2, false);
+  }
+}
+
+void TVekgParty::SetSprite(const std::string &Name, int32_t Index) {
+  if (VehicleKind >= 1 && VehicleKind <= 3)
+    if (TVekgCharacter *Vehicle = FieldLinks().Vehicle(VehicleKind)) {
+      Vehicle->SetSprite(Name, Index);
+      return;
+    }
+  TVekgCharacter::SetSprite(Name, Index);
+}
+
+void TVekgParty::Draw(TNimbraBoard &Board) {
+  if (Aboard || Hidden)
+    return;
+  TVekgCharacter::Draw(Board);
+}
+
+void TVekgParty::ResetAnimation() {
+  AnimFrame = 1;
+  AnimCounter = 0;
+}
+
+void TVekgParty::RefreshSprite() {
+  if (!VekgPartyInfo || !VekgPlayer)
+    return;
+  if (VekgPartyInfo->GetMemberCount() == 0) {
+    SpriteName.clear();
+    SpriteIndex = 0;
+    Transparency = 0;
+    return;
+  }
+  const TVekPlayerItem *Hero = DbHeroes ? DbHeroes->FindById(VekgPartyInfo->GetMemberId(0)) : nullptr;
+  if (!Hero)
+    return;
+  if (!Hero->SheetName.empty() && VekgMap)
+    if (TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic())
+      Cache->Acquire(Hero->SheetName);
+  SpriteName = Hero->SheetName;
+  SpriteIndex = Hero->SheetIndex;
+  Transparency = Hero->Transparent ? 3 : 0;
+}
+
+// ---- position and map changes ----
+
+void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
+  const int32_t OldMapId = MapId;
+  TVekgCharacter::SetPosition(AMapId, AX, AY);
+  EncounterCounter = 0;
+  MenuRequested = false;
+  if (VehicleKind >= 1 && VehicleKind <= 3)
+    if (TVekgCharacter *Vehicle = FieldLinks().Vehicle(VehicleKind))
+      Vehicle->SetPosition(AMapId, AX, AY);
+  if (!VekgMap)
+    return;
+  if (AMapId == OldMapId) {
+    VekgMap->SetDisplayX(AX * 256 - CameraX);
+    VekgMap->SetDisplayY(AY * 256 - CameraY);
+    if (VekgPanorama) {
+      VekgPanorama->SetOffsetX(VekgMap->DisplayX);
+      VekgPanorama->SetOffsetY(VekgMap->DisplayY);
+      VekgPanorama->Recompute();
+    }
+  } else {
+    ResetAnimation();
+    VekgMap->LoadCurrentMap(true);
+    ApplyMapTree();
+  }
+  RefreshSprite();
+}
+
+void TVekgParty::ApplyMapTree() {
+  const TVekMapTree *Tree = VekgSaveData ? VekgSaveData->MapTree : nullptr;
+  // Without the map object no map was loaded, and the tree has nothing to apply to.
+  if (!Tree || !VekgSystem || !VekMap)
+    return;
+  // Music: inherit up the parents; the root entry (parent id 0) is consulted last.
+  int32_t Id = MapId;
+  for (int32_t Guard = 0; Guard <= Tree->Count(); ++Guard) {
+    const TVekMapTreeItem *Entry = Tree->GetById(Id);
+    if (Entry->MusicMode == 2) {
+      if (Aboard)
+        VekgSystem->MusicBeforeVehicle().Assign(const_cast<TVekMusic &>(Entry->Music));
+      else
+        VekgSystem->PlayMusic(Entry->Music, false);
+      break;
+    }
+    if (Entry->MusicMode != 0 || Id == 0)
+      break;
+    Id = Entry->ParentId;
+  }
+  auto Permission = [&](uint8_t TVekMapTreeItem::*Setting, bool &Allowed) {
+    const int32_t Value = Tree->InheritedSetting(MapId, Setting);
+    if (Value != 0)
+      Allowed = Value == 1;
+  };
+  Permission(&TVekMapTreeItem::TeleportPermission, VekgSystem->TeleportAllowed);
+  Permission(&TVekMapTreeItem::EscapePermission, VekgSystem->EscapeAllowed);
+  Permission(&TVekMapTreeItem::SavePermission, VekgSystem->SaveAllowed);
+  for (const TVekMapTreeItem *Entry : Tree->Ancestry(MapId, false))
+    if (Entry->BackdropMode != 0) {
+      VekgSystem->BattleBackground = Entry->BackdropMode == 2 ? Entry->BackdropName : std::string();
+      break;
+    }
+}
+
+// ---- per frame ----
+
+void TVekgParty::Update() {
+  TVekgCharacter::Update();
+  if (Boarding && StepRemaining == 0) {
+    Boarding = false;
+    Aboard = true;
+    Facing = drLeft;
+    MoveSpeed = FieldLinks().VehicleSpeed(VehicleKind);
+  }
+  if (Leaving && StepRemaining == 0)
+    Leaving = false;
+  if (Aboard)
+    FieldLinks().FollowParty(VehicleKind);
+  if (VekgMap) {
+    if (CameraTargetX < CameraX) {
+      const int32_t Step = std::min(PanSpeed, CameraX - CameraTargetX);
+      if (VekgMap->ScrollRight(Step))
+        CameraX -= Step;
+    } else if (CameraX < CameraTargetX) {
+      const int32_t Step = std::min(PanSpeed, CameraTargetX - CameraX);
+      if (VekgMap->ScrollLeft(Step))
+        CameraX += Step;
+    }
+    if (CameraTargetY < CameraY) {
+      const int32_t Step = std::min(PanSpeed, CameraY - CameraTargetY);
+      if (VekgMap->ScrollDown(Step))
+        CameraY -= Step;
+    } else if (CameraY < CameraTargetY) {
+      const int32_t Step = std::min(PanSpeed, CameraTargetY - CameraY);
+      if (VekgMap->ScrollUp(Step))
+        CameraY += Step;
+    }
+  }
+  TVekgFieldLinks &Links = FieldLinks();
+  if (ButtonPressed(ibCancel) && VekgSystem && VekgSystem->MenuAllowed && !Links.MessageVisible() &&
+      !Links.InterpreterRunning())
+    MenuRequested = true;
+}
+
+void TVekgParty::UpdateSelfMovement() {
+  if (AirshipLandingStep())
+    return;
+  if (RouteForced)
+    RunMoveRoute(*ForcedRoute, RouteIndex, true);
+  TVekgFieldLinks &Links = FieldLinks();
+  if (Links.InterpreterRunning()) {
+    MenuRequested = false;
+    return;
+  }
+  if (Busy || RouteForced || Links.MessageVisible())
+    return;
+  if (EncounterPending) {
+    MenuRequested = false;
+    StartEncounter();
+    if (VekgSystem && VekgSystem->SceneNumber == 2)
+      return;
+  }
+  if (MenuRequested) {
+    MenuRequested = false;
+    if (VekgSystem) {
+      VekgSystem->SceneNumber = 1;
+      ResetAnimation();
+      VekgSystem->PlaySound(VekgSystem->GetDecisionSound());
+    }
+    return;
+  }
+  TouchHere(2, false);
+  if (Links.CommonEventWantsAutoStart() || Links.AnyEventStarted())
+    return;
+  EffectiveThrough = Through || (IsTestPlay && ButtonHeld(ibCtrl));
+  const TInputDirection Input = GameInput ? GameInput->Direction : idNone;
+  switch (Input) {
+  case idDown:
+    Move(drDown);
+    break;
+  case idLeft:
+    Move(drLeft);
+    break;
+  case idRight:
+    Move(drRight);
+    break;
+  case idUp:
+    Move(drUp);
+    break;
+  default:
+    break;
+  }
+  EffectiveThrough = Through;
+  if (StepRemaining > 0) {
+    if (VekgPartyInfo)
+      VekgPartyInfo->CountStep();
+    Links.MemberStepEffects();
+    TestEncounter();
+    return;
+  }
+  if (Input != idNone) {
+    TouchFront(1, false);
+    TouchFront(2, false);
+  }
+  if (ButtonPressed(ibDecision) && !BoardOrLeaveVehicle()) {
+    TouchFront(1, true);
+    TouchFront(2, true);
+    TouchHere(0, true);
+    TouchFront(0, true);
+  }
+}
+
+// ---- events by touch ----
+
+bool TVekgParty::TouchHere(int32_t Trigger, bool ByKey) {
+  if (VehicleKind == 3 || !VekgMap)
+    return false;
+  bool Started = false;
+  for (int32_t I = 0; I < VekgMap->EventCount(); ++I) {
+    TVekgCharacter *Event = VekgMap->EventAt(I);
+    if (Event->Active && Event->HasPage() && Event->X == X && Event->Y == Y && Event->Layer != 1 &&
+        Event->PageTrigger() == Trigger) {
+      Event->StartByTouch(ByKey);
+      EncounterPending = false;
+      Started = true;
+    }
+  }
+  return Started;
+}
+
+bool TVekgParty::TouchFront(int32_t Trigger, bool ByKey) {
+  if (VehicleKind == 3 || !VekgMap)
+    return false;
+  int32_t FX = X, FY = Y;
+  for (int32_t Cell = 0; Cell < 4; ++Cell) {
+    Neighbour(Direction, FX, FY);
+    FX = VekgMap->WrapX(FX);
+    FY = VekgMap->WrapY(FY);
+    bool Started = false;
+    for (int32_t I = 0; I < VekgMap->EventCount(); ++I) {
+      TVekgCharacter *Event = VekgMap->EventAt(I);
+      if (Event->Active && Event->HasPage() && Event->X == FX && Event->Y == FY && Event->Layer == 1 &&
+          Event->PageTrigger() == Trigger) {
+        Event->StartByTouch(ByKey);
+        EncounterPending = false;
+        Started = true;
+      }
+    }
+    if (Started)
+      return true;
+    // Across a counter the decision key reaches the cell behind it.
+    const int32_t Upper = VekgMap->UpperTileAt(FX, FY);
+    if (Trigger != 0 || Upper < 0 || !VekgMap->ChipSet ||
+        !(VekgMap->ChipSet->GetUpperPassability(Upper) & 0x40))
+      return false;
+  }
+  return false;
+}
+
+// ---- vehicles ----
+
+bool TVekgParty::BoardOrLeaveVehicle() {
+  // Boarding and leaving need the vehicles; without them the decision key reaches the events.
+  if (!FieldLinks().Vehicle(1) && !FieldLinks().Vehicle(2) && !FieldLinks().Vehicle(3))
+    return false;
+  return false;
+}
+
+bool TVekgParty::AirshipLandingStep() {
+  // The airship's ascent and landing belong to the vehicles.
+  return false;
+}
+
+void TVekgParty::LeaveVehicle() {
+  if (!Aboard)
+    return;
+  Aboard = false;
+  VehicleKind = 0;
+  MoveSpeed = SavedSpeed;
+  Flying = false;
+  if (TVekgCharacter *Airship = FieldLinks().Vehicle(3))
+    Airship->Flying = false;
+  if (VekgSystem) {
+    VekgSystem->MusicBeforeVehicle().FadeIn = 0;
+    VekgSystem->PlayMusic(VekgSystem->MusicBeforeVehicle(), false);
+  }
+}
+
+// ---- the camera ----
+
+void TVekgParty::PanScreen(int32_t ADirection, int32_t Tiles, int32_t Speed) {
+  const int32_t Amount = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Tiles} * 256, -(1 << 24), 1 << 24));
+  switch (ADirection) {
+  case 0:
+    CameraTargetY += Amount;
+    break;
+  case 1:
+    CameraTargetX -= Amount;
+    break;
+  case 2:
+    CameraTargetY -= Amount;
+    break;
+  case 3:
+    CameraTargetX += Amount;
+    break;
+  default:
+    break;
+  }
+  PanSpeed = PanSpeedFor(Speed);
+}
+
+void TVekgParty::ResetPan(int32_t Speed) {
+  CameraTargetX = 2304;
+  CameraTargetY = 1792;
+  PanSpeed = PanSpeedFor(Speed);
+}
+
+int32_t TVekgParty::PanFramesLeft() const {
+  const int64_t S = std::max(1, PanSpeed);
+  const int64_t FX = (std::abs(int64_t{CameraTargetX} - CameraX) + S - 1) / S;
+  const int64_t FY = (std::abs(int64_t{CameraTargetY} - CameraY) + S - 1) / S;
+  return static_cast<int32_t>(std::min<int64_t>(std::max(FX, FY), INT32_MAX));
+}
+
+// ---- encounters ----
+
+void TVekgParty::TestEncounter() {
+  if (IsTestPlay && ButtonHeld(ibCtrl))
+    return;
+  if (Flying || !VekgMap)
+    return;
+  const int32_t S = VekgMap->GetEncounterSteps();
+  if (S <= 0)
+    return;
+  const TVekGroundItem *Terrain = TerrainRecord(TerrainId());
+  const int32_t Rate = Terrain ? Terrain->EncounterRate : 100;
+  EncounterCounter =
+      static_cast<int32_t>(std::clamp<int64_t>(int64_t{EncounterCounter} + Rate, INT32_MIN, INT32_MAX));
+  const int64_t C = EncounterCounter;
+  double F;
+  if (C < 20LL * S)
+    F = 1.0 / 16;
+  else if (C < 40LL * S)
+    F = 1.0 / 8;
+  else if (C < 60LL * S)
+    F = 1.0 / 4;
+  else if (C < 100LL * S)
+    F = 1.0 / 2;
+  else if (C < 140LL * S)
+    F = 2;
+  else if (C < 160LL * S)
+    F = 4;
+  else if (C < 180LL * S)
+    F = 8;
+  else
+    F = 16;
+  const double Chance = Rate * (F / S) / 100;
+  if (Chance * 65536 > Random(65536)) {
+    EncounterCounter = 0;
+    EncounterPending = true;
+  }
+}
+
+void TVekgParty::StartEncounter() {
+  EncounterPending = false;
+  const TVekMapTree *Tree = VekgSaveData ? VekgSaveData->MapTree : nullptr;
+  if (!Tree)
+    return;
+  const int32_t Terrain = TerrainId();
+  std::vector<int32_t> Candidates;
+  for (int32_t I = 0; I < Tree->Count(); ++I) {
+    const TVekMapTreeItem *Entry = Tree->Items(I);
+    const bool Here =
+        Entry->Id == MapId || (Entry->IsArea() && Entry->ParentId == MapId && Entry->AreaContains(X, Y));
+    if (!Here)
+      continue;
+    for (int32_t E = 0; E < Entry->Encounters.Count(); ++E) {
+      const int32_t GroupId = Entry->Encounters.Items(E)->MonsterGroupId;
+      const TVekMonGroupItem *Group = DbMonsterGroups ? DbMonsterGroups->FindById(GroupId) : nullptr;
+      if (!Group || Group->GetTerrainFlag(Terrain))
+        Candidates.push_back(GroupId);
+    }
+  }
+  if (Candidates.empty())
+    return;
+  TBattleEntry &B = FieldLinks().BattleEntry();
+  B.TroopId = Candidates[static_cast<size_t>(Random(static_cast<int32_t>(Candidates.size())))];
+  B.BackdropKind = 0;
+  B.Condition = 0;
+  if (VekgSystem && !VekgSystem->BattleBackground.empty()) {
+    B.BackdropName = VekgSystem->BattleBackground;
+    B.TerrainId = 0;
+  } else {
+    const TVekGroundItem *Record = TerrainRecord(Terrain);
+    B.BackdropName = Record ? Record->BattleBackground : std::string();
+    B.TerrainId = Terrain;
+  }
+  B.EscapeAllowed = true;
+  B.DefeatAllowed = false;
+  B.StartedByEvent = 0;
+  B.FirstStrike = Random(32) == 0;
+  B.ResultTarget = nullptr;
+  if (VekFieldScene)
+    VekFieldScene->StartBattle();
 }
 
 } // namespace fbw

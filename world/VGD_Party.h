@@ -1,18 +1,24 @@
-// The party as a character on the map: save section 104. So far only what
-// the runtime-state root, the party records and the teleports need: its
-// position, direction, vehicle state and the two save counters it stores
-// when a game is saved. Every other saved field is kept as read.
+// TVekgParty: the party as one character on the map (id 0), save section
+// 104. It reads the player's direction and decision keys, walks, starts
+// map events by touch and by the decision key, rolls random encounters and
+// starts them, applies terrain damage and footstep sounds, boards and
+// leaves the vehicles, keeps the view following it with a camera that
+// event commands can pan, raises the menu request on the cancel key, and
+// on a map change loads the new map and applies the map tree's music,
+// permissions and battle background.
 #pragma once
 #include <cstdint>
 
-#include "data/Catalog.h"
-#include "world/VGD_KeptFields.h"
+#include "world/VGD_Character.h"
 
 namespace fbw {
 
-class TVekgParty : public TCatalogBaseItem {
+// 0 on foot, 1 boat, 2 ship, 3 airship.
+using TVehicleKind = int32_t;
+
+class TVekgParty : public TVekgCharacter {
 public:
-  TVekgParty() { Clear(); }
+  TVekgParty();
   void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // The record, then the party's map file is loaded afresh.
@@ -20,12 +26,35 @@ public:
   // Stores the current map file's and the database's save counters first.
   void SaveToStream(TStream &Stream) override;
 
+  bool CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer) override;
+  bool CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, bool HasDeparture = true) override;
+  void Move(TDirection ADirection) override;
+  void UpdateStep(int32_t Amount) override;
+  void UpdateSelfMovement() override;
+  void SetSprite(const std::string &Name, int32_t Index) override;
+  void SetPosition(int32_t AMapId, int32_t AX, int32_t AY) override;
+  void Update() override;
+  void Draw(TNimbraBoard &Board) override;
+
+  void ResetAnimation();
   // Takes the leader's walking graphic again.
-  void RefreshSprite() {}
+  void RefreshSprite();
+  bool BoardOrLeaveVehicle();
   // Leaves any vehicle at once.
   void LeaveVehicle();
-  // Places the party on a map cell.
-  void SetPosition(int32_t AMapId, int32_t AX, int32_t AY);
+  bool TouchHere(int32_t Trigger, bool ByKey);
+  bool TouchFront(int32_t Trigger, bool ByKey);
+  void PanScreen(int32_t ADirection, int32_t Tiles, int32_t Speed);
+  void ResetPan(int32_t Speed);
+  int32_t PanFramesLeft() const;
+  void SetCameraX(int32_t V) { CameraX = CameraTargetX = V; }
+  void SetCameraY(int32_t V) { CameraY = CameraTargetY = V; }
+  // The encounter roll after a step, and the start of a rolled encounter.
+  void TestEncounter();
+  void StartEncounter();
+  // The airship rises or lands in this frame.
+  bool AirshipLandingStep();
+
   void SetDirection(uint8_t ADirection) { Direction = ADirection; }
   void SetFacing(uint8_t AFacing) { Facing = AFacing; }
   bool IsFlying() const { return Flying; }
@@ -34,19 +63,24 @@ public:
   // The saved common events belong to the database now loaded.
   bool SavedDatabaseIsCurrent() const;
 
-  int32_t MapId = 0;
-  int32_t X = 0;
-  int32_t Y = 0;
-  uint8_t Direction = 2;
-  uint8_t Facing = 2;
-  bool Flying = false;
+  bool Boarding = false;
   bool Aboard = false;
-  int32_t VehicleKind = 0;
+  TVehicleKind VehicleKind = 0;
+  bool Leaving = false;
+  int32_t SavedSpeed = 4;
+  bool MenuRequested = false;
+  bool CameraFollows = true;
+  int32_t CameraX = 2304, CameraY = 1792;
+  int32_t CameraTargetX = 2304, CameraTargetY = 1792;
+  int32_t PanSpeed = 16;
+  int32_t EncounterCounter = 0;
+  bool EncounterPending = false;
   int32_t MapSaveCount = 0;
   int32_t DatabaseSaveCount = 0;
 
 private:
-  TVekgKeptFields Kept;
+  void ApplyMapTree();
+  void StepEffects();
 };
 
 } // namespace fbw

@@ -9,7 +9,7 @@
 #include "media/NimbraXyz.h"
 #include "media/Streams.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   fbw::TMemoryStream S(std::vector<uint8_t>(Data, Data + Size));
   fbw::TBitmap B;
   try {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       Board.SetSize(32, 24);
       Board.Draw(-3, -2, Sheet, Sheet.BoundsRect());
     }
-  } catch (const fbw::Exception&) {
+  } catch (const fbw::Exception &) {
   }
   return 0;
 }

@@ -12,19 +12,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void U16(Bytes& B, uint32_t V) {
+void U16(Bytes &B, uint32_t V) {
   B.push_back(uint8_t(V));
   B.push_back(uint8_t(V >> 8));
 }
-void U32(Bytes& B, uint32_t V) {
+void U32(Bytes &B, uint32_t V) {
   U16(B, V & 0xFFFF);
   U16(B, V >> 16);
 }
 
 // A file with a 40-byte header (or the 12-byte core header), the palette
 // entries given and the pixel bytes as they are stored.
-Bytes Bmp(int Bits, int32_t W, int32_t H, uint32_t Compression, const Bytes& Palette, const Bytes& Pixels,
-          bool Core = false, const Bytes& Masks = {}) {
+Bytes Bmp(int Bits, int32_t W, int32_t H, uint32_t Compression, const Bytes &Palette, const Bytes &Pixels,
+          bool Core = false, const Bytes &Masks = {}) {
   Bytes F{'B', 'M'};
   const uint32_t HeaderSize = Core ? 12 : 40;
   const uint32_t Off = 14 + HeaderSize + uint32_t(Masks.size() + Palette.size());
@@ -55,18 +55,19 @@ Bytes Bmp(int Bits, int32_t W, int32_t H, uint32_t Compression, const Bytes& Pal
   return F;
 }
 
-TBitmap Read(const Bytes& F) {
+TBitmap Read(const Bytes &F) {
   TMemoryStream S(F);
   TBitmap B;
   ReadBmpImage(B, S);
   return B;
 }
 
-std::vector<std::string> Rows(const TBitmap& B) {
+std::vector<std::string> Rows(const TBitmap &B) {
   std::vector<std::string> Out;
   for (int32_t Y = 0; Y < B.Height(); ++Y) {
     std::string L;
-    for (int32_t X = 0; X < B.Width(); ++X) L += char(B.ScanLine(Y)[X] < 10 ? '0' + B.ScanLine(Y)[X] : '#');
+    for (int32_t X = 0; X < B.Width(); ++X)
+      L += char(B.ScanLine(Y)[X] < 10 ? '0' + B.ScanLine(Y)[X] : '#');
     Out.push_back(L);
   }
   return Out;
@@ -78,7 +79,8 @@ const Bytes TwoColours{1, 2, 3, 0, 4, 5, 6, 0}; // blue, green, red, reserved
 
 TEST(BmpImage, PalettedDepths) {
   // Rows are stored bottom-up, padded to 4 bytes.
-  const TBitmap One = Read(Bmp(1, 10, 2, 0, TwoColours, {0b10100000, 0b01000000, 0, 0, 0b11111111, 0b11000000, 0, 0}));
+  const TBitmap One =
+      Read(Bmp(1, 10, 2, 0, TwoColours, {0b10100000, 0b01000000, 0, 0, 0b11111111, 0b11000000, 0, 0}));
   EXPECT_EQ(One.BitsPerPixel(), 1);
   EXPECT_EQ(Rows(One), (Pic{"1111111111", "1010000001"}));
   EXPECT_EQ(One.Palette[1], (TPaletteEntry{6, 5, 4, 0}));
@@ -141,15 +143,18 @@ TEST(BmpImage, WriterRoundTrip) {
     TBitmap B;
     B.SetFormat(Bits, 5, 3);
     for (int32_t Y = 0; Y < 3; ++Y)
-      for (int64_t X = 0; X < B.RowBytes(); ++X) B.ScanLine(Y)[X] = uint8_t(X * 13 + Y);
-    for (int I = 0; I < 256; ++I) B.Palette[I] = TPaletteEntry{uint8_t(I), 1, 2, 0};
+      for (int64_t X = 0; X < B.RowBytes(); ++X)
+        B.ScanLine(Y)[X] = uint8_t(X * 13 + Y);
+    for (int I = 0; I < 256; ++I)
+      B.Palette[I] = TPaletteEntry{uint8_t(I), 1, 2, 0};
     TMemoryStream S;
     B.SaveToStream(S);
     S.SetPosition(0);
     TBitmap R;
     R.LoadFromStream(S);
     EXPECT_EQ(R.BitsPerPixel(), Bits);
-    for (int32_t Y = 0; Y < 3; ++Y) EXPECT_EQ(std::memcmp(R.ScanLine(Y), B.ScanLine(Y), size_t(B.RowBytes())), 0);
+    for (int32_t Y = 0; Y < 3; ++Y)
+      EXPECT_EQ(std::memcmp(R.ScanLine(Y), B.ScanLine(Y), size_t(B.RowBytes())), 0);
     if (Bits == 8) {
       EXPECT_EQ(R.Palette, B.Palette);
     }
@@ -158,9 +163,9 @@ TEST(BmpImage, WriterRoundTrip) {
 
 TEST(BmpImage, RefusedFiles) {
   struct Case {
-    const char* Name;
+    const char *Name;
     Bytes File;
-    const char* Message;
+    const char *Message;
   };
   Bytes Magic = Bmp(8, 1, 1, 0, {}, {0, 0, 0, 0});
   Magic[0] = 'X';
@@ -175,16 +180,17 @@ TEST(BmpImage, RefusedFiles) {
       {"zero width", Bmp(8, 0, 1, 0, {}, {}), "Invalid Bitmap Image."},
       {"top-down run-length", Bmp(8, 1, -1, 1, {}, {0, 1}), "Invalid Bitmap Image."},
       {"too large to allocate", Bmp(8, 60000, 60000, 0, {}, {}), "Invalid Bitmap Image."},
-      {"size whose byte count overflows", Bmp(24, 0x5FFFFF00, -0x76FBFFC0, 0, {}, {}), "Invalid Bitmap Image."},
+      {"size whose byte count overflows", Bmp(24, 0x5FFFFF00, -0x76FBFFC0, 0, {}, {}),
+       "Invalid Bitmap Image."},
       {"pixels cut short", Bmp(24, 4, 4, 0, {}, Bytes(20, 0)), "Stream read error"},
       {"palette cut short", Bmp(8, 1, 1, 0, {}, {}), "Stream read error"},
       {"header cut short", Bytes{'B', 'M', 0, 0}, "Stream read error"},
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     try {
       Read(C.File);
       ADD_FAILURE() << C.Name;
-    } catch (const Exception& E) {
+    } catch (const Exception &E) {
       EXPECT_EQ(E.Message(), C.Message) << C.Name;
     }
   }

@@ -13,15 +13,16 @@ namespace {
 
 using Pic = std::vector<std::string>;
 
-void Fill(TNimbraSheet& S, std::initializer_list<const char*> Rows) {
+void Fill(TNimbraSheet &S, std::initializer_list<const char *> Rows) {
   S.SetSize(int32_t(std::strlen(*Rows.begin())), int32_t(Rows.size()));
   int32_t Y = 0;
-  for (const char* R : Rows) {
+  for (const char *R : Rows) {
     for (int32_t X = 0; R[X]; ++X)
       S.ScanLine(Y)[X] = uint8_t(R[X] == '.' ? 0 : R[X] >= 'a' ? R[X] - 'a' + 10 : R[X] - '0');
     ++Y;
   }
-  for (int I = 0; I < 256; ++I) S.Lut[I] = uint16_t(I);
+  for (int I = 0; I < 256; ++I)
+    S.Lut[I] = uint16_t(I);
 }
 
 TNimbraBoard Board(int32_t W, int32_t H, uint16_t Background = 7) {
@@ -31,7 +32,7 @@ TNimbraBoard Board(int32_t W, int32_t H, uint16_t Background = 7) {
   return B;
 }
 
-Pic Rows(const TNimbraBoard& B) {
+Pic Rows(const TNimbraBoard &B) {
   Pic Out;
   for (int32_t Y = 0; Y < B.Height(); ++Y) {
     std::string L;
@@ -47,7 +48,7 @@ Pic Rows(const TNimbraBoard& B) {
 // Sheet used by most cases:  1 2 3
 //                            4 0 5
 struct DrawCase {
-  const char* Name;
+  const char *Name;
   int32_t X, Y;
   TRect Source;
   bool Keyed;
@@ -64,13 +65,18 @@ TEST(NimbraBoardDraw, ClipsAtEveryEdge) {
       {"bottom edge", 2, 3, Rect(0, 0, 3, 2), false, {"77777", "77777", "77777", "77123"}},
       {"bottom-right corner", 4, 3, Rect(0, 0, 3, 2), false, {"77777", "77777", "77777", "77771"}},
       {"far outside", -3, 0, Rect(0, 0, 3, 2), false, {"77777", "77777", "77777", "77777"}},
-      {"source reaching before the sheet", 0, 0, Rect(-1, -1, 2, 2), false, {"77777", "71277", "74.77", "77777"}},
+      {"source reaching before the sheet",
+       0,
+       0,
+       Rect(-1, -1, 2, 2),
+       false,
+       {"77777", "71277", "74.77", "77777"}},
       {"source reaching past the sheet", 0, 0, Rect(2, 1, 9, 9), false, {"57777", "77777", "77777", "77777"}},
       {"part of the sheet", 2, 2, Rect(1, 0, 3, 1), false, {"77777", "77777", "77237", "77777"}},
       {"empty source", 0, 0, Rect(1, 1, 1, 2), false, {"77777", "77777", "77777", "77777"}},
       {"inverted source", 0, 0, Rect(2, 2, 0, 0), false, {"77777", "77777", "77777", "77777"}},
   };
-  for (const DrawCase& C : Cases) {
+  for (const DrawCase &C : Cases) {
     TNimbraSheet S;
     Fill(S, {"123", "4.5"});
     S.Transparent = C.Keyed;
@@ -88,11 +94,11 @@ struct BlendCase {
 TEST(NimbraBoardDraw, BlendsByOpacityWithWeightsAddingTo257) {
   // New colour (31, 0, 10) over the old (0, 63, 20).
   const BlendCase Cases[] = {
-      {0, 0, 63, 20},   {1, 0, 62, 20},    {64, 7, 47, 17}, {127, 15, 31, 15}, {128, 15, 31, 15},
-      {254, 30, 0, 10}, {255, 31, 0, 10},  {999, 31, 0, 10},
-      {-50, 0, 63, 20}, // below 0 is held at 0: the old pixel stays
+      {0, 0, 63, 20},   {1, 0, 62, 20},   {64, 7, 47, 17},  {127, 15, 31, 15}, {128, 15, 31, 15},
+      {254, 30, 0, 10}, {255, 31, 0, 10}, {999, 31, 0, 10}, {-50, 0, 63, 20}, // below 0 is held at 0: the old
+                                                                              // pixel stays
   };
-  for (const BlendCase& C : Cases) {
+  for (const BlendCase &C : Cases) {
     for (bool Keyed : {false, true}) {
       TNimbraSheet S;
       Fill(S, {"1."});
@@ -121,12 +127,15 @@ TEST(NimbraBoardDraw, BlendOfALongRowMatchesEachPixelAlone) {
   // Rows longer than one internal chunk blend every pixel the same way.
   TNimbraSheet S;
   S.SetSize(700, 1);
-  for (int32_t X = 0; X < 700; ++X) S.ScanLine(0)[X] = uint8_t(X % 7);
-  for (int I = 0; I < 256; ++I) S.Lut[I] = uint16_t(I * 9173);
+  for (int32_t X = 0; X < 700; ++X)
+    S.ScanLine(0)[X] = uint8_t(X % 7);
+  for (int I = 0; I < 256; ++I)
+    S.Lut[I] = uint16_t(I * 9173);
   S.Opacity = 100;
   S.Transparent = true;
   TNimbraBoard B = Board(700, 1, 0);
-  for (int32_t X = 0; X < 700; ++X) B.ScanLine(0)[X] = uint16_t(X * 37);
+  for (int32_t X = 0; X < 700; ++X)
+    B.ScanLine(0)[X] = uint16_t(X * 37);
   B.Draw(0, 0, S, S.BoundsRect());
   for (int32_t X = 0; X < 700; ++X) {
     const uint16_t Old = uint16_t(X * 37), New = S.Lut[X % 7];
@@ -172,7 +181,7 @@ TEST(NimbraBoardStretch, EqualSizesAreAPlainDraw) {
 }
 
 struct StretchCase {
-  const char* Name;
+  const char *Name;
   TRect Dest, Source;
   Pic Expect;
 };
@@ -186,13 +195,15 @@ TEST(NimbraBoardStretch, NearestNeighbourWithClipping) {
       {"cut at the top", Rect(0, -3, 6, 1), Rect(0, 0, 3, 2), {"44..55", "777777", "777777", "777777"}},
       {"cut at the right", Rect(3, 0, 9, 2), Rect(0, 0, 3, 2), {"777112", "77744.", "777777", "777777"}},
       {"cut at the bottom", Rect(0, 2, 6, 6), Rect(0, 0, 3, 2), {"777777", "777777", "112233", "112233"}},
-      {"source past the sheet is not read", Rect(0, 0, 6, 2), Rect(1, 0, 4, 1), {"223377", "223377", "777777",
-                                                                                 "777777"}},
+      {"source past the sheet is not read",
+       Rect(0, 0, 6, 2),
+       Rect(1, 0, 4, 1),
+       {"223377", "223377", "777777", "777777"}},
       {"empty destination", Rect(2, 2, 2, 4), Rect(0, 0, 3, 2), {"777777", "777777", "777777", "777777"}},
       {"inverted destination", Rect(4, 4, 0, 0), Rect(0, 0, 3, 2), {"777777", "777777", "777777", "777777"}},
       {"empty source", Rect(0, 0, 4, 4), Rect(1, 0, 1, 2), {"777777", "777777", "777777", "777777"}},
   };
-  for (const StretchCase& C : Cases) {
+  for (const StretchCase &C : Cases) {
     TNimbraSheet S;
     Fill(S, {"123", "4.5"});
     TNimbraBoard B = Board(6, 4);
@@ -264,13 +275,23 @@ TEST(NimbraBoardRotate, QuarterAndHalfTurns) {
     Pic Expect;
   };
   const Case Cases[] = {
-      {64, 1.0, {"77777777", "77777777", "777d9577", "777d9577", "777ea677", "777gc877", "77777777", "77777777"}},
-      {192, 1.0, {"77777777", "77777777", "77777777", "7748cg77", "7737bf77", "7726ae77", "77777777", "77777777"}},
-      {128, 1.0, {"77777777", "77777777", "77777777", "777gfe77", "777cba77", "77787677", "77777777", "77777777"}},
-      {32, 1.0, {"77777777", "77777777", "77771777", "77796277", "77daa777", "77777777", "77777777", "77777777"}},
-      {64, 1.5, {"77777777", "77d99517", "77d99517", "77eaa627", "77eaa627", "77fbb737", "77gcc847", "77777777"}},
+      {64,
+       1.0,
+       {"77777777", "77777777", "777d9577", "777d9577", "777ea677", "777gc877", "77777777", "77777777"}},
+      {192,
+       1.0,
+       {"77777777", "77777777", "77777777", "7748cg77", "7737bf77", "7726ae77", "77777777", "77777777"}},
+      {128,
+       1.0,
+       {"77777777", "77777777", "77777777", "777gfe77", "777cba77", "77787677", "77777777", "77777777"}},
+      {32,
+       1.0,
+       {"77777777", "77777777", "77771777", "77796277", "77daa777", "77777777", "77777777", "77777777"}},
+      {64,
+       1.5,
+       {"77777777", "77d99517", "77d99517", "77eaa627", "77eaa627", "77fbb737", "77gcc847", "77777777"}},
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     TNimbraBoard B = Board(8, 8);
     B.DrawRotate(4, 4, S, S.BoundsRect(), 2, 2, C.Angle, C.Zoom);
     EXPECT_EQ(Rows(B), C.Expect) << int(C.Angle) << " " << C.Zoom;
@@ -336,8 +357,10 @@ TEST(NimbraBoardWave, HugeAmplitudeWhoseRowsAllSitAtZeroDrawsAsNoSwing) {
   // but 0), so even an enormous amplitude moves no row.
   TNimbraSheet S;
   S.SetSize(100, 2);
-  for (int32_t X = 0; X < 100; ++X) S.ScanLine(0)[X] = S.ScanLine(1)[X] = uint8_t(1 + X % 9);
-  for (int I = 0; I < 256; ++I) S.Lut[I] = uint16_t(I);
+  for (int32_t X = 0; X < 100; ++X)
+    S.ScanLine(0)[X] = S.ScanLine(1)[X] = uint8_t(1 + X % 9);
+  for (int I = 0; I < 256; ++I)
+    S.Lut[I] = uint16_t(I);
   TNimbraBoard A = Board(7, 2), B = Board(7, 2);
   A.DrawWave(3, 1, S, S.BoundsRect(), 50, 1, 10000, 2, 0, 1.0);
   B.DrawWave(3, 1, S, S.BoundsRect(), 50, 1, 0, 2, 0, 1.0);
@@ -375,7 +398,7 @@ TEST(NimbraBoardFill, BrightnessAdjustsTheColourAndTheRectIsClipped) {
       {900, 0xFFFF}, // held at 200
       {-9, 0},       // held at 0
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     TNimbraBoard B = Board(3, 2);
     B.Brightness = C.Brightness;
     B.FillRect(Rect(-1, 1, 2, 5), RGBColor(200, 100, 50));
@@ -388,7 +411,8 @@ TEST(NimbraBoardFill, BrightnessAdjustsTheColourAndTheRectIsClipped) {
 
 TEST(NimbraBoardCopy, CopiesPixelsUnchangedAndClipped) {
   TNimbraBoard Src = Board(3, 2, 0);
-  for (int I = 0; I < 6; ++I) Src.Bits()[I] = uint16_t(1 + I);
+  for (int I = 0; I < 6; ++I)
+    Src.Bits()[I] = uint16_t(1 + I);
   Src.Brightness = 0;
   TNimbraBoard B = Board(4, 3);
   B.Brightness = 0;
@@ -398,7 +422,8 @@ TEST(NimbraBoardCopy, CopiesPixelsUnchangedAndClipped) {
   EXPECT_EQ(Rows(B), (Pic{"7745", "1277", "4577"}));
   // Overlapping copy within one board.
   TNimbraBoard O = Board(1, 4, 0);
-  for (int I = 0; I < 4; ++I) O.Bits()[I] = uint16_t(1 + I);
+  for (int I = 0; I < 4; ++I)
+    O.Bits()[I] = uint16_t(1 + I);
   O.CopyBoard(0, 1, O, Rect(0, 0, 1, 3));
   EXPECT_EQ(Rows(O), (Pic{"1", "1", "2", "3"}));
   O.CopyBoard(0, 0, O, Rect(0, 1, 1, 4));

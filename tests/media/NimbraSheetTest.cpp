@@ -13,21 +13,25 @@
 namespace fbw {
 namespace {
 
-uint16_t Pack(int R, int G, int B) { return uint16_t(R * 2048 + G * 32 + B); }
+uint16_t Pack(int R, int G, int B) {
+  return uint16_t(R * 2048 + G * 32 + B);
+}
 
 TEST(NimbraSheet, NeutralTableIsPaletteShiftedIntoFields) {
   TNimbraSheet S;
-  for (int I = 0; I < 256; ++I) S.SetPaletteEntry(I, uint8_t(I), uint8_t(255 - I), uint8_t(I * 7));
+  for (int I = 0; I < 256; ++I)
+    S.SetPaletteEntry(I, uint8_t(I), uint8_t(255 - I), uint8_t(I * 7));
   S.UpdateLut();
-  for (int I = 0; I < 256; ++I) EXPECT_EQ(S.Lut[I], Pack(I / 8, (255 - I) / 4, uint8_t(I * 7) / 8)) << I;
+  for (int I = 0; I < 256; ++I)
+    EXPECT_EQ(S.Lut[I], Pack(I / 8, (255 - I) / 4, uint8_t(I * 7) / 8)) << I;
 }
 
 // Every case starts from palette entry 1 = (200, 100, 40), which is
 // (25, 25, 5) in 5-6-5 units, grey 15.
 struct ColourCase {
-  const char* Name;
-  int32_t Tone1[4], Tone2[4];  // red, green, blue, saturation of each control
-  int32_t Tint1[4], Tint2[4];  // red, green, blue, strength
+  const char *Name;
+  int32_t Tone1[4], Tone2[4]; // red, green, blue, saturation of each control
+  int32_t Tint1[4], Tint2[4]; // red, green, blue, strength
   int32_t Brightness;
   int R, G, B;
 };
@@ -40,34 +44,91 @@ const ColourCase ColourCases[] = {
     {"brightness 150", {100, 100, 100, 100}, {100, 100, 100, 100}, {}, {}, 150, 28, 44, 18},
     {"saturation 0 is grey", {100, 100, 100, 0}, {100, 100, 100, 100}, {}, {}, 100, 15, 30, 15},
     {"saturation 50", {100, 100, 100, 50}, {100, 100, 100, 100}, {}, {}, 100, 20, 27, 10},
-    {"saturation 200 doubles the distance, clamped", {100, 100, 100, 150}, {100, 100, 100, 150}, {}, {}, 100, 31,
-     15, 0},
+    {"saturation 200 doubles the distance, clamped",
+     {100, 100, 100, 150},
+     {100, 100, 100, 150},
+     {},
+     {},
+     100,
+     31,
+     15,
+     0},
     {"saturation 150", {100, 100, 100, 150}, {100, 100, 100, 100}, {}, {}, 100, 31, 20, 0},
     {"tones add: 150 and 150 give 200", {150, 100, 100, 100}, {150, 100, 100, 100}, {}, {}, 100, 31, 25, 5},
     {"tones add: 0 and 100 give 0", {0, 100, 100, 100}, {100, 100, 100, 100}, {}, {}, 100, 0, 25, 5},
     {"tones red 150, green 50, blue 120", {150, 50, 120, 100}, {100, 100, 100, 100}, {}, {}, 100, 28, 12, 10},
-    {"tone sum beyond 200 is held at 200", {300, 100, 100, 100}, {300, 100, 100, 100}, {}, {}, 100, 31, 25, 5},
-    {"tint 32 replaces the colour", {100, 100, 100, 100}, {100, 100, 100, 100}, {10, 20, 30, 32}, {}, 100, 10, 40,
+    {"tone sum beyond 200 is held at 200",
+     {300, 100, 100, 100},
+     {300, 100, 100, 100},
+     {},
+     {},
+     100,
+     31,
+     25,
+     5},
+    {"tint 32 replaces the colour",
+     {100, 100, 100, 100},
+     {100, 100, 100, 100},
+     {10, 20, 30, 32},
+     {},
+     100,
+     10,
+     40,
      30},
     {"tint 16 averages", {100, 100, 100, 100}, {100, 100, 100, 100}, {10, 20, 30, 16}, {}, 100, 17, 32, 17},
-    {"second tint over the first", {100, 100, 100, 100}, {100, 100, 100, 100}, {10, 20, 30, 32}, {0, 0, 0, 16},
-     100, 5, 20, 15},
-    {"tint strength beyond 32 is 32", {100, 100, 100, 100}, {100, 100, 100, 100}, {10, 20, 30, 64}, {}, 100, 10,
-     40, 30},
-    {"tint strength below 0 is none", {100, 100, 100, 100}, {100, 100, 100, 100}, {10, 20, 30, -8}, {}, 100, 25,
-     25, 5},
-    {"tint colour beyond 31 is 31", {100, 100, 100, 100}, {100, 100, 100, 100}, {99, 99, -5, 32}, {}, 100, 31, 62,
+    {"second tint over the first",
+     {100, 100, 100, 100},
+     {100, 100, 100, 100},
+     {10, 20, 30, 32},
+     {0, 0, 0, 16},
+     100,
+     5,
+     20,
+     15},
+    {"tint strength beyond 32 is 32",
+     {100, 100, 100, 100},
+     {100, 100, 100, 100},
+     {10, 20, 30, 64},
+     {},
+     100,
+     10,
+     40,
+     30},
+    {"tint strength below 0 is none",
+     {100, 100, 100, 100},
+     {100, 100, 100, 100},
+     {10, 20, 30, -8},
+     {},
+     100,
+     25,
+     25,
+     5},
+    {"tint colour beyond 31 is 31",
+     {100, 100, 100, 100},
+     {100, 100, 100, 100},
+     {99, 99, -5, 32},
+     {},
+     100,
+     31,
+     62,
      0},
     {"brightness beyond 200 is white", {100, 100, 100, 100}, {100, 100, 100, 100}, {}, {}, 500, 31, 63, 31},
     {"brightness below 0 is black", {100, 100, 100, 100}, {100, 100, 100, 100}, {}, {}, -40, 0, 0, 0},
-    {"tone, tint and brightness together", {150, 100, 100, 100}, {100, 100, 100, 100}, {0, 31, 0, 16}, {}, 50, 7,
-     21, 1},
+    {"tone, tint and brightness together",
+     {150, 100, 100, 100},
+     {100, 100, 100, 100},
+     {0, 31, 0, 16},
+     {},
+     50,
+     7,
+     21,
+     1},
 };
 
 class ColourTable : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourTable, EntryOneHasTheWorkedColour) {
-  const ColourCase& C = GetParam();
+  const ColourCase &C = GetParam();
   TNimbraSheet S;
   S.SetPaletteEntry(1, 200, 100, 40);
   S.ColorControl1().SetAll(C.Tone1[0], C.Tone1[1], C.Tone1[2], C.Tone1[3], C.Tint1[0], C.Tint1[1], C.Tint1[2],
@@ -81,13 +142,13 @@ TEST_P(ColourTable, EntryOneHasTheWorkedColour) {
   EXPECT_EQ(S.Lut[1] & 31, C.B);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ColourTable, ::testing::ValuesIn(ColourCases),
-                         [](const auto& Info) {
-                           std::string N = Info.param.Name;
-                           for (char& Ch : N)
-                             if (!isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
-                           return N;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ColourTable, ::testing::ValuesIn(ColourCases), [](const auto &Info) {
+  std::string N = Info.param.Name;
+  for (char &Ch : N)
+    if (!isalnum(static_cast<unsigned char>(Ch)))
+      Ch = '_';
+  return N;
+});
 
 TEST(NimbraColorControl, SettersRebuildOnlyWhenAskedAndChanged) {
   TNimbraSheet S;
@@ -106,7 +167,7 @@ TEST(NimbraColorControl, SettersRebuildOnlyWhenAskedAndChanged) {
   // Reset is neutral.
   S.ColorControl1().Reset(true);
   EXPECT_EQ(S.Lut[1], Pack(31, 63, 31));
-  const TNimbraColorControl& C = S.ColorControl1();
+  const TNimbraColorControl &C = S.ColorControl1();
   EXPECT_EQ(C.ToneRed() + C.ToneGreen() + C.ToneBlue() + C.Saturation(), 400);
   EXPECT_EQ(C.TintRed() + C.TintGreen() + C.TintBlue() + C.TintStrength(), 0);
   // Only the tint part changes with SetTint; tones are kept.
@@ -129,7 +190,7 @@ TEST(NimbraSheet, CreatedEmptyAndNeutral) {
 }
 
 struct HueCase {
-  const char* Name;
+  const char *Name;
   uint8_t R, G, B;
   int32_t Degrees;
   uint8_t ER, EG, EB;
@@ -153,7 +214,7 @@ const HueCase HueCases[] = {
 class HueRotation : public ::testing::TestWithParam<HueCase> {};
 
 TEST_P(HueRotation, EntryTurnsAndFlagsAreCleared) {
-  const HueCase& C = GetParam();
+  const HueCase &C = GetParam();
   TNimbraSheet S;
   S.SetPaletteEntry(0, 255, 0, 0);
   S.SetPaletteEntry(7, C.R, C.G, C.B);
@@ -165,10 +226,11 @@ TEST_P(HueRotation, EntryTurnsAndFlagsAreCleared) {
   EXPECT_EQ(S.Lut[7], Pack(C.ER / 8, C.EG / 4, C.EB / 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HueRotation, ::testing::ValuesIn(HueCases), [](const auto& Info) {
+INSTANTIATE_TEST_SUITE_P(Cases, HueRotation, ::testing::ValuesIn(HueCases), [](const auto &Info) {
   std::string N = Info.param.Name;
-  for (char& Ch : N)
-    if (!isalnum(static_cast<unsigned char>(Ch))) Ch = '_';
+  for (char &Ch : N)
+    if (!isalnum(static_cast<unsigned char>(Ch)))
+      Ch = '_';
   return N;
 });
 
@@ -191,20 +253,22 @@ TEST(NimbraSheet, TrigTablesHaveAQuarterTurnIn64Steps) {
 }
 
 // A sheet whose pixels spell out rows of digits.
-void Fill(TNimbraSheet& S, std::initializer_list<const char*> Rows) {
+void Fill(TNimbraSheet &S, std::initializer_list<const char *> Rows) {
   S.SetSize(int32_t(std::strlen(*Rows.begin())), int32_t(Rows.size()));
   int32_t Y = 0;
-  for (const char* R : Rows) {
-    for (int32_t X = 0; R[X]; ++X) S.ScanLine(Y)[X] = uint8_t(R[X] == '.' ? 0 : R[X] - '0');
+  for (const char *R : Rows) {
+    for (int32_t X = 0; R[X]; ++X)
+      S.ScanLine(Y)[X] = uint8_t(R[X] == '.' ? 0 : R[X] - '0');
     ++Y;
   }
 }
 
-std::vector<std::string> Rows(const TNimbraSheet& S) {
+std::vector<std::string> Rows(const TNimbraSheet &S) {
   std::vector<std::string> Out;
   for (int32_t Y = 0; Y < S.Height(); ++Y) {
     std::string L;
-    for (int32_t X = 0; X < S.Width(); ++X) L += S.ScanLine(Y)[X] ? char('0' + S.ScanLine(Y)[X]) : '.';
+    for (int32_t X = 0; X < S.Width(); ++X)
+      L += S.ScanLine(Y)[X] ? char('0' + S.ScanLine(Y)[X]) : '.';
     Out.push_back(L);
   }
   return Out;
@@ -295,11 +359,16 @@ struct SpanCase {
 
 TEST(Clipping, SpanPairs) {
   const SpanCase Cases[] = {
-      {0, 10, 5, 8, 0, 10, 5},     {-2, 10, 5, 8, 0, 12, 3},  {6, 10, 5, 8, 6, 10, 2},
-      {-3, 0, 20, 8, 0, 3, 8},     {-9, 0, 5, 8, 0, 9, -4},   {9, 0, 5, 8, 9, 0, -1},
-      {INT32_MIN, 0, INT32_MAX, 8, 0, INT32_MIN, -1}, {1, 0, INT32_MAX, 8, 1, 0, 7},
+      {0, 10, 5, 8, 0, 10, 5},
+      {-2, 10, 5, 8, 0, 12, 3},
+      {6, 10, 5, 8, 6, 10, 2},
+      {-3, 0, 20, 8, 0, 3, 8},
+      {-9, 0, 5, 8, 0, 9, -4},
+      {9, 0, 5, 8, 9, 0, -1},
+      {INT32_MIN, 0, INT32_MAX, 8, 0, INT32_MIN, -1},
+      {1, 0, INT32_MAX, 8, 1, 0, 7},
   };
-  for (const SpanCase& C : Cases) {
+  for (const SpanCase &C : Cases) {
     int32_t P = C.Pos, O = C.Other, L = C.Len;
     ClipSpanPair(P, O, L, C.Limit);
     EXPECT_EQ(P, C.EPos) << C.Pos << " " << C.Len;
@@ -335,15 +404,19 @@ TBitmap Paletted(int Bits, int32_t W, int32_t H) {
   TBitmap B;
   B.SetFormat(Bits, W, H);
   for (int32_t Y = 0; Y < H; ++Y)
-    for (int32_t X = 0; X < W * B.BytesPerPixel(); ++X) B.ScanLine(Y)[X] = uint8_t((X + 2 * Y) % 16);
-  for (int I = 0; I < 256; ++I) B.Palette[I] = TPaletteEntry{uint8_t(I), uint8_t(I / 2), uint8_t(255 - I), 0};
+    for (int32_t X = 0; X < W * B.BytesPerPixel(); ++X)
+      B.ScanLine(Y)[X] = uint8_t((X + 2 * Y) % 16);
+  for (int I = 0; I < 256; ++I)
+    B.Palette[I] = TPaletteEntry{uint8_t(I), uint8_t(I / 2), uint8_t(255 - I), 0};
   return B;
 }
 
-std::string Bytes(const TBitmap& B, bool Xyz = false) {
+std::string Bytes(const TBitmap &B, bool Xyz = false) {
   TMemoryStream S;
-  if (Xyz) WriteXyzImage(B, S);
-  else WriteBmpImage(B, S);
+  if (Xyz)
+    WriteXyzImage(B, S);
+  else
+    WriteBmpImage(B, S);
   return std::string(S.Bytes().begin(), S.Bytes().end());
 }
 
@@ -379,9 +452,9 @@ TEST_F(SheetLoading, OriginAndSizeLimitTheCopy) {
 
 TEST_F(SheetLoading, FailuresRaiseOnlyWhenAskedAndLeaveAClearedSheet) {
   struct Case {
-    const char* Name;
+    const char *Name;
     std::string Content; // empty: no file
-    const char* Message;
+    const char *Message;
   };
   const Case Cases[] = {
       {"missing.bmp", "", nullptr},
@@ -391,7 +464,7 @@ TEST_F(SheetLoading, FailuresRaiseOnlyWhenAskedAndLeaveAClearedSheet) {
       {"junk.png", std::string("\x89PNGjunkjunk", 12), "Invalid PNG Image"},
       {"junk.bmp", "hello world", "Invalid Bitmap Image."},
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     std::string Content = C.Content;
     if (std::string(C.Name) == "four.bmp") {
       // A 4-bit file: 2 x 1 pixels, 16 palette entries.
@@ -410,7 +483,7 @@ TEST_F(SheetLoading, FailuresRaiseOnlyWhenAskedAndLeaveAClearedSheet) {
     try {
       S.LoadFromFile(Path, true);
       ADD_FAILURE() << C.Name << " loaded";
-    } catch (const Exception& E) {
+    } catch (const Exception &E) {
       if (C.Message) {
         EXPECT_EQ(E.Message(), C.Message) << C.Name;
       }
@@ -466,7 +539,7 @@ TEST(LoadImage, EmptyPictureIsInvalid) {
   try {
     LoadImageBytes(B, S.Bytes());
     FAIL();
-  } catch (const EInvalidGraphic& E) {
+  } catch (const EInvalidGraphic &E) {
     EXPECT_EQ(E.Message(), "Invalid Bitmap Image.");
   }
 }

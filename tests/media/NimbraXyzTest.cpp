@@ -16,18 +16,20 @@ TBitmap Picture(int32_t W, int32_t H) {
   TBitmap B;
   B.SetFormat(8, W, H);
   for (int32_t Y = 0; Y < H; ++Y)
-    for (int32_t X = 0; X < W; ++X) B.ScanLine(Y)[X] = uint8_t(X * 31 + Y * 7);
-  for (int I = 0; I < 256; ++I) B.Palette[I] = TPaletteEntry{uint8_t(I), uint8_t(255 - I), uint8_t(I / 3), 0};
+    for (int32_t X = 0; X < W; ++X)
+      B.ScanLine(Y)[X] = uint8_t(X * 31 + Y * 7);
+  for (int I = 0; I < 256; ++I)
+    B.Palette[I] = TPaletteEntry{uint8_t(I), uint8_t(255 - I), uint8_t(I / 3), 0};
   return B;
 }
 
-Bytes Written(const TBitmap& B) {
+Bytes Written(const TBitmap &B) {
   TMemoryStream S;
   WriteXyzImage(B, S);
   return S.Bytes();
 }
 
-TBitmap Read(const Bytes& F) {
+TBitmap Read(const Bytes &F) {
   TMemoryStream S(F);
   TBitmap B;
   ReadXyzImage(B, S);
@@ -35,7 +37,7 @@ TBitmap Read(const Bytes& F) {
 }
 
 // A file with the given header size and compressed payload.
-Bytes Make(uint16_t W, uint16_t H, const Bytes& Payload) {
+Bytes Make(uint16_t W, uint16_t H, const Bytes &Payload) {
   Bytes F{'X', 'Y', 'Z', '1', uint8_t(W), uint8_t(W >> 8), uint8_t(H), uint8_t(H >> 8)};
   uLongf N = compressBound(uLong(Payload.size()));
   Bytes Z(N);
@@ -53,7 +55,8 @@ TEST(NimbraXyz, RoundTripAndLayout) {
   EXPECT_EQ(R.Palette, B.Palette);
   ASSERT_EQ(R.Width(), 300);
   ASSERT_EQ(R.Height(), 7);
-  for (int32_t Y = 0; Y < 7; ++Y) EXPECT_EQ(std::memcmp(R.ScanLine(Y), B.ScanLine(Y), 300), 0);
+  for (int32_t Y = 0; Y < 7; ++Y)
+    EXPECT_EQ(std::memcmp(R.ScanLine(Y), B.ScanLine(Y), 300), 0);
 }
 
 TEST(NimbraXyz, TrueColourPicturesAreWrittenWithTheirOwnColours) {
@@ -90,9 +93,9 @@ TEST(NimbraXyz, ReadsFromTheStreamsPosition) {
 
 TEST(NimbraXyz, RefusedFiles) {
   struct Case {
-    const char* Name;
+    const char *Name;
     Bytes File;
-    const char* Message;
+    const char *Message;
   };
   Bytes Truncated = Written(Picture(40, 40));
   Truncated.resize(Truncated.size() / 2);
@@ -106,11 +109,11 @@ TEST(NimbraXyz, RefusedFiles) {
       {"too large to allocate", Make(65535, 65535, Bytes(768, 0)), "Invalid XYZ Image"},
       {"shorter than the header", Bytes{'X', 'Y', 'Z', '1', 1, 0}, "Stream read error"},
   };
-  for (const Case& C : Cases) {
+  for (const Case &C : Cases) {
     try {
       Read(C.File);
       ADD_FAILURE() << C.Name;
-    } catch (const Exception& E) {
+    } catch (const Exception &E) {
       EXPECT_EQ(E.Message(), C.Message) << C.Name;
     }
   }

@@ -336,8 +336,12 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
     LoadBytes(TSaveFileBuilder().Section(104, Party).Section(111, Map.Bytes()).Section(113, Script).Bytes());
     EXPECT_EQ(!VekgScripter->IsEmpty(), C.Kept) << C.SavedCounter;
     auto Sections = SplitSections(SaveBytes());
-    std::vector<uint8_t> WithEvents = {5, 1, 9, 11, 1, 0, 0}, WithoutEvents = {5, 1, 9, 0};
-    EXPECT_EQ(Sections[11].second, C.Kept ? WithEvents : WithoutEvents) << C.SavedCounter;
+    // The map record writes its own fields after the kept ones; field 11 follows field 5 only when kept.
+    const std::vector<uint8_t>& Saved = Sections[11].second;
+    const std::vector<uint8_t> Prefix = C.Kept ? std::vector<uint8_t>{5, 1, 9, 11, 1, 0} : std::vector<uint8_t>{5, 1, 9};
+    ASSERT_GE(Saved.size(), Prefix.size() + 1);
+    EXPECT_TRUE(std::equal(Prefix.begin(), Prefix.end(), Saved.begin())) << C.SavedCounter;
+    EXPECT_NE(Saved[Prefix.size()], 11) << C.SavedCounter;
     // A new save stores the counter of the map file now loaded.
     EXPECT_EQ(VekgParty->MapSaveCount, 3);
   }

@@ -1,0 +1,238 @@
+// The party on the map: walking under the input, the camera and pans,
+// encounter rolls, terrain damage, the sprite from the leader and map
+// changes through the map tree.
+#include <gtest/gtest.h>
+
+#include "battlers/VGD_Player.h"
+#include "data/AssetLookup.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_Player.h"
+#include "media/MultiInput.h"
+#include "media/Random.h"
+#include "shell/GameMain.h"
+#include "tests/world/MapFixture.h"
+#include "world/VGD_PartyInfo.h"
+
+namespace fbw::test {
+namespace {
+
+class Party : public MapWorldTest {
+protected:
+  void SetUp() override {
+    MapWorldTest::SetUp();
+    Input = std::make_unique<TMultiInput>();
+    GameInput = Input.get();
+  }
+  void TearDown() override {
+    GameInput = nullptr;
+    Input.reset();
+    MapWorldTest::TearDown();
+  }
+  void Hold(TInputDirection D) { Input->Direction = D; }
+
+  // The next draw below N of the one generator is (Value x N) >> 32 of the seed after this.
+  static void NextDrawBelow65536(uint32_t Value) {
+    uint32_t A = 134775813u, Inv = A;
+    for (int I = 0; I < 5; ++I)
+      Inv *= 2 - A * Inv;
+    RandSeed = (Value * 65536u - 1u) * Inv;
+  }
+
+  std::unique_ptr<TMultiInput> Input;
+};
+
+TEST_F(Party, WalksUnderTheArrowKeysAndIsStoppedByWalls) {
+  Resize(40, 30, 0);
+  VekgParty->SetPosition(0, 10, 10);
+  Block(12, 10);
+  Hold(idRight);
+  for (int32_t I = 0; I < 40; ++I)
+    Frame();
+  EXPECT_EQ(VekgParty->X, 11);
+  EXPECT_EQ(VekgPartyInfo->GetStepCount(), 1);
+  Hold(idDown);
+  for (int32_t I = 0; I < 8; ++I)
+    Frame();
+  EXPECT_EQ(VekgParty->Y, 11);
+  EXPECT_EQ(VekgParty->MoveSpeed, 4);
+}
+
+TEST_F(Party, TheViewFollowsTheStepsUntilTheMapEdge) {
+  Resize(40, 30, 0);
+  VekgParty->SetPosition(0, 10, 8);
+  VekgMap->SetDisplayX(10 * 256 - 2304);
+  VekgMap->SetDisplayY(8 * 256 - 1792);
+  Hold(idRight);
+  for (int32_t I = 0; I < 8; ++I)
+    Frame();
+  EXPECT_EQ(VekgParty->X, 11);
+  EXPECT_EQ(VekgMap->DisplayX, 11 * 256 - 2304) << "one whole tile in one step";
+  Hold(idLeft);
+  VekgParty->SetPosition(0, 2, 8);
+  for (int32_t I = 0; I < 8; ++I)
+    Frame();
+  EXPECT_EQ(VekgMap->DisplayX, 0) << "the view stops at the edge";
+}
+
+TEST_F(Party, EncounterRollsUseTheCounterFactor) {
+  struct Case {
+    int32_t CounterBefore;
+    uint32_t Draw;
+    bool Pending;
+  };
+  // 25 steps on normal ground: factor 1/16 below 500 (163.84 in 65536), factor 2 from 2500 to 3500 (5242.88).
+  for (Case C : {Case{0, 163, true}, Case{0, 164, false}, Case{300, 163, true}, Case{2500, 5242, true},
+                 Case{2500, 5243, false}, Case{20000, 65535, false}}) {
+    VekgMap->SetEncounterSteps(25);
+    VekgParty->EncounterCounter = C.CounterBefore;
+    VekgParty->EncounterPending = false;
+    NextDrawBelow65536(C.Draw);
+    VekgParty->TestEncounter();
+    EXPECT_EQ(VekgParty->EncounterPending, C.Pending) << C.CounterBefore << " draw " << C.Draw;
+    if (!C.Pending) {
+      EXPECT_EQ(VekgParty->EncounterCounter, C.CounterBefore + 100);
+    }
+  }
+  VekgMap->SetEncounterSteps(0);
+  VekgParty->EncounterCounter = 0;
+  VekgParty->TestEncounter();
+  EXPECT_EQ(VekgParty->EncounterCounter, 0) << "no encounters: nothing counts";
+}
+
+class FlashCounter : public TVekgFieldLinks {
+public:
+  int32_t Flashes = 0;
+  void FlashScreen(int32_t, int32_t, int32_t, int32_t, int32_t) override { ++Flashes; }
+};
+
+TEST_F(Party, TerrainDamageLeavesOneHitPointAndFlashesPerMember) {
+  FlashCounter Links;
+  SetFieldLinks(&Links);
+  DbTerrains->GetById(2)->Damage = 50;
+  DbTerrains->GetById(2)->SoundOnDamageOnly = 1;
+  ChipSet->Terrains[TVekChipSetItem::TileIndex(OpenTile)] = 2;
+  DbHeroes->SetCount(2);
+  VekgPlayer->Reset();
+  VekgPartyInfo->AddMember(1);
+  VekgPartyInfo->AddMember(2);
+  VekgPartyInfo->GetMember(0)->Hp = 30;
+  VekgPartyInfo->GetMember(1)->Hp = 0;
+  VekgParty->SetPosition(0, 5, 5);
+  VekgParty->Move(drRight);
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 1);
+  EXPECT_EQ(VekgPartyInfo->GetMember(1)->Hp, 0) << "a fallen member is not raised";
+  EXPECT_EQ(Links.Flashes, 1);
+}
+
+TEST_F(Party, APanMovesTheCameraAtItsSpeed) {
+  Resize(60, 30, 0);
+  VekgParty->SetPosition(0, 20, 10);
+  VekgMap->SetDisplayX(20 * 256 - 2304);
+  VekgParty->PanScreen(1, 5, 3);
+  EXPECT_EQ(VekgParty->CameraTargetX, 1024);
+  EXPECT_EQ(VekgParty->PanFramesLeft(), 80);
+  for (int32_t I = 0; I < 80; ++I)
+    Frame();
+  EXPECT_EQ(VekgParty->CameraX, 1024);
+  EXPECT_EQ(VekgMap->DisplayX, 20 * 256 - 1024);
+  EXPECT_EQ(VekgParty->PanFramesLeft(), 0);
+  VekgParty->ResetPan(6);
+  EXPECT_EQ(VekgParty->PanSpeed, 128);
+  // At the map's left edge the view cannot follow a pan, and the camera stays.
+  VekgParty->SetPosition(0, 1, 10);
+  VekgMap->SetDisplayX(0);
+  VekgParty->SetCameraX(2304);
+  VekgParty->PanScreen(3, 2, 4);
+  Frame();
+  EXPECT_EQ(VekgParty->CameraX, 2304);
+  EXPECT_GT(VekgParty->PanFramesLeft(), 0);
+}
+
+TEST_F(Party, TheCancelKeyRequestsTheMenuOnlyWhenAllowed) {
+  Input->Pressed = 1u << ibCancel;
+  VekgSystem->MenuAllowed = false;
+  Frame();
+  EXPECT_FALSE(VekgParty->MenuRequested);
+  VekgSystem->MenuAllowed = true;
+  Frame();
+  EXPECT_TRUE(VekgParty->MenuRequested);
+  Input->Pressed = 0;
+  Frame();
+  EXPECT_EQ(VekgSystem->SceneNumber, 1);
+  EXPECT_FALSE(VekgParty->MenuRequested);
+}
+
+TEST_F(Party, TheSpriteIsTheLeadersOrNothing) {
+  VekgParty->SpriteName = "Old";
+  VekgPartyInfo->Clear();
+  VekgParty->RefreshSprite();
+  EXPECT_TRUE(VekgParty->SpriteName.empty()) << "an empty party shows nothing";
+  DbHeroes->SetCount(1);
+  DbHeroes->GetById(1)->SheetName = "";
+  DbHeroes->GetById(1)->SheetIndex = 5;
+  DbHeroes->GetById(1)->Transparent = true;
+  VekgPlayer->Reset();
+  VekgPartyInfo->AddMember(1);
+  VekgParty->RefreshSprite();
+  EXPECT_EQ(VekgParty->SpriteIndex, 5);
+  EXPECT_EQ(VekgParty->Transparency, 3);
+}
+
+class MapChange : public Party {
+protected:
+  void WriteMap(int32_t Id) {
+    TVekMap File;
+    File.SaveToFile(GameFolder + MapFileName(Id));
+  }
+  TVekMapTreeItem &Entry(int32_t Id, int32_t Parent) {
+    TVekMapTreeItem *E = Tree.GetOrCreate(Id);
+    E->ParentId = Parent;
+    return *E;
+  }
+  TVekMapTree Tree;
+};
+
+TEST_F(MapChange, MusicPermissionsAndBackdropComeFromTheTree) {
+  Root->MapTree = &Tree;
+  Entry(0, 0);
+  Entry(1, 0).MusicMode = 2;
+  Tree.GetById(1)->Music.FileName = "RootSong";
+  Entry(2, 1).SavePermission = 2;
+  Tree.GetById(1)->EscapePermission = 2;
+  Tree.GetById(1)->BackdropMode = 2;
+  Tree.GetById(1)->BackdropName = "Field";
+  Entry(3, 2);
+  WriteMap(3);
+  VekgParty->SetPosition(3, 1, 1);
+  EXPECT_EQ(VekgSystem->CurrentMusic().FileName, "RootSong") << "inherited through two parents";
+  EXPECT_FALSE(VekgSystem->SaveAllowed);
+  EXPECT_FALSE(VekgSystem->EscapeAllowed);
+  EXPECT_TRUE(VekgSystem->TeleportAllowed) << "no entry decides: unchanged";
+  EXPECT_EQ(VekgSystem->BattleBackground, "Field");
+}
+
+TEST_F(MapChange, AllInheritingMusicConsultsTheRootEntryLast) {
+  Root->MapTree = &Tree;
+  Entry(0, 0).MusicMode = 2;
+  Tree.GetById(0)->Music.FileName = "TopSong";
+  Entry(4, 0);
+  WriteMap(4);
+  VekgParty->SetPosition(4, 1, 1);
+  EXPECT_EQ(VekgSystem->CurrentMusic().FileName, "TopSong");
+}
+
+TEST_F(MapChange, OnTheSameMapOnlyTheViewFollows) {
+  Root->MapTree = &Tree;
+  Entry(0, 0);
+  Entry(5, 0);
+  WriteMap(5);
+  VekgParty->SetPosition(5, 1, 1);
+  Map->LowerLayer->Resize(50, 50);
+  VekgMap->EncounterStepsOverride = 4;
+  VekgParty->SetPosition(5, 30, 30);
+  EXPECT_EQ(VekgMap->EncounterStepsOverride, 4) << "not loaded again";
+  EXPECT_EQ(VekgMap->DisplayX, 30 * 256 - 2304);
+}
+
+} // namespace
+} // namespace fbw::test
