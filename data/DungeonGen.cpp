@@ -232,13 +232,15 @@ void TDungeonGenerator::PaintWalls() {
         Second = Tiles[2];
         if (Y >= 3 && GetF(X, Y - 3) != 0) Second = First = Floor;
       }
+      // The two rows are painted each on its own: a wall-face tile of id 0
+      // paints no first row but still lets the upper face be painted.
       if (First != 0) {
         Layer.PenTile = First;
         Layer.PaintAutotile(X, Y - 1);
-        if (Second != 0) {
-          Layer.PenTile = Second;
-          Layer.PaintAutotile(X, Y - 2);
-        }
+      }
+      if (Second != 0) {
+        Layer.PenTile = Second;
+        Layer.PaintAutotile(X, Y - 2);
       }
     }
 }

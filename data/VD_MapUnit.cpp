@@ -151,7 +151,8 @@ void TVekMap::LoadFromFile(const std::string& FileName) {
 }
 
 void TVekMap::SaveToFile(const std::string& FileName) {
-  ++SaveCounter;
+  // Wraps at 2^31 instead of overflowing: the counter comes from the file.
+  SaveCounter = static_cast<int32_t>(static_cast<uint32_t>(SaveCounter) + 1u);
   TVekBaseMapUnit::SaveToFile(FileName);
 }
 

@@ -24,7 +24,7 @@ public:
   void SetPosition(int64_t Pos) { Seek(Pos, SeekOrigin::Begin); }
   // Exactly Count bytes or EReadError "Stream read error".
   void ReadBuffer(void* Buffer, int64_t Count);
-  // Exactly Count bytes or EWriteError "Stream write error".
+  // Exactly Count bytes or EWriteError "Stream write error.".
   void WriteBuffer(const void* Buffer, int64_t Count);
   uint8_t ReadByte();
   void WriteByte(uint8_t B);

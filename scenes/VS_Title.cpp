@@ -133,6 +133,7 @@ void TVekTitleScene::Build() {
   const std::string &ContinueTerm = Term(TVekVocabulary::tmContinue);
   const std::string &ShutdownTerm = Term(TVekVocabulary::tmShutdown);
   const size_t Longest = std::max({NewGameTerm.size(), ContinueTerm.size(), ShutdownTerm.size()});
+  // At most 1000 letters: a damaged database cannot ask for a window of unbounded size.
   const int32_t Width = 16 + 6 * static_cast<int32_t>(std::min<size_t>(Longest, 1000));
 
   if (ShowTitle && FirstEntry)

@@ -77,6 +77,8 @@ void CreateGameScenes() {
     VekFieldScene->ExecuteTeleport();
   };
   VekTitleScene = PutScene<TVekTitleScene>(SceneTitle);
+  // After a new game has placed the party the map fades in by 3.
+  VekTitleScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
 }
 

@@ -20,7 +20,8 @@ public:
   virtual uint8_t SceneNumber() const = 0;
   // The party's screen position on the map (the centre of the zoom transition).
   virtual TPoint PartyScreenPosition() const = 0;
-  // The system state's window style (0: windows get their translucent back).
+  // The system state's message style (0 normal: windows draw their back
+  // under the surface; 1 transparent: they never do).
   virtual int32_t MessageStyle() const = 0;
   // Battle settings: compact battle windows (field 20 equal to 1) and
   // translucent windows (field 24 set).

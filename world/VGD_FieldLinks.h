@@ -64,6 +64,13 @@ public:
     (void)Kind;
     return 4;
   }
+  // The vehicle faces left again.
+  virtual void ResetVehicleFacing(int32_t Kind) { (void)Kind; }
+  // The airship's rise and landing counters: from 256 down by 8 a frame.
+  virtual int32_t AirshipAscent() { return 0; }
+  virtual void SetAirshipAscent(int32_t Value) { (void)Value; }
+  virtual int32_t AirshipDescent() { return 0; }
+  virtual void SetAirshipDescent(int32_t Value) { (void)Value; }
 
   // Screen effects and pictures: the view scrolled by N map units
   // (Direction as TDirection: 0 up, 1 right, 2 down, 3 left).

@@ -525,31 +525,161 @@ bool TVekgParty::TouchFront(int32_t Trigger, bool ByKey) {
 
 // ---- vehicles ----
 
+namespace {
+
+// The vehicle of a kind when it stands on the party's map.
+TVekgCharacter *VehicleHere(int32_t Kind, int32_t MapId) {
+  TVekgCharacter *V = FieldLinks().Vehicle(Kind);
+  return V && V->MapId == MapId ? V : nullptr;
+}
+
+void PlayMusicBeforeVehicle() {
+  if (!VekgSystem)
+    return;
+  VekgSystem->MusicBeforeVehicle().FadeIn = 0;
+  VekgSystem->PlayMusic(VekgSystem->MusicBeforeVehicle(), false);
+}
+
+} // namespace
+
 bool TVekgParty::BoardOrLeaveVehicle() {
-  // Boarding and leaving need the vehicles; without them the decision key reaches the events.
-  if (!FieldLinks().Vehicle(1) && !FieldLinks().Vehicle(2) && !FieldLinks().Vehicle(3))
+  if (!VekgMap)
     return false;
-  return false;
+  TVekgFieldLinks &Links = FieldLinks();
+  const TDirection D = Direction <= 3 ? Direction : static_cast<TDirection>(Facing & 3);
+  int32_t FX = X, FY = Y;
+  Neighbour(D, FX, FY);
+  FX = VekgMap->WrapX(FX);
+  FY = VekgMap->WrapY(FY);
+  if (Aboard && VehicleKind == 3) {
+    if (Links.AirshipAscent() >= 1 || Links.AirshipDescent() >= 1)
+      return false;
+    Facing = drLeft;
+    Links.SetAirshipDescent(256);
+    return true;
+  }
+  if (Aboard && (VehicleKind == 1 || VehicleKind == 2)) {
+    // The cell in front must let the vehicle's passengers in from the side facing the party.
+    static constexpr TPassSide Opposite[4] = {psDown, psLeft, psUp, psRight};
+    if (!VekgMap->IsPassable(FX, FY, Opposite[D], 0))
+      return false;
+    for (int32_t I = 0; I < VekgMap->EventCount(); ++I) {
+      TVekgCharacter *E = VekgMap->EventAt(I);
+      if (E->Active && E->HasPage() && E->X == FX && E->Y == FY && E->Layer == 1)
+        return false;
+    }
+    Links.ResetVehicleFacing(VehicleKind);
+    Aboard = false;
+    Leaving = true;
+    MoveSpeed = SavedSpeed;
+    EffectiveThrough = true;
+    Move(D);
+    EffectiveThrough = Through;
+    VehicleKind = 0;
+    PlayMusicBeforeVehicle();
+    return true;
+  }
+  if (Aboard)
+    return false;
+  if (TVekgCharacter *Airship = VehicleHere(3, MapId); Airship && SameTileAs(*Airship)) {
+    VehicleKind = 3;
+    Aboard = true;
+    Facing = drLeft;
+    Links.SetAirshipAscent(256);
+    Flying = Airship->Flying = true;
+    SavedSpeed = MoveSpeed;
+    MoveSpeed = Links.VehicleSpeed(3);
+    if (VekgSystem) {
+      VekgSystem->MusicBeforeVehicle().Assign(VekgSystem->CurrentMusic());
+      VekgSystem->PlayMusic(VekgSystem->GetAirshipMusic(), false);
+    }
+    return true;
+  }
+  static constexpr TPassSide Toward[4] = {psUp, psRight, psDown, psLeft};
+  if (!VekgMap->IsPassable(X, Y, Toward[D], 0))
+    return false;
+  int32_t Kind = 0;
+  for (int32_t K : {1, 2})
+    if (TVekgCharacter *V = VehicleHere(K, MapId); V && V->X == FX && V->Y == FY)
+      Kind = K; // the ship wins when both stand there
+  if (Kind == 0)
+    return false;
+  EffectiveThrough = true;
+  Move(D);
+  EffectiveThrough = Hidden || Through;
+  // The kind is noted at once, so the end of the boarding step knows which vehicle's speed to take.
+  VehicleKind = Kind;
+  Boarding = true;
+  SavedSpeed = MoveSpeed;
+  if (VekgSystem) {
+    VekgSystem->MusicBeforeVehicle().Assign(VekgSystem->CurrentMusic());
+    VekgSystem->PlayMusic(Kind == 1 ? VekgSystem->GetBoatMusic() : VekgSystem->GetShipMusic(), false);
+  }
+  return true;
+}
+
+bool TVekgParty::CanAirshipLand() {
+  if (!VekgMap || !VekgMap->ChipSet)
+    return false;
+  if (const TVekGroundItem *Terrain = TerrainRecord(TerrainId()); Terrain && !Terrain->AirshipLanding)
+    return false;
+  for (int32_t I = 0; I < VekgMap->EventCount(); ++I) {
+    TVekgCharacter *E = VekgMap->EventAt(I);
+    if (E->Active && E->HasPage() && E->X == X && E->Y == Y)
+      return false;
+  }
+  for (int32_t K : {1, 2})
+    if (TVekgCharacter *V = VehicleHere(K, MapId); V && V->X == X && V->Y == Y)
+      return false;
+  const int32_t Upper = VekgMap->UpperTileAt(X, Y), Lower = VekgMap->LowerTileAt(X, Y);
+  if (Upper < 0 || Lower < 0 || !(VekgMap->ChipSet->GetUpperPassability(Upper) & 0x0F))
+    return false;
+  return (VekgMap->ChipSet->GetLowerPassability(Lower) & 0x0F) != 0;
 }
 
 bool TVekgParty::AirshipLandingStep() {
-  // The airship's ascent and landing belong to the vehicles.
-  return false;
+  if (!Flying)
+    return false;
+  TVekgFieldLinks &Links = FieldLinks();
+  bool Answer = false;
+  if (Links.AirshipAscent() >= 1) {
+    Links.SetAirshipAscent(Links.AirshipAscent() - 8);
+    Answer = true;
+  }
+  if (Links.AirshipDescent() < 1)
+    return Answer;
+  Links.SetAirshipDescent(Links.AirshipDescent() - 8);
+  if (Links.AirshipDescent() != 0)
+    return true;
+  if (CanAirshipLand()) {
+    Aboard = false;
+    Facing = drDown;
+    VehicleKind = 0;
+    MoveSpeed = SavedSpeed;
+    Flying = false;
+    if (TVekgCharacter *Airship = Links.Vehicle(3))
+      Airship->Flying = false;
+    Links.ResetVehicleFacing(3);
+    PlayMusicBeforeVehicle();
+  } else {
+    Links.SetAirshipAscent(256);
+  }
+  return true;
 }
 
 void TVekgParty::LeaveVehicle() {
   if (!Aboard)
     return;
+  TVekgFieldLinks &Links = FieldLinks();
+  Links.SetAirshipDescent(0);
   Aboard = false;
+  Links.ResetVehicleFacing(VehicleKind);
   VehicleKind = 0;
   MoveSpeed = SavedSpeed;
   Flying = false;
-  if (TVekgCharacter *Airship = FieldLinks().Vehicle(3))
+  if (TVekgCharacter *Airship = Links.Vehicle(3))
     Airship->Flying = false;
-  if (VekgSystem) {
-    VekgSystem->MusicBeforeVehicle().FadeIn = 0;
-    VekgSystem->PlayMusic(VekgSystem->MusicBeforeVehicle(), false);
-  }
+  PlayMusicBeforeVehicle();
 }
 
 // ---- the camera ----

@@ -54,6 +54,7 @@ public:
   void StartEncounter();
   // The airship rises or lands in this frame.
   bool AirshipLandingStep();
+  bool CanAirshipLand();
 
   void SetDirection(uint8_t ADirection) { Direction = ADirection; }
   void SetFacing(uint8_t AFacing) { Facing = AFacing; }

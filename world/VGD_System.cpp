@@ -12,6 +12,8 @@
 #include "shell/GameMain.h"
 #include "shell/ShellContext.h"
 #include "world/FaceCell.h"
+#include "world/SaveData.h"
+#include "world/VGD_Party.h"
 
 namespace fbw {
 
@@ -94,8 +96,13 @@ class TVekgSystem::TShellView final : public TShellContext {
 public:
   explicit TShellView(TVekgSystem &AOwner) : Owner(AOwner) {}
   uint8_t SceneNumber() const override { return Owner.SceneNumber; }
-  // The screen's centre until the party on the map answers its own position.
-  TPoint PartyScreenPosition() const override { return {160, 120}; }
+  // The party's place on the screen (the centre of the zoom on the map); the
+  // screen's centre while no party exists.
+  TPoint PartyScreenPosition() const override {
+    if (!VekgParty)
+      return {160, 120};
+    return {VekgParty->ScreenX(), VekgParty->ScreenY()};
+  }
   int32_t MessageStyle() const override { return Owner.MessageStyle; }
   bool CompactBattleWindows() const override { return DbBattle && DbBattle->WindowSize == 1; }
   bool TranslucentWindows() const override { return DbBattle && DbBattle->TranslucentWindows; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/Ber.h"
 #include "media/Exceptions.h"
 
@@ -67,6 +69,25 @@ TEST(BerInteger, EndOfStreamIsAReadError) {
     FAIL();
   } catch (const EReadError& E) {
     EXPECT_EQ(E.Message(), "Stream read error");
+  }
+}
+
+TEST(BerWriters, ARefusedWriteIsTheWriteError) {
+  // A read-only view refuses every byte written to it.
+  const uint8_t Bytes[1] = {0};
+  const std::function<void(TStream&)> Writers[] = {
+      [](TStream& S) { WriteBerInteger(S, 300); },
+      [](TStream& S) { WriteBerInteger(S, 5, true); },
+      [](TStream& S) { WriteBerString(S, "abc"); },
+  };
+  for (const auto& Write : Writers) {
+    TByteViewStream Refusing(Bytes, 1);
+    try {
+      Write(Refusing);
+      FAIL();
+    } catch (const EWriteError& E) {
+      EXPECT_EQ(E.Message(), "Stream write error.");
+    }
   }
 }
 

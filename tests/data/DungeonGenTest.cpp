@@ -232,6 +232,22 @@ TEST(DungeonGen, WallsAndGapsBetweenFloors) {
   }
 }
 
+TEST(DungeonGen, UpperWallFaceIsPaintedAlsoWithoutAFirstRow) {
+  // Wall-face tile 0 makes no first row; the upper face is still painted
+  // two rows above the floor.
+  TVekMapLayer L = Layer(8, 8, 5000);
+  L.Fill();
+  TGeneratorTiles T = PlainTiles();
+  T[1] = 0;
+  TDungeonSettings S;
+  S.TallWalls = true;
+  TDungeonGenerator G(L, S, T);
+  G.SetF(3, 5, 5003);
+  G.PaintWalls();
+  EXPECT_EQ(L.GetTile(3, 4), 5000);
+  EXPECT_EQ(L.GetTile(3, 3), 5002);
+}
+
 TEST(DungeonGen, OpenLayoutFloorsAndSealedEdges) {
   for (bool Seal : {false, true}) {
     TVekMapLayer L = Layer(20, 15);

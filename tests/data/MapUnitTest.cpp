@@ -266,6 +266,23 @@ TEST_F(MapFiles, LoadByIdSetsUpTheTileSetAndTheSheets) {
   EXPECT_TRUE(Map.CharSetGraphic->InUse[0]);
 }
 
+TEST_F(MapFiles, SaveCounterCountsEachSaveAndWrapsAtTheTop) {
+  struct Case {
+    int32_t Before, After;
+  } Cases[] = {{0, 1}, {41, 42}, {INT32_MAX, INT32_MIN}, {-1, 0}};
+  for (const Case& C : Cases) {
+    TVekMap Map;
+    Map.SaveCounter = C.Before;
+    Map.SaveToFile(GameFolder + "Map0010.vmu");
+    EXPECT_EQ(Map.SaveCounter, C.After) << C.Before;
+    TVekMap Read;
+    TMemoryStream S;
+    S.LoadFromFile(GameFolder + "Map0010.vmu");
+    Read.LoadUnit(S);
+    EXPECT_EQ(Read.SaveCounter, C.After) << C.Before;
+  }
+}
+
 TEST_F(MapFiles, LoadErrors) {
   TVekMap Map;
   EXPECT_THROW(Map.LoadById(8), EFOpenError);

@@ -236,3 +236,138 @@ TEST_F(MapChange, OnTheSameMapOnlyTheViewFollows) {
 
 } // namespace
 } // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+// Three vehicles as plain map characters, with the airship's counters.
+class TestVehicles : public TVekgFieldLinks {
+public:
+  TTestCharacter Boat{0}, Ship{0}, Airship{0};
+  int32_t Ascent = 0, Descent = 0;
+  TVekgCharacter *Vehicle(int32_t Kind) override {
+    return Kind == 1   ? &Boat
+           : Kind == 2 ? &Ship
+           : Kind == 3 ? static_cast<TVekgCharacter *>(&Airship)
+                       : nullptr;
+  }
+  void FollowParty(int32_t Kind) override {
+    if (TVekgCharacter *V = Vehicle(Kind))
+      V->SetPosition(VekgParty->MapId, VekgParty->X, VekgParty->Y);
+  }
+  int32_t VehicleSpeed(int32_t Kind) override { return Kind + 3; }
+  void ResetVehicleFacing(int32_t Kind) override {
+    if (TVekgCharacter *V = Vehicle(Kind))
+      V->Facing = drLeft;
+  }
+  int32_t AirshipAscent() override { return Ascent; }
+  void SetAirshipAscent(int32_t V) override { Ascent = V; }
+  int32_t AirshipDescent() override { return Descent; }
+  void SetAirshipDescent(int32_t V) override { Descent = V; }
+};
+
+class Vehicles : public Party {
+protected:
+  void SetUp() override {
+    Party::SetUp();
+    SetFieldLinks(&Links);
+    for (TVekgCharacter *V : {Links.Vehicle(1), Links.Vehicle(2), Links.Vehicle(3)})
+      V->SetPosition(99, 0, 0);
+    VekgParty->SetPosition(0, 5, 5);
+    VekgParty->Direction = VekgParty->Facing = drRight;
+  }
+  void Decide() {
+    Input->Pressed = 1u << ibDecision;
+    Frame();
+    Input->Pressed = 0;
+  }
+  TestVehicles Links;
+};
+
+TEST_F(Vehicles, TheDecisionKeyBoardsTheBoatInFrontAndLeavesItOntoLand) {
+  Links.Boat.SetPosition(0, 6, 5);
+  Block(6, 5); // water, as far as the party on foot is concerned
+  Decide();
+  EXPECT_TRUE(VekgParty->Boarding);
+  EXPECT_EQ(VekgParty->X, 6);
+  for (int32_t I = 0; I < 10; ++I)
+    Frame();
+  EXPECT_TRUE(VekgParty->Aboard);
+  EXPECT_EQ(VekgParty->VehicleKind, 1);
+  EXPECT_EQ(VekgParty->MoveSpeed, 4);
+  EXPECT_EQ(VekgParty->Facing, drLeft);
+  // Leaving toward a blocked cell is refused; toward land it steps off.
+  VekgParty->Direction = drRight;
+  Block(7, 5);
+  EXPECT_FALSE(VekgParty->BoardOrLeaveVehicle());
+  VekgParty->Direction = drUp;
+  EXPECT_TRUE(VekgParty->BoardOrLeaveVehicle());
+  EXPECT_TRUE(VekgParty->Leaving);
+  EXPECT_FALSE(VekgParty->Aboard);
+  EXPECT_EQ(VekgParty->VehicleKind, 0);
+  EXPECT_EQ(VekgParty->Y, 4);
+  EXPECT_EQ(VekgParty->MoveSpeed, VekgParty->SavedSpeed);
+}
+
+TEST_F(Vehicles, TheShipWinsWhenBothStandInFrontAndNothingIsBoardedFromAWall) {
+  Links.Boat.SetPosition(0, 6, 5);
+  Links.Ship.SetPosition(0, 6, 5);
+  EXPECT_TRUE(VekgParty->BoardOrLeaveVehicle());
+  EXPECT_EQ(VekgParty->VehicleKind, 2);
+  VekgParty->SetPosition(0, 5, 8);
+  VekgParty->Boarding = false;
+  VekgParty->VehicleKind = 0;
+  Links.Boat.SetPosition(0, 6, 8);
+  ChipSet->LowerPassability[TVekChipSetItem::TileIndex(5002)] = 0x0B; // no way out to the right
+  Map->LowerLayer->SetTile(5, 8, 5002);
+  VekgParty->Direction = drRight;
+  EXPECT_FALSE(VekgParty->BoardOrLeaveVehicle());
+  Links.Boat.SetPosition(0, 9, 9);
+  VekgParty->Direction = drUp;
+  EXPECT_FALSE(VekgParty->BoardOrLeaveVehicle()) << "no vehicle in front";
+}
+
+TEST_F(Vehicles, TheAirshipRisesLandsAndRisesAgainWhereItCannotLand) {
+  Links.Airship.SetPosition(0, 5, 5);
+  EXPECT_TRUE(VekgParty->BoardOrLeaveVehicle());
+  EXPECT_TRUE(VekgParty->Flying);
+  EXPECT_TRUE(Links.Airship.Flying);
+  EXPECT_EQ(VekgParty->MoveSpeed, 6);
+  int32_t Rising = 0;
+  while (VekgParty->AirshipLandingStep())
+    ++Rising;
+  EXPECT_EQ(Rising, 32);
+  EXPECT_FALSE(VekgParty->CollidesWith(Links.Airship, false));
+  // Over a blocked cell the landing ends in a new rise.
+  Block(5, 5);
+  EXPECT_TRUE(VekgParty->BoardOrLeaveVehicle());
+  for (int32_t I = 0; I < 32; ++I)
+    EXPECT_TRUE(VekgParty->AirshipLandingStep());
+  EXPECT_TRUE(VekgParty->Aboard);
+  EXPECT_EQ(Links.Ascent, 256);
+  while (VekgParty->AirshipLandingStep()) {
+  }
+  Map->LowerLayer->SetTile(5, 5, OpenTile);
+  EXPECT_TRUE(VekgParty->BoardOrLeaveVehicle());
+  while (VekgParty->AirshipLandingStep()) {
+  }
+  EXPECT_FALSE(VekgParty->Aboard);
+  EXPECT_FALSE(VekgParty->Flying);
+  EXPECT_EQ(VekgParty->Facing, drDown);
+  EXPECT_EQ(VekgParty->MoveSpeed, 4);
+}
+
+TEST_F(Vehicles, LeavingAtOnceStopsTheFlight) {
+  Links.Airship.SetPosition(0, 5, 5);
+  ASSERT_TRUE(VekgParty->BoardOrLeaveVehicle());
+  Links.Descent = 100;
+  VekgParty->LeaveVehicle();
+  EXPECT_FALSE(VekgParty->Aboard);
+  EXPECT_FALSE(VekgParty->Flying);
+  EXPECT_FALSE(Links.Airship.Flying);
+  EXPECT_EQ(Links.Descent, 0);
+  EXPECT_EQ(VekgParty->VehicleKind, 0);
+}
+
+} // namespace
+} // namespace fbw::test

@@ -7,6 +7,9 @@
 #include "media/NimbraSheet.h"
 #include "media/Sonarel.h"
 #include "shell/GR_System.h"
+#include "shell/ShellContext.h"
+#include "world/VGD_Map.h"
+#include "world/VGD_Party.h"
 #include "tests/world/WorldFixture.h"
 
 namespace fbw::test {
@@ -282,6 +285,33 @@ TEST_F(SystemState, DefaultsAreNotWrittenButBlocksAndRecordsAre) {
   Loaded.LoadFromStream(Stream);
   EXPECT_EQ(Loaded.MessagePosition, 2);
   EXPECT_EQ(Loaded.LastSaveSlot, 1);
+}
+
+TEST_F(SystemState, TheShellSeesTheSceneTheMessageStyleAndThePartysPlaceOnTheScreen) {
+  TShellContext *Shell = ShellContext();
+  VekgSystem->SceneNumber = 0;
+  VekgSystem->MessageStyle = 1;
+  EXPECT_EQ(Shell->SceneNumber(), 0);
+  EXPECT_EQ(Shell->MessageStyle(), 1);
+  EXPECT_EQ(Shell->SystemGraphic(), &VekgSystem->GetSystemGraphic());
+  // The zoom on the map centres on the party: 16 pixels a tile, the view's
+  // edge in map units (16 a pixel), the sprite's foot 8 right and 16 down.
+  struct Case {
+    int32_t X, Y, DisplayX, DisplayY;
+    TPoint Want;
+  } Cases[] = {
+      {0, 0, 0, 0, {8, 16}},
+      {3, 4, 0, 0, {56, 80}},
+      {10, 7, 2560, 256, {8, 112}},
+      {25, 20, 2560, 2048, {248, 208}},
+  };
+  for (const Case &C : Cases) {
+    VekgParty->X = C.X;
+    VekgParty->Y = C.Y;
+    VekgMap->DisplayX = C.DisplayX;
+    VekgMap->DisplayY = C.DisplayY;
+    EXPECT_EQ(Shell->PartyScreenPosition(), C.Want) << C.X << ", " << C.Y;
+  }
 }
 
 } // namespace

@@ -251,9 +251,6 @@ void DrawTerrainBlock(TSamplePainter &P, int32_t X0, int32_t Y0, int32_t Kind) {
     P.Put(X0 + K, Y0 + 16, Edge), P.Put(X0 + K, Y0 + 63, Edge);
     P.Put(X0, Y0 + 16 + K, Edge), P.Put(X0 + 47, Y0 + 16 + K, Edge);
   }
-  for (int32_t C : {0, 47})
-    for (int32_t R : {16, 63})
-      P.Put(X0 + C, Y0 + R, 0);
 }
 
 void LowerTilePosition(int32_t T, int32_t &X, int32_t &Y) {
@@ -282,6 +279,8 @@ void Bricks(TSamplePainter &P, int32_t X0, int32_t Y0, uint8_t Brick, uint8_t Mo
 }
 
 void DrawLowerTile(TSamplePainter &P, int32_t T) {
+  if (T == SampleSkyTile)
+    return;
   int32_t X, Y;
   LowerTilePosition(T, X, Y);
   switch (T) {
@@ -613,6 +612,21 @@ TSamplePainter MakeGameOverPicture() {
   P.SetColor(80, 0, 0, 0);
   P.VerticalRamp(0, 0, 320, 240, 16, 32);
   P.Text("GAME OVER", 160, 100, 5, 66, 80);
+  return P;
+}
+
+TSamplePainter MakePanorama() {
+  TSamplePainter P(320, 240);
+  P.SetRamp(16, 32, 0x3070D0, 0xC0E0F8);
+  P.SetRamp(64, 4, 0xFFFFFF, 0xD0D8E8);
+  P.VerticalRamp(0, 0, 320, 240, 16, 32);
+  // Clouds of a few discs each; those near the right edge wrap to the left.
+  for (int32_t C = 0; C < 7; ++C) {
+    const int32_t CX = int32_t(Noise(C, 1, 77) * 320 / 256), CY = 20 + int32_t(Noise(C, 2, 77) * 180 / 256);
+    for (int32_t K = 0; K < 5; ++K)
+      for (int32_t Shift : {-320, 0, 320})
+        P.Disc(CX + Shift + K * 9 - 18, CY + (K % 2) * 3, 8 + (K % 3) * 2, uint8_t(64 + K % 4));
+  }
   return P;
 }
 

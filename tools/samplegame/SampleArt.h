@@ -44,6 +44,10 @@ enum TSampleUpperTile : int32_t {
   utLamp,
   utUpperCount
 };
+// The last plain lower tile is left empty: the map's parallax background shows through it.
+inline constexpr int32_t SampleSkyTile = 143;
+// The parallax background of the start map.
+inline constexpr const char *PanoramaName = "Sky";
 // Terrain autotile kinds 6 to 17 of the sample tile set, in block order.
 inline constexpr int32_t SampleTerrainKinds = 12;
 
@@ -56,5 +60,7 @@ TSamplePainter MakeFaceSet();
 // The title picture carries Title in block letters.
 TSamplePainter MakeTitlePicture(const std::string &Title);
 TSamplePainter MakeGameOverPicture();
+// A 320 x 240 sky with clouds, wrapping left to right.
+TSamplePainter MakePanorama();
 
 } // namespace fbw::sample

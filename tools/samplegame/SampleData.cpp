@@ -97,6 +97,7 @@ void FillChipSet(TVekChipSetItem &C) {
     C.LowerPassability[size_t(K)] = 0; // water, the fountain and the fire
   for (int32_t T : {ltBrickWall, ltBush, ltRock, ltHouseWall, ltWindowWall, ltCliff})
     C.LowerPassability[size_t(18 + T)] = 0;
+  C.LowerPassability[size_t(18 + SampleSkyTile)] = 0; // the edge of the world
   C.UpperPassability.fill(0x1F);
   C.UpperPassability[utRoofLeft] = C.UpperPassability[utRoof] = C.UpperPassability[utRoofRight] = 0x10;
   for (int32_t U : {utSign, utChest, utBarrel, utFence, utLamp})
@@ -154,7 +155,7 @@ void FillSampleDataBase(TVekDataBase &D, const std::string &Title) {
 
 namespace {
 
-constexpr int32_t WaterA = 0, DeepWater = 2000, FountainKind = 3000, FireKind = 3050, FlowersKind = 3100;
+constexpr int32_t WaterA = 0, WaterB = 1000, DeepWater = 2000, FountainKind = 3000, FireKind = 3050, FlowersKind = 3100;
 constexpr int32_t TerrainBase = 4000; // kind 6 + k at 4000 + 50 k
 
 int32_t Lower(int32_t T) {
@@ -241,6 +242,11 @@ std::vector<TSampleMap> MakeSampleMaps() {
   M.Upper->SetTile(6, 10, Upper(utBarrel));
   M.Lower->SetTile(25, 9, Lower(ltRock));
   Plain(*M.Lower, 0, 0, 30, 1, Lower(ltCliff));
+  // The second kind of water in the lake, and the sky beyond the edge of the world in the corner.
+  Paint(*M.Lower, 20, 3, 3, 2, WaterB);
+  Plain(*M.Lower, 24, 0, 6, 3, 5000 + SampleSkyTile);
+  M.Panorama = PanoramaName;
+  M.PanoramaSpeed = -2;
   Maps.push_back(std::move(M));
   return Maps;
 }

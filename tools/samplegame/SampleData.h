@@ -36,6 +36,9 @@ struct TSampleMap {
   std::string Name;
   int32_t Width = 0, Height = 0;
   std::unique_ptr<TVekMapLayer> Lower, Upper;
+  // The parallax background (none when empty) and its horizontal drift.
+  std::string Panorama;
+  int32_t PanoramaSpeed = 0;
 };
 std::vector<TSampleMap> MakeSampleMaps();
 

@@ -49,6 +49,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   MakeFaceSet().SaveXyz(In(Root, "FaceSet", std::string(FaceSetName) + ".xyz"));
   MakeTitlePicture(Options.Title).SavePng(In(Root, "Title", std::string(TitlePictureName) + ".png"));
   MakeGameOverPicture().SaveXyz(In(Root, "GameOver", std::string(GameOverPictureName) + ".xyz"));
+  MakePanorama().SavePng(In(Root, "Panorama", std::string(PanoramaName) + ".png"));
 
   for (const TSampleTune &Tune : SampleTunes())
     WriteBytes(Root / "Music" / (std::string(Tune.Name) + ".mid"), MakeMidi(Tune));
@@ -71,6 +72,13 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     Map.UpperLayer->Resize(M.Width, M.Height);
     Map.LowerLayer->Tiles() = M.Lower->Tiles();
     Map.UpperLayer->Tiles() = M.Upper->Tiles();
+    if (!M.Panorama.empty()) {
+      Map.PanoramaEnabled = true;
+      Map.PanoramaName = M.Panorama;
+      Map.PanoramaLoopHorizontal = Map.PanoramaLoopVertical = true;
+      Map.PanoramaAutoScrollHorizontal = M.PanoramaSpeed != 0;
+      Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
+    }
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
