@@ -2,6 +2,8 @@
 // once per run (skipped in test play, cut short by holding the decision
 // key), the title picture and music unless hidden, the command window's
 // place, width and colours, and its three commands.
+#include <filesystem>
+
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
 #include "platform/KeyState.h"
@@ -251,6 +253,28 @@ TEST_F(TitleSceneTest, TheCursorAndTheBuzzerAreHeardOnlyAfterTheirKeys) {
   EXPECT_TRUE(Loud(AtDown, AtEnter));
   EXPECT_TRUE(Loud(AtEnter, Mix.size()));
   EXPECT_EQ(Frames_.back().Scene, SceneTitle);
+}
+
+TEST_F(TitleSceneTest, UnreadableSlotsCountAsEmpty) {
+  Env.WriteGameFile("Save01.vsd", "not a save");
+  Env.WriteGameFile("Save15.vsd", "");
+  bool HasSave = true;
+  Step = [&](const TFrameRecord &R) {
+    if (R.TitleReady)
+      HasSave = VekTitleScene->HasSave;
+  };
+  Run(TestPlay, ResetFrames + TitleOpening + 5);
+  EXPECT_FALSE(EndedByError);
+  EXPECT_FALSE(HasSave);
+}
+
+TEST_F(TitleSceneTest, AMissingTitlePictureEndsTheGameThroughTheErrorBox) {
+  std::filesystem::remove(Env.GameDir() + "Title/Title.png");
+  Run(TestPlay, 200);
+  EXPECT_TRUE(EndedByError);
+  ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u);
+  EXPECT_EQ(Env.Host().MessageBoxes[0].Caption, "Sample Quest");
+  EXPECT_LT(Env.Host().Frames, 200u);
 }
 
 TEST_F(TitleSceneTest, DecisionWhileTheWindowOpensDoesNothing) {
