@@ -16,12 +16,25 @@ namespace fbw {
 
 std::unique_ptr<TAudioSonarel> AudioSonarel;
 
+namespace {
+
+// "." components and doubled separators are dropped, so one file has one full name.
+// ".." is left in place: the file services refuse such a name, so it never climbs out.
+std::string Tidy(const std::filesystem::path& P) {
+  for (const auto& Part : P)
+    if (Part == "..") return P.string();
+  return P.lexically_normal().string();
+}
+
+} // namespace
+
 std::string ExpandFileName(const std::string& FileName) {
-  if (FileName.empty() || FileName[0] == '/') return FileName;
+  if (FileName.empty()) return FileName;
+  if (FileName[0] == '/') return Tidy(FileName);
   std::error_code Ec;
   auto Cwd = std::filesystem::current_path(Ec);
   if (Ec) return FileName;
-  return (Cwd / FileName).string();
+  return Tidy(Cwd / FileName);
 }
 
 std::vector<uint8_t> ReadAudioFile(const std::string& FileName) {

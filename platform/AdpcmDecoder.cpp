@@ -10,6 +10,9 @@ namespace fbw {
 
 namespace {
 
+// The largest step kept, so the step of a hostile file never wraps (real files stay far below).
+constexpr int64_t MaxDelta = 0x7FFFFFFF / 768;
+
 constexpr int Adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614, 768, 614, 512, 409, 307, 230, 230, 230};
 
 uint16_t Le16(const uint8_t* P) { return uint16_t(P[0] | P[1] << 8); }
@@ -101,11 +104,13 @@ AcmResult DecodeAdpcm(const AdpcmFormat& F, const uint8_t* Data, size_t Size, st
       int C = Ch == 2 ? int(I & 1) : 0;
       int Code = (I & 1) ? Codes[I / 2] & 0x0F : Codes[I / 2] >> 4;
       int Signed = Code >= 8 ? Code - 16 : Code;
-      int Pred = (S1[C] * C1[C] + S2[C] * C2[C]) >> 8;
-      int V = std::clamp(Pred + Signed * Delta[C], -32768, 32767);
+      // 64-bit sums: the coefficients and the step of a hostile file would overflow 32 bits.
+      int64_t Pred = (int64_t(S1[C]) * C1[C] + int64_t(S2[C]) * C2[C]) >> 8;
+      int V = int(std::clamp<int64_t>(Pred + int64_t(Signed) * Delta[C], -32768, 32767));
       S2[C] = S1[C];
       S1[C] = V;
-      Delta[C] = std::max(16, (Adaptation[Code] * Delta[C]) >> 8);
+      // The step grows threefold at most per code and is held at MaxDelta.
+      Delta[C] = int(std::clamp<int64_t>((int64_t(Adaptation[Code]) * Delta[C]) >> 8, 16, MaxDelta));
       Put(V);
     }
   }

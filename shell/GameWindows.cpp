@@ -154,11 +154,12 @@ void TVekWindow::UpdateCursorInput() {
       if (Up) Index = (Index + ItemCount - 1) % ItemCount;
     }
   } else {
+    // Down, up, right, left in this order: keys held together act one after another.
     if (Down && (Index < ItemCount - Columns || (TopRow + VisibleRows) * Columns < ItemCount))
       Index = std::min(ItemCount - 1, Index + Columns);
-    if (Left) Index = std::max(0, Index - 1);
-    if (Right) Index = std::min(ItemCount - 1, Index + 1);
     if (Up && Index >= Columns) Index = std::max(0, Index - Columns);
+    if (Right) Index = std::min(ItemCount - 1, Index + 1);
+    if (Left) Index = std::max(0, Index - 1);
   }
   if (Index < 0) Index = 0;
   if (Index < TopRow * Columns) ScrollUp();

@@ -168,10 +168,28 @@ TEST_F(AudioSonarelTest, RefusedSoundsAnswerFalse) {
 }
 
 TEST_F(AudioSonarelTest, RelativeNamesExpandAgainstTheCurrentFolder) {
-  EXPECT_EQ(ExpandFileName("/a/b.wav"), "/a/b.wav");
+  const std::pair<const char*, const char*> Cases[] = {
+      {"/a/b.wav", "/a/b.wav"},
+      {"/a/./b.wav", "/a/b.wav"},
+      {"/a//b.wav", "/a/b.wav"},
+      {"/a/c/../b.wav", "/a/c/../b.wav"}, // kept, for the file services to refuse
+  };
+  for (auto [In, Out] : Cases) EXPECT_EQ(ExpandFileName(In), Out) << In;
   std::string E = ExpandFileName("b.wav");
   EXPECT_EQ(E.front(), '/');
   EXPECT_EQ(E.substr(E.size() - 6), "/b.wav");
+  EXPECT_EQ(ExpandFileName("./b.wav"), E);
+}
+
+TEST_F(AudioSonarelTest, OneFileUnderTwoSpellingsKeepsOneSlot) {
+  auto S = Sounds(1);
+  std::string Dir = S[0].substr(0, S[0].rfind('/'));
+  std::string Other = Dir + "/./" + S[0].substr(S[0].rfind('/') + 1);
+  ASSERT_TRUE(AudioPlaySound(S[0].c_str(), 100, 100, 50));
+  ASSERT_TRUE(AudioPlaySound(Other.c_str(), 100, 100, 50));
+  EXPECT_EQ(A().FindSlot(S[0]), 0);
+  EXPECT_EQ(A().Wave()->Slot(1)->GetFileName(), ""); // the second spelling played in slot 0
+  EXPECT_EQ(A().Wave()->Slot(0)->GetNextBuffer(), 2);
 }
 
 TEST(AudioSonarelNoDevice, RoutinesReportFailureAndNothingBreaks) {

@@ -303,6 +303,27 @@ TEST_F(NimbraDrawTest, TheMessageLoopEndsThroughTheErrorBoxOrTheCloseBox) {
   EXPECT_FALSE(Second.EndedByError());
 }
 
+TEST_F(NimbraDrawTest, AFailureInsideAMessageHandlerGoesToTheHandlerAndEndsTheProgram) {
+  StartWindowed();
+  D.ApplicationTitle = "T";
+  D.OnCloseQuery = []() -> bool { throw Exception("close failed"); };
+  Env.Host().Queue(HostEvent{HostEvent::CloseRequest});
+  int Frames = 0;
+  // The pump goes on after the box; the terminated application then ends the main loop silently.
+  EXPECT_THROW(InMain([&] {
+                 for (;;) {
+                   D.WaitFrame();
+                   ++Frames;
+                 }
+               }),
+               ENimbraDrawAbort);
+  EXPECT_EQ(Frames, 0);
+  ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u);
+  EXPECT_EQ(Env.Host().MessageBoxes[0].Text, "close failed");
+  EXPECT_TRUE(D.Terminated());
+  EXPECT_TRUE(D.EndedByError());
+}
+
 TEST_F(NimbraDrawTest, NoDisplayIsAnError) {
   Env.Host().OpenResult = false;
   EXPECT_THROW(D.Start(), Exception);

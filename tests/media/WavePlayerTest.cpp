@@ -285,6 +285,26 @@ TEST(AdpcmDecoder, OneBlockByHand) {
   EXPECT_EQ(At(3), 200); // 216 - 16
 }
 
+TEST(AdpcmDecoder, HugeStepsStayInRange) {
+  // Step 32767 growing threefold with every code 8, then codes 7: the step must not wrap,
+  // so the codes 7 drive the samples to the top of the range.
+  std::string Fmt = Le16(2) + Le16(1) + Le32(8000) + Le32(4000) + Le16(256) + Le16(4) + Le16(32) + Le16(500) + Le16(7);
+  for (int I = 0; I < 7; ++I) Fmt += Le16(256) + Le16(0);
+  AdpcmFormat F;
+  ASSERT_EQ(ParseAdpcmFormat(reinterpret_cast<const uint8_t*>(Fmt.data()), Fmt.size(), F), AcmResult::Ok);
+  std::vector<uint8_t> Block(256, 0x77);
+  const uint8_t Header[7] = {0, 0xFF, 0x7F, 0, 0, 0, 0};
+  std::copy(Header, Header + 7, Block.begin());
+  std::fill(Block.begin() + 7, Block.begin() + 11, 0x88); // eight codes 8: a 32-bit step would wrap
+  std::vector<uint8_t> Out;
+  ASSERT_EQ(DecodeAdpcm(F, Block.data(), Block.size(), Out), AcmResult::Ok);
+  ASSERT_EQ(Out.size(), 1000u);
+  auto At = [&](size_t I) { return int16_t(Out[2 * I] | Out[2 * I + 1] << 8); };
+  EXPECT_EQ(At(2), -32768);
+  EXPECT_EQ(At(9), -32768); // the last code 8
+  for (size_t I = 10; I < 500; ++I) ASSERT_EQ(At(I), 32767) << I;
+}
+
 TEST_F(WavePlayerTest, BrokenAdpcmFormatsRaiseAcmErrors) {
   std::string W = MakeAdpcmWav(22050, Sine(300, 22050, 12000, 1000));
   std::string BadBits = W;

@@ -56,6 +56,15 @@ TEST_F(HarnessTest, WithoutThePackageOnlyTheBoxIsPrintedAndTheStatusIs0) {
   EXPECT_EQ(R.Out, ""); // no frame ever ran
 }
 
+TEST_F(HarnessTest, AFailureEndsThroughTheErrorBoxWithStatus1) {
+  // A database with the wrong header cannot be loaded: the error box ends the program.
+  Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\nGameTitle=Broken Game\n");
+  Env.WriteGameFile("FBW_RT.vdb", "not a database");
+  Result R = Run(Game() + " --frames 100");
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Err.rfind("MESSAGEBOX Broken Game: ", 0), 0u) << R.Err;
+}
+
 TEST_F(HarnessTest, DigestHasOneLineAFrameAndRepeatsExactly) {
   Result A = Run(Game() + " --frames 30 --digest --seed 7");
   Result B = Run(Game() + " --frames 30 --digest --seed 7");

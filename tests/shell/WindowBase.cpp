@@ -256,6 +256,28 @@ TEST_F(WindowTest, TwoColumnsMoveWithoutWrapping) {
   EXPECT_EQ(W.TopRow, 1);
 }
 
+TEST_F(WindowTest, KeysHeldTogetherActDownUpRightLeftInTurn) {
+  struct Case {
+    int32_t From;
+    uint32_t Keys;
+    int32_t Want;
+  } Cases[] = {
+      {2, 8 | 2, 0}, // up to 0, then left stays at 0
+      {3, 8 | 2, 0}, // up to 1, then left to 0
+      {0, 4 | 2, 0}, // right to 1, then left back to 0
+      {6, 4 | 2, 5}, // right stays on the last item, then left
+      {2, 1 | 8, 2}, // down to 4, then up back to 2
+      {1, 1 | 2, 2}, // down to 3, then left to 2
+      {5, 8 | 4, 4}, // up to 3, then right to 4
+  };
+  for (const Case& C : Cases) {
+    OpenList(2, 80, 7);
+    W.SetIndex(C.From);
+    Press(C.Keys);
+    EXPECT_EQ(W.Index, C.Want) << C.From << " keys " << C.Keys;
+  }
+}
+
 TEST_F(WindowTest, EmptyListKeepsIndexZero) {
   OpenList(1, 80, 0);
   Press(1);

@@ -251,9 +251,6 @@ void DrawTerrainBlock(TSamplePainter &P, int32_t X0, int32_t Y0, int32_t Kind) {
     P.Put(X0 + K, Y0 + 16, Edge), P.Put(X0 + K, Y0 + 63, Edge);
     P.Put(X0, Y0 + 16 + K, Edge), P.Put(X0 + 47, Y0 + 16 + K, Edge);
   }
-  for (int32_t C : {0, 47})
-    for (int32_t R : {16, 63})
-      P.Put(X0 + C, Y0 + R, 0);
 }
 
 void LowerTilePosition(int32_t T, int32_t &X, int32_t &Y) {
