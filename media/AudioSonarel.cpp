@@ -277,6 +277,15 @@ bool TAudioSonarel::UnlockSound(const std::string& FileName) {
   });
 }
 
+bool TAudioSonarel::UnlockEmptySlots() {
+  return Guard(false, [&] {
+    if (!WavePlayer) return false;
+    for (int32_t I = 0; I < SlotCount; ++I)
+      if (SlotLocked[size_t(I)] && WavePlayer->Slot(I)->GetFileName().empty()) SlotLocked[size_t(I)] = false;
+    return true;
+  });
+}
+
 int32_t TAudioSonarel::GetMusicPosition() {
   return Guard(int32_t(0), [&]() -> int32_t {
     int32_t Pos = 0;

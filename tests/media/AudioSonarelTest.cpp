@@ -149,6 +149,21 @@ TEST_F(AudioSonarelTest, LocksTakeSlotsAndUnlockFreesTheFirst) {
   EXPECT_FALSE(A().IsSlotLocked(0));
 }
 
+TEST_F(AudioSonarelTest, LocksOfSlotsAReopenedWavePlayerLeftEmptyCanBeFreed) {
+  auto S = Sounds(2);
+  ASSERT_TRUE(AudioLockSound(S[0].c_str())); // slot 0
+  ASSERT_TRUE(AudioCloseWave());
+  EXPECT_FALSE(AudioUnlockEmptySlots()); // no wave player: nothing to look at
+  ASSERT_TRUE(AudioOpenWave());
+  ASSERT_TRUE(AudioLockSound(S[1].c_str())); // slot 1: slot 0 is still locked, and empty
+  EXPECT_TRUE(A().IsSlotLocked(0));
+  ASSERT_TRUE(AudioUnlockSound(S[0].c_str())); // the name finds it no more
+  EXPECT_TRUE(A().IsSlotLocked(0));
+  EXPECT_TRUE(AudioUnlockEmptySlots());
+  EXPECT_FALSE(A().IsSlotLocked(0));
+  EXPECT_TRUE(A().IsSlotLocked(1)); // a locked slot that holds its sound stays locked
+}
+
 TEST_F(AudioSonarelTest, AllSlotsLockedTakeTurnsReloadingLockedOnes) {
   auto S = Sounds(17);
   for (int I = 0; I < 16; ++I) ASSERT_TRUE(AudioLockSound(S[size_t(I)].c_str()));
