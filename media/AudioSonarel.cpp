@@ -16,12 +16,25 @@ namespace fbw {
 
 std::unique_ptr<TAudioSonarel> AudioSonarel;
 
+namespace {
+
+// "." components and doubled separators are dropped, so one file has one full name.
+// ".." is left in place: the file services refuse such a name, so it never climbs out.
+std::string Tidy(const std::filesystem::path& P) {
+  for (const auto& Part : P)
+    if (Part == "..") return P.string();
+  return P.lexically_normal().string();
+}
+
+} // namespace
+
 std::string ExpandFileName(const std::string& FileName) {
-  if (FileName.empty() || FileName[0] == '/') return FileName;
+  if (FileName.empty()) return FileName;
+  if (FileName[0] == '/') return Tidy(FileName);
   std::error_code Ec;
   auto Cwd = std::filesystem::current_path(Ec);
   if (Ec) return FileName;
-  return (Cwd / FileName).string();
+  return Tidy(Cwd / FileName);
 }
 
 std::vector<uint8_t> ReadAudioFile(const std::string& FileName) {
@@ -113,7 +126,9 @@ bool TAudioSonarel::PlayMusic(const std::string& FileName) {
       WavePlayer->Music().Play(100, 100, 50, true);
       return true;
     }
-    std::string Ext = std::filesystem::path(Path).extension().string();
+    // The extension is what follows the name's last dot, also for a name that is only ".mp3".
+    size_t Dot = Path.find_last_of("./");
+    std::string Ext = Dot != std::string::npos && Path[Dot] == '.' ? Path.substr(Dot) : std::string();
     for (auto& C : Ext) C = char(std::tolower(static_cast<unsigned char>(C)));
     if (Ext == ".mp3" && Mp3Player) {
       Mp3Player->Play(Path);
@@ -260,6 +275,15 @@ bool TAudioSonarel::UnlockSound(const std::string& FileName) {
   return Guard(false, [&] {
     int32_t S = FindLockedSlot(ExpandFileName(FileName));
     if (S >= 0) SlotLocked[size_t(S)] = false;
+    return true;
+  });
+}
+
+bool TAudioSonarel::UnlockEmptySlots() {
+  return Guard(false, [&] {
+    if (!WavePlayer) return false;
+    for (int32_t I = 0; I < SlotCount; ++I)
+      if (SlotLocked[size_t(I)] && WavePlayer->Slot(I)->GetFileName().empty()) SlotLocked[size_t(I)] = false;
     return true;
   });
 }

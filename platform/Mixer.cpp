@@ -46,15 +46,23 @@ public:
     auto& L = Owner.Voices;
     L.erase(std::remove(L.begin(), L.end(), &V), L.end());
   }
+  // The duplicate starts with this buffer's volume, pan and frequency, then goes its own way.
   std::unique_ptr<SoundBuffer> Duplicate() override {
     std::shared_ptr<const SampleData> D;
     uint32_t F;
+    int32_t Vol, Pan;
     {
       std::lock_guard<std::mutex> G(Owner.Lock);
       D = V.Data;
       F = V.Frequency;
+      Vol = V.VolumeDb;
+      Pan = V.PanDb;
     }
     auto B = std::make_unique<MixerBuffer>(Owner, std::move(D), F);
+    std::lock_guard<std::mutex> G(Owner.Lock);
+    B->V.VolumeDb = Vol;
+    B->V.PanDb = Pan;
+    B->V.UpdateGains();
     return B;
   }
   void SetVolume(int32_t Hundredths) override {

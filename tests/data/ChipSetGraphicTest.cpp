@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "data/GR_ChipSet.h"
+#include "media/BmpImage.h"
 #include "media/Exceptions.h"
 #include "media/NimbraBoard.h"
+#include "media/NimbraPng.h"
 #include "media/NimbraSheet.h"
+#include "media/Streams.h"
+#include "tests/support/HeadlessPlatform.h"
 
 namespace fbw {
 namespace {
@@ -314,6 +318,53 @@ TEST_F(ChipSet, NaturalSizeDrawsEqualTheBoardsDraws) {
             ASSERT_TRUE(std::equal(A.ScanLine(R), A.ScanLine(R) + 56, B.ScanLine(R)))
                 << Id << " keyed " << Keyed << " brightness " << Brightness << " at " << X << "," << Y << " row " << R;
         }
+}
+
+} // namespace
+} // namespace fbw
+
+
+namespace fbw {
+namespace {
+
+// An 8-bit 480 x 256 picture filled with one index (with index 0 at Hole).
+std::string SheetPng(uint8_t Index, int32_t HoleX = -1, int32_t HoleY = -1) {
+  TBitmap B;
+  B.SetFormat(8, 480, 256);
+  for (int32_t Y = 0; Y < 256; ++Y)
+    for (int32_t X = 0; X < 480; ++X) B.ScanLine(Y)[X] = X == HoleX && Y == HoleY ? 0 : Index;
+  TMemoryStream S;
+  WritePngImage(B, S);
+  return std::string(S.Bytes().begin(), S.Bytes().end());
+}
+
+using ChipSetFiles = test::HeadlessPlatformTest;
+
+TEST_F(ChipSetFiles, ASheetIsLoadedOnlyWhenItsNameChanges) {
+  Env.WriteGameFile("ChipSet/A.png", SheetPng(3, 200, 3));
+  Env.WriteGameFile("ChipSet/B.png", SheetPng(4));
+  TVekChipSetGraphic G;
+  G.SetChipSet(TChipSetPicture{"A", 0, 0});
+  EXPECT_EQ(G.SheetName(), "A");
+  EXPECT_EQ(G.Sheet().ScanLine(0)[0], 3);
+  EXPECT_EQ(G.Sheet().Width(), 480);
+  EXPECT_FALSE(G.Kinds[18].Opaque); // the hole at (200, 3) lies in tile 5000
+  // The same name again: the file is not read again, the facts stay, the
+  // animation settings are taken.
+  Env.WriteGameFile("ChipSet/A.png", SheetPng(9));
+  G.SetChipSet(TChipSetPicture{"A", 1, 1});
+  EXPECT_EQ(G.Sheet().ScanLine(0)[0], 3);
+  EXPECT_FALSE(G.Kinds[18].Opaque);
+  EXPECT_EQ(G.ChipSet().AnimationType, 1);
+  G.SetChipSet(TChipSetPicture{"B", 0, 0});
+  EXPECT_EQ(G.Sheet().ScanLine(0)[0], 4);
+  EXPECT_TRUE(G.Kinds[18].Opaque);
+}
+
+TEST_F(ChipSetFiles, AMissingSheetRaisesOutOfTheSelection) {
+  TVekChipSetGraphic G;
+  EXPECT_THROW(G.SetChipSet(TChipSetPicture{"Nowhere", 0, 0}), Exception);
+  EXPECT_EQ(G.SheetName(), "Nowhere");
 }
 
 } // namespace

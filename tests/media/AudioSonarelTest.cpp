@@ -45,6 +45,12 @@ TEST_F(AudioSonarelTest, ContentChoosesThePlayerBeforeTheName) {
   EXPECT_TRUE(A().Mp3()->Playing());
   EXPECT_FALSE(AudioPlayMusic(Game("song.ogg", MakeSilentMp3(20)).c_str()));
   EXPECT_FALSE(AudioIsMusicPlaying()); // the failed start still stopped the music before
+  // The extension is the text from the name's last dot on.
+  const std::pair<const char*, bool> Names[] = {{".mp3", true}, {"a.b.Mp3", true}, {"mp3", false}, {"a.mp3.x", false}};
+  for (auto [Name, Plays] : Names) {
+    EXPECT_EQ(AudioPlayMusic(Game(Name, MakeSilentMp3(20)).c_str()), Plays) << Name;
+    EXPECT_EQ(AudioIsMusicPlaying(), Plays) << Name;
+  }
 }
 
 TEST_F(AudioSonarelTest, RefusedMusicAnswersFalseAndStopsThePrevious) {
@@ -149,6 +155,21 @@ TEST_F(AudioSonarelTest, LocksTakeSlotsAndUnlockFreesTheFirst) {
   EXPECT_FALSE(A().IsSlotLocked(0));
 }
 
+TEST_F(AudioSonarelTest, LocksOfSlotsAReopenedWavePlayerLeftEmptyCanBeFreed) {
+  auto S = Sounds(2);
+  ASSERT_TRUE(AudioLockSound(S[0].c_str())); // slot 0
+  ASSERT_TRUE(AudioCloseWave());
+  EXPECT_FALSE(AudioUnlockEmptySlots()); // no wave player: nothing to look at
+  ASSERT_TRUE(AudioOpenWave());
+  ASSERT_TRUE(AudioLockSound(S[1].c_str())); // slot 1: slot 0 is still locked, and empty
+  EXPECT_TRUE(A().IsSlotLocked(0));
+  ASSERT_TRUE(AudioUnlockSound(S[0].c_str())); // the name finds it no more
+  EXPECT_TRUE(A().IsSlotLocked(0));
+  EXPECT_TRUE(AudioUnlockEmptySlots());
+  EXPECT_FALSE(A().IsSlotLocked(0));
+  EXPECT_TRUE(A().IsSlotLocked(1)); // a locked slot that holds its sound stays locked
+}
+
 TEST_F(AudioSonarelTest, AllSlotsLockedTakeTurnsReloadingLockedOnes) {
   auto S = Sounds(17);
   for (int I = 0; I < 16; ++I) ASSERT_TRUE(AudioLockSound(S[size_t(I)].c_str()));
@@ -168,10 +189,28 @@ TEST_F(AudioSonarelTest, RefusedSoundsAnswerFalse) {
 }
 
 TEST_F(AudioSonarelTest, RelativeNamesExpandAgainstTheCurrentFolder) {
-  EXPECT_EQ(ExpandFileName("/a/b.wav"), "/a/b.wav");
+  const std::pair<const char*, const char*> Cases[] = {
+      {"/a/b.wav", "/a/b.wav"},
+      {"/a/./b.wav", "/a/b.wav"},
+      {"/a//b.wav", "/a/b.wav"},
+      {"/a/c/../b.wav", "/a/c/../b.wav"}, // kept, for the file services to refuse
+  };
+  for (auto [In, Out] : Cases) EXPECT_EQ(ExpandFileName(In), Out) << In;
   std::string E = ExpandFileName("b.wav");
   EXPECT_EQ(E.front(), '/');
   EXPECT_EQ(E.substr(E.size() - 6), "/b.wav");
+  EXPECT_EQ(ExpandFileName("./b.wav"), E);
+}
+
+TEST_F(AudioSonarelTest, OneFileUnderTwoSpellingsKeepsOneSlot) {
+  auto S = Sounds(1);
+  std::string Dir = S[0].substr(0, S[0].rfind('/'));
+  std::string Other = Dir + "/./" + S[0].substr(S[0].rfind('/') + 1);
+  ASSERT_TRUE(AudioPlaySound(S[0].c_str(), 100, 100, 50));
+  ASSERT_TRUE(AudioPlaySound(Other.c_str(), 100, 100, 50));
+  EXPECT_EQ(A().FindSlot(S[0]), 0);
+  EXPECT_EQ(A().Wave()->Slot(1)->GetFileName(), ""); // the second spelling played in slot 0
+  EXPECT_EQ(A().Wave()->Slot(0)->GetNextBuffer(), 2);
 }
 
 TEST(AudioSonarelNoDevice, RoutinesReportFailureAndNothingBreaks) {

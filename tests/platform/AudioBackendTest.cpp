@@ -96,10 +96,35 @@ TEST(Mixer, BuffersRefuseFormatsTheyCannotPlay) {
   EXPECT_EQ(B->Frequency(), FrequencyMax);
   B->SetPosition(9);
   EXPECT_EQ(B->Position(), 8u); // whole frames
+  B->SetPan(-2500);
   auto Dup = B->Duplicate();
   ASSERT_NE(Dup, nullptr);
   EXPECT_EQ(Dup->Position(), 0u);
+  // A duplicate starts with the original's settings and then keeps its own.
   EXPECT_EQ(Dup->Frequency(), FrequencyMax);
+  EXPECT_EQ(Dup->Volume(), VolumeSilent);
+  EXPECT_EQ(Dup->Pan(), -2500);
+  Dup->SetVolume(-100);
+  Dup->SetPan(700);
+  EXPECT_EQ(B->Volume(), VolumeSilent);
+  EXPECT_EQ(B->Pan(), -2500);
+}
+
+TEST(Mixer, DuplicateOfASilencedBufferStartsSilent) {
+  HeadlessClock C(0);
+  HeadlessAudioDevice D(C, "");
+  std::vector<int16_t> Out;
+  D.Capture = &Out;
+  std::vector<uint8_t> Data(4410, 200);
+  std::unique_ptr<SoundBuffer> B;
+  ASSERT_EQ(D.CreateBuffer(PcmFormat{1, 44100, 44100, 1, 8}, Data.data(), Data.size(), B), AudioResult::Ok);
+  B->SetVolume(VolumeSilent);
+  auto Dup = B->Duplicate();
+  Dup->Play(false);
+  C.AdvanceTo(50);
+  D.Sync();
+  ASSERT_GE(Out.size(), 2u * 2205);
+  for (size_t I = 0; I < 2 * 2205; ++I) ASSERT_EQ(Out[I], 0) << I;
 }
 
 TEST(Mixer, OneShotStopsAtItsEndAndRestsAtItsStart) {

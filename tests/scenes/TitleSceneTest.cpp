@@ -2,9 +2,12 @@
 // once per run (skipped in test play, cut short by holding the decision
 // key), the title picture and music unless hidden, the command window's
 // place, width and colours, and its three commands.
+#include <filesystem>
+
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
 #include "platform/KeyState.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "resources/BuiltinResources.h"
 #include "tests/scenes/SampleGameFixture.h"
 #include "world/SaveData.h"
@@ -221,6 +224,57 @@ TEST_F(TitleSceneTest, WithoutSavesContinueIsGreyAndOnlyBuzzes) {
       EXPECT_EQ(R.Brightness, 100) << R.Frame;
     }
   }
+}
+
+TEST_F(TitleSceneTest, TheCursorAndTheBuzzerAreHeardOnlyAfterTheirKeys) {
+  auto *Device = dynamic_cast<HeadlessAudioDevice *>(Env.Services().audio.get());
+  ASSERT_NE(Device, nullptr);
+  std::vector<int16_t> Mix;
+  Device->Capture = &Mix;
+  uint64_t Ready = 0;
+  size_t AtReady = 0, AtDown = 0, AtEnter = 0;
+  Step = [&](const TFrameRecord &R) {
+    if (R.TitleReady && !Ready)
+      Ready = R.Frame, AtReady = Mix.size();
+    if (Ready && R.Frame == Ready + 20)
+      Tap(VK::Down), AtDown = Mix.size();
+    if (Ready && R.Frame == Ready + 60)
+      Tap(VK::Return), AtEnter = Mix.size();
+  };
+  // A hidden title plays no music, so only the system sounds are mixed.
+  Run({"TestPlay", "HideTitle", "Window"}, ResetFrames + 100);
+  Device->Capture = nullptr;
+  ASSERT_NE(Ready, 0u);
+  auto Loud = [&](size_t From, size_t To) {
+    return std::any_of(Mix.begin() + long(From), Mix.begin() + long(std::min(To, Mix.size())),
+                       [](int16_t V) { return V != 0; });
+  };
+  EXPECT_FALSE(Loud(AtReady, AtDown));
+  EXPECT_TRUE(Loud(AtDown, AtEnter));
+  EXPECT_TRUE(Loud(AtEnter, Mix.size()));
+  EXPECT_EQ(Frames_.back().Scene, SceneTitle);
+}
+
+TEST_F(TitleSceneTest, UnreadableSlotsCountAsEmpty) {
+  Env.WriteGameFile("Save01.vsd", "not a save");
+  Env.WriteGameFile("Save15.vsd", "");
+  bool HasSave = true;
+  Step = [&](const TFrameRecord &R) {
+    if (R.TitleReady)
+      HasSave = VekTitleScene->HasSave;
+  };
+  Run(TestPlay, ResetFrames + TitleOpening + 5);
+  EXPECT_FALSE(EndedByError);
+  EXPECT_FALSE(HasSave);
+}
+
+TEST_F(TitleSceneTest, AMissingTitlePictureEndsTheGameThroughTheErrorBox) {
+  std::filesystem::remove(Env.GameDir() + "Title/Title.png");
+  Run(TestPlay, 200);
+  EXPECT_TRUE(EndedByError);
+  ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u);
+  EXPECT_EQ(Env.Host().MessageBoxes[0].Caption, "Sample Quest");
+  EXPECT_LT(Env.Host().Frames, 200u);
 }
 
 TEST_F(TitleSceneTest, DecisionWhileTheWindowOpensDoesNothing) {

@@ -152,8 +152,9 @@ TEST_F(SampleGameFiles, TheTileSetHasSolidWaterAnimatedAndTerrainKinds) {
 TEST_F(SampleGameFiles, TwoRunsWriteTheSameBytes) {
   const std::string Other = Env.Root() + "/again/";
   ASSERT_EQ(Make(Other), 0);
-  for (const char *F : {"FBW_RT.vdb", "FBW_RT.vmt", "Map0001.vmu", "System/System.png", "ChipSet/World.png",
-                        "CharSet/Heroes.png", "Music/Title.mid", "Sound/Decision.wav", "FaceSet/Faces.xyz"}) {
+  for (const char *F :
+       {"FBW_RT.vdb", "FBW_RT.vmt", "Map0001.vmu", "Map0002.vmu", "System/System.png", "ChipSet/World.png",
+        "CharSet/Heroes.png", "Music/Title.mid", "Sound/Decision.wav", "FaceSet/Faces.xyz"}) {
     const std::string A = Env.ReadFile(Env.GameDir() + F);
     EXPECT_FALSE(A.empty()) << F;
     EXPECT_EQ(A, Env.ReadFile(Other + F)) << F;

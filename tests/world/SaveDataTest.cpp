@@ -105,6 +105,28 @@ TEST_F(SaveData, NewGameWithoutStartPositionRaises) {
   }
 }
 
+TEST_F(SaveData, NewGameFromAnEmptyMapTreeFileRaises) {
+  // The header, no entries, no display order, selected id 0 and an empty
+  // start-position record.
+  std::vector<uint8_t> Bytes = {10};
+  for (const char *P = "VekMapTree"; *P; ++P)
+    Bytes.push_back(static_cast<uint8_t>(*P));
+  for (int B : {0x00, 0x00, 0x00, 0x00})
+    Bytes.push_back(static_cast<uint8_t>(B));
+  TVekMapTree Tree;
+  TMemoryStream In(Bytes);
+  Tree.LoadTree(In);
+  EXPECT_EQ(Tree.Count(), 0);
+  Root->MapTree = &Tree;
+  try {
+    Root->NewGame();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception &E) {
+    EXPECT_EQ(E.Message(), "You must set a starting party position.");
+  }
+  Root->MapTree = nullptr;
+}
+
 TEST_F(SaveData, NewGamePlacesThePartyOnTheStartPosition) {
   TVekMapTree Tree;
   Tree.StartPositions.Set(0, 5, 3, 4);

@@ -155,7 +155,8 @@ void FillSampleDataBase(TVekDataBase &D, const std::string &Title) {
 
 namespace {
 
-constexpr int32_t WaterA = 0, WaterB = 1000, DeepWater = 2000, FountainKind = 3000, FireKind = 3050, FlowersKind = 3100;
+constexpr int32_t WaterA = 0, WaterB = 1000, DeepWater = 2000, FountainKind = 3000, FireKind = 3050,
+                  FlowersKind = 3100;
 constexpr int32_t TerrainBase = 4000; // kind 6 + k at 4000 + 50 k
 
 int32_t Lower(int32_t T) {
@@ -191,6 +192,35 @@ void House(TSampleMap &M, int32_t X, int32_t Y, int32_t W) {
 void Tree(TSampleMap &M, int32_t X, int32_t Y) {
   M.Lower->SetTile(X, Y, Lower(ltBush));
   M.Upper->SetTile(X, Y - 1, Upper(utTreeTop));
+}
+
+} // namespace
+
+namespace {
+
+// Map 2, inside the first house: a wooden floor within brick walls, with
+// a barrel, a chest and a lamp; the door at the bottom.
+TSampleMap MakeHouseInside() {
+  TSampleMap M;
+  M.Id = 2;
+  M.Name = "House";
+  M.Width = 12, M.Height = 9;
+  M.Lower = std::make_unique<TVekMapLayer>(TTileId(Lower(ltWoodFloor)), nullptr);
+  M.Upper = std::make_unique<TVekMapLayer>(TTileId(Upper(utNone)), nullptr);
+  M.Lower->Resize(M.Width, M.Height);
+  M.Upper->Resize(M.Width, M.Height);
+  M.Lower->Fill();
+  M.Upper->Fill();
+  Plain(*M.Lower, 0, 0, 12, 2, Lower(ltBrickWall));
+  Plain(*M.Lower, 0, 0, 1, 9, Lower(ltBrickWall));
+  Plain(*M.Lower, 11, 0, 1, 9, Lower(ltBrickWall));
+  Plain(*M.Lower, 0, 8, 12, 1, Lower(ltBrickWall));
+  M.Lower->SetTile(6, 8, Lower(ltDoor));
+  Plain(*M.Lower, 3, 4, 6, 2, Lower(ltStoneFloor));
+  M.Upper->SetTile(2, 2, Upper(utBarrel));
+  M.Upper->SetTile(9, 2, Upper(utChest));
+  M.Upper->SetTile(5, 2, Upper(utLamp));
+  return M;
 }
 
 } // namespace
@@ -248,6 +278,7 @@ std::vector<TSampleMap> MakeSampleMaps() {
   M.Panorama = PanoramaName;
   M.PanoramaSpeed = -2;
   Maps.push_back(std::move(M));
+  Maps.push_back(MakeHouseInside());
   return Maps;
 }
 
@@ -258,11 +289,16 @@ void FillSampleMapTree(TVekMapTree &Tree, const std::string &Title, const std::v
   for (const TSampleMap &M : Maps) {
     TVekMapTreeItem *Item = Tree.GetOrCreate(M.Id);
     Item->Name = M.Name;
-    Item->ParentId = 0;
     Item->Kind = 1;
-    Item->MusicMode = 2;
-    SetMusic(Item->Music, MapMusicName);
-    Item->TeleportPermission = Item->EscapePermission = Item->SavePermission = 1;
+    if (M.Id == StartMapId) {
+      Item->ParentId = 0;
+      Item->MusicMode = 2;
+      SetMusic(Item->Music, MapMusicName);
+      Item->TeleportPermission = Item->EscapePermission = Item->SavePermission = 1;
+    } else {
+      // The other maps lie inside the start map and take its music and permissions.
+      Item->ParentId = StartMapId;
+    }
     Tree.DisplayOrder.push_back(Item);
   }
   Tree.SelectedMapId = StartMapId;
