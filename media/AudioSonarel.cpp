@@ -126,7 +126,9 @@ bool TAudioSonarel::PlayMusic(const std::string& FileName) {
       WavePlayer->Music().Play(100, 100, 50, true);
       return true;
     }
-    std::string Ext = std::filesystem::path(Path).extension().string();
+    // The extension is what follows the name's last dot, also for a name that is only ".mp3".
+    size_t Dot = Path.find_last_of("./");
+    std::string Ext = Dot != std::string::npos && Path[Dot] == '.' ? Path.substr(Dot) : std::string();
     for (auto& C : Ext) C = char(std::tolower(static_cast<unsigned char>(C)));
     if (Ext == ".mp3" && Mp3Player) {
       Mp3Player->Play(Path);

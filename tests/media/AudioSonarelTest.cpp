@@ -45,6 +45,12 @@ TEST_F(AudioSonarelTest, ContentChoosesThePlayerBeforeTheName) {
   EXPECT_TRUE(A().Mp3()->Playing());
   EXPECT_FALSE(AudioPlayMusic(Game("song.ogg", MakeSilentMp3(20)).c_str()));
   EXPECT_FALSE(AudioIsMusicPlaying()); // the failed start still stopped the music before
+  // The extension is the text from the name's last dot on.
+  const std::pair<const char*, bool> Names[] = {{".mp3", true}, {"a.b.Mp3", true}, {"mp3", false}, {"a.mp3.x", false}};
+  for (auto [Name, Plays] : Names) {
+    EXPECT_EQ(AudioPlayMusic(Game(Name, MakeSilentMp3(20)).c_str()), Plays) << Name;
+    EXPECT_EQ(AudioIsMusicPlaying(), Plays) << Name;
+  }
 }
 
 TEST_F(AudioSonarelTest, RefusedMusicAnswersFalseAndStopsThePrevious) {
