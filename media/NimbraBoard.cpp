@@ -76,6 +76,40 @@ inline void LookupRun(uint16_t *__restrict D, const uint8_t *__restrict S, int32
     D[I] = Lut[S[I]];
 }
 
+// Blends M colours C over the pixels T, eight at a time: every channel sum
+// stays below 65536, so 16-bit lanes hold it exactly. Keyed: where the
+// index S[i] is 0 the old pixel stays.
+template <bool Keyed>
+inline void BlendColours(uint16_t *__restrict T, const uint16_t *__restrict Colours,
+                         const uint8_t *__restrict S, int32_t M, const Pen &P) {
+  const uint32_t W = P.W, IW = P.IW;
+  const V16 VW = V16{} + uint16_t(W), VIW = V16{} + uint16_t(IW);
+  int32_t I = 0;
+  for (; I + 8 <= M; I += 8) {
+    V16 C, Old;
+    std::memcpy(&C, Colours + I, 16);
+    std::memcpy(&Old, T + I, 16);
+    const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
+    const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
+    const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
+    V16 Out = R | G | B;
+    if constexpr (Keyed) {
+      V8 Key;
+      std::memcpy(&Key, S + I, 8);
+      const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
+      Out = (Out & Drawn) | (Old & ~Drawn);
+    }
+    std::memcpy(T + I, &Out, 16);
+  }
+  for (; I < M; ++I) {
+    const uint16_t V = Blend(Colours[I], T[I], W, IW);
+    if constexpr (Keyed)
+      T[I] = S[I] ? V : T[I];
+    else
+      T[I] = V;
+  }
+}
+
 // Writes N pixels whose source indices are Idx.
 template <bool Keyed, bool Blended>
 inline void WriteRow(uint16_t *__restrict D, const uint8_t *__restrict Idx, int32_t N, const Pen &P) {
@@ -105,41 +139,13 @@ inline void WriteRow(uint16_t *__restrict D, const uint8_t *__restrict Idx, int3
           D[I] = Lut[Idx[I]];
     }
   } else {
-    // Look the colours up first, then blend eight pixels at a time: every
-    // channel sum stays below 65536, so 16-bit lanes hold it exactly.
+    // Look the colours up first, then blend them in the vector loop.
     constexpr int32_t Chunk = 256;
     uint16_t Tmp[Chunk];
-    const uint32_t W = P.W, IW = P.IW;
-    const V16 VW = V16{} + uint16_t(W), VIW = V16{} + uint16_t(IW);
     for (int32_t Base = 0; Base < N; Base += Chunk) {
       const int32_t M = std::min(Chunk, N - Base);
-      const uint8_t *S = Idx + Base;
-      uint16_t *T = D + Base;
-      LookupRun(Tmp, S, M, Lut);
-      int32_t I = 0;
-      for (; I + 8 <= M; I += 8) {
-        V16 C, Old;
-        std::memcpy(&C, Tmp + I, 16);
-        std::memcpy(&Old, T + I, 16);
-        const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
-        const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
-        const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
-        V16 Out = R | G | B;
-        if constexpr (Keyed) {
-          V8 Key;
-          std::memcpy(&Key, S + I, 8);
-          const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
-          Out = (Out & Drawn) | (Old & ~Drawn);
-        }
-        std::memcpy(T + I, &Out, 16);
-      }
-      for (; I < M; ++I) {
-        const uint16_t V = Blend(Tmp[I], T[I], W, IW);
-        if constexpr (Keyed)
-          T[I] = S[I] ? V : T[I];
-        else
-          T[I] = V;
-      }
+      LookupRun(Tmp, Idx + Base, M, Lut);
+      BlendColours<Keyed>(D + Base, Tmp, Idx + Base, M, P);
     }
   }
 }
@@ -410,7 +416,16 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
         const int32_t N = int32_t(Last - First + 1);
         uint32_t Ui = U + uint32_t(First) * DU, Vi = V + uint32_t(First) * DV;
         uint16_t *Dst = D + First;
-        if constexpr (B) {
+        if constexpr (B && !K) {
+          // Blended: colours are gathered straight into the blend's chunks.
+          uint16_t Tmp[256];
+          for (int32_t Base = 0; Base < N; Base += 256) {
+            const int32_t M = std::min(256, N - Base);
+            for (int32_t I = 0; I < M; ++I, Ui += DU, Vi += DV)
+              Tmp[I] = P.Lut[Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)]];
+            BlendColours<false>(Dst + Base, Tmp, nullptr, M, P);
+          }
+        } else if constexpr (B) {
           for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV)
             Buf[I] = Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)];
           WriteRow<K, B>(Dst, Buf, N, P);

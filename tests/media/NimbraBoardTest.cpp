@@ -263,6 +263,29 @@ TEST(NimbraBoardRotate, AngleZeroZoomOneIsADraw) {
   }
 }
 
+TEST(NimbraBoardRotate, AngleZeroZoomOneIsADrawInEveryModeOnLongRows) {
+  // Rows longer than the blend's chunks, in all four modes.
+  TNimbraSheet S;
+  S.SetSize(300, 3);
+  for (int32_t Y = 0; Y < 3; ++Y)
+    for (int32_t X = 0; X < 300; ++X)
+      S.ScanLine(Y)[X] = uint8_t((X * 7 + Y) % 11);
+  for (int I = 0; I < 256; ++I)
+    S.Lut[I] = uint16_t(I * 5171);
+  for (int32_t Opacity : {255, 77})
+    for (bool Keyed : {false, true}) {
+      S.Opacity = Opacity;
+      S.Transparent = Keyed;
+      TNimbraBoard A = Board(310, 5), B = Board(310, 5);
+      for (TNimbraBoard *T : {&A, &B})
+        for (int32_t I = 0; I < 310 * 5; ++I)
+          T->Bits()[I] = uint16_t(I * 31);
+      A.DrawRotate(155, 2, S, S.BoundsRect(), 150, 1, 0, 1.0);
+      B.Draw(5, 1, S, S.BoundsRect());
+      EXPECT_EQ(std::memcmp(A.Bits(), B.Bits(), 310 * 5 * 2), 0) << Opacity << " " << Keyed;
+    }
+}
+
 TEST(NimbraBoardRotate, QuarterAndHalfTurns) {
   // Samples are taken at pixel corners in 16.16 steps, so exact quarter
   // turns lose the edge column that lands on the bounds' far side, and
