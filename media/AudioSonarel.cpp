@@ -126,7 +126,9 @@ bool TAudioSonarel::PlayMusic(const std::string& FileName) {
       WavePlayer->Music().Play(100, 100, 50, true);
       return true;
     }
-    std::string Ext = std::filesystem::path(Path).extension().string();
+    // The extension is what follows the name's last dot, also for a name that is only ".mp3".
+    size_t Dot = Path.find_last_of("./");
+    std::string Ext = Dot != std::string::npos && Path[Dot] == '.' ? Path.substr(Dot) : std::string();
     for (auto& C : Ext) C = char(std::tolower(static_cast<unsigned char>(C)));
     if (Ext == ".mp3" && Mp3Player) {
       Mp3Player->Play(Path);
@@ -273,6 +275,15 @@ bool TAudioSonarel::UnlockSound(const std::string& FileName) {
   return Guard(false, [&] {
     int32_t S = FindLockedSlot(ExpandFileName(FileName));
     if (S >= 0) SlotLocked[size_t(S)] = false;
+    return true;
+  });
+}
+
+bool TAudioSonarel::UnlockEmptySlots() {
+  return Guard(false, [&] {
+    if (!WavePlayer) return false;
+    for (int32_t I = 0; I < SlotCount; ++I)
+      if (SlotLocked[size_t(I)] && WavePlayer->Slot(I)->GetFileName().empty()) SlotLocked[size_t(I)] = false;
     return true;
   });
 }

@@ -42,6 +42,9 @@ public:
   bool StopSounds();
   bool LockSound(const std::string& FileName);
   bool UnlockSound(const std::string& FileName);
+  // Unlocks every locked slot that holds no sound: the wave player that
+  // loaded it was closed and a new one opened, so no name finds it again.
+  bool UnlockEmptySlots();
   int32_t GetMusicPosition();
 
   // Read access for tests and the harness.

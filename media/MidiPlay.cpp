@@ -19,6 +19,8 @@ namespace fbw {
 namespace {
 
 constexpr uint8_t GmSystemOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+// The reader's own fixed text, not one of the string table's.
+constexpr const char* InvalidMidiFileText = "Invalid MIDI File";
 
 MidiOut& OpenDevice() {
   auto& P = Platform::Current();
@@ -81,7 +83,7 @@ uint32_t TrackVarLen(std::vector<uint8_t>& D, size_t& Pos) {
 
 } // namespace
 
-EInvalidMidiFile::EInvalidMidiFile() : Exception(SInvalidMidiFile) {}
+EInvalidMidiFile::EInvalidMidiFile() : Exception(InvalidMidiFileText) {}
 
 int32_t MulDiv(int32_t A, int32_t B, int32_t C) {
   if (C == 0) return -1;

@@ -89,6 +89,9 @@ bool AudioLockSound(const char* FileName) {
 bool AudioUnlockSound(const char* FileName) {
   return WithFacade([&](TAudioSonarel& A) { return A.UnlockSound(Name(FileName)); });
 }
+bool AudioUnlockEmptySlots() {
+  return WithFacade([](TAudioSonarel& A) { return A.UnlockEmptySlots(); });
+}
 int32_t AudioGetMusicPosition() {
   if (!AudioSonarel) return 0;
   try {

@@ -24,6 +24,8 @@ bool AudioPlaySound(const char* FileName, int32_t Volume, int32_t Tempo, int32_t
 bool AudioStopSounds();
 bool AudioLockSound(const char* FileName);
 bool AudioUnlockSound(const char* FileName);
+// Frees the locks of slots left empty by a closed and reopened wave player.
+bool AudioUnlockEmptySlots();
 int32_t AudioGetMusicPosition();
 
 } // namespace fbw

@@ -91,6 +91,7 @@ TDecodedWave DecodeWaveFile(const std::vector<uint8_t>& Bytes) {
   if (!std::equal(Head, Head + 4, "RIFF") || !std::equal(Head + 8, Head + 12, "WAVE")) throw EInvalidWaveFile();
   uint32_t FmtSize = R.FindChunk("fmt ");
   const uint8_t* Fmt = R.Take(FmtSize);
+  // A format chunk too short for the PCM fields is refused rather than read beyond its end.
   if (FmtSize < 16) throw EInvalidWaveFile();
   uint16_t Tag = Le16(Fmt);
   if (Tag != 1 && Tag != 2) throw EInvalidWaveFile();

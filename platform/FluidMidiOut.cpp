@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/Settings.h"
+
 namespace fbw {
 
 namespace {
@@ -87,6 +89,16 @@ std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::stri
     return nullptr;
   }
   return std::make_unique<FluidMidiOut>(Device, S, Sy);
+}
+
+std::unique_ptr<MidiOut> CreateConfiguredMidiOut(AudioDevice& Device, Settings* UserSettings) {
+  std::string Font;
+  if (UserSettings)
+    if (auto V = UserSettings->Get(SoundFontSetting)) Font = *V;
+  if (!Font.empty() && Font != DefaultSoundFont)
+    if (auto M = CreateFluidMidiOut(Device, Font)) return M;
+  // A soundfont setting that names no usable file still leaves the music audible.
+  return CreateFluidMidiOut(Device, DefaultSoundFont);
 }
 
 } // namespace fbw

@@ -16,4 +16,9 @@ inline constexpr const char* SoundFontSetting = "SoundFont";
 // A synthesizer mixed into Device; null when FluidSynth or the soundfont cannot be loaded.
 std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::string& SoundFont);
 
+class Settings;
+// The synthesizer with the soundfont the setting names (when it is set and not empty),
+// else, or when that file will not load, the default soundfont; null when neither loads.
+std::unique_ptr<MidiOut> CreateConfiguredMidiOut(AudioDevice& Device, Settings* UserSettings);
+
 } // namespace fbw

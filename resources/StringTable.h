@@ -19,7 +19,6 @@ inline constexpr const char* SDesktopNotFound = "The desktop folder cannot be fo
 inline constexpr const char* SDefaultGameTitle = "Untitled";
 
 // --- media library: audio ---
-inline constexpr const char* SInvalidMidiFile = "Invalid MIDI File";
 inline constexpr const char* SNoMidiDevice = "There is no MIDI output device.";
 inline constexpr const char* SNoMidiTimer = "The MIDI timer could not be started.";
 inline constexpr const char* SInvalidWaveFile = "Invalid wave file";

@@ -610,10 +610,14 @@ void TVekgCharacter::RunMoveRoute(TVekMoveRoute &Route, int32_t &Index, bool For
     return;
   if (Route.Count() == 0)
     return;
-  // A damaged saved index below 0 starts over: a full cycle must be able to come back to it.
+  // A damaged saved index outside the route is brought to its start or its end, where a full cycle of
+  // instant commands comes back to it; anywhere else such a cycle would never end.
   if (Index < 0)
     Index = 0;
+  else if (Index > Route.Count())
+    Index = Route.Count();
   const int32_t Start = Index;
+  int32_t Executed = 0;
   for (;;) {
     if (StepRemaining > 0 || StopCounter < StopWait)
       return;
@@ -633,6 +637,10 @@ void TVekgCharacter::RunMoveRoute(TVekMoveRoute &Route, int32_t &Index, bool For
     const uint8_t KeptFacing = Facing;
     const int32_t IterStart = Index;
     RunRouteCommand(Route, Index, Forced, KeptDirection, KeptFacing);
+    // A jump that fails on a skippable route can carry the index past the start; more commands than the
+    // route holds are then one whole cycle, and the frame ends there instead of never.
+    if (++Executed > Route.Count())
+      StopAfterCommand = true;
     if (Index == IterStart || Index == Start || StopAfterCommand) {
       StopAfterCommand = false;
       return;

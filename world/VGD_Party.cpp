@@ -21,6 +21,7 @@
 #include "media/Sonarel.h"
 #include "scenes/VS_Field.h"
 #include "shell/GameMain.h"
+#include "shell/GameParts.h"
 #include "world/SaveData.h"
 #include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
@@ -426,6 +427,9 @@ void TVekgParty::UpdateSelfMovement() {
     if (VekgSystem && VekgSystem->SceneNumber == 2)
       return;
   }
+  // Without a menu scene the request is dropped: switching to an empty scene would only show black frames.
+  if (MenuRequested && !GameScenes[1])
+    MenuRequested = false;
   if (MenuRequested) {
     MenuRequested = false;
     if (VekgSystem) {
@@ -760,7 +764,8 @@ void TVekgParty::TestEncounter() {
 void TVekgParty::StartEncounter() {
   EncounterPending = false;
   const TVekMapTree *Tree = VekgSaveData ? VekgSaveData->MapTree : nullptr;
-  if (!Tree)
+  // Without a battle scene an encounter is not started: there would be nothing to fight it in.
+  if (!Tree || !GameScenes[2])
     return;
   const int32_t Terrain = TerrainId();
   std::vector<int32_t> Candidates;

@@ -405,10 +405,13 @@ void TVekgSystem::UnlockSound(int32_t Slot) {
 }
 
 // Each reset unlocks what the previous one locked before locking anew, so
-// resets never use up the sound slots.
+// resets never use up the sound slots. After a movie the wave player is a
+// new one: the slots the old one held locked are empty and no name finds
+// them, so they are freed as well.
 void TVekgSystem::LockSystemSounds() {
   for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot)
     UnlockSound(Slot);
+  AudioUnlockEmptySlots();
   for (int32_t Slot = 0; Slot < LockedSoundSlots; ++Slot)
     LockSound(Slot);
 }

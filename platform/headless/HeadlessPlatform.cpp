@@ -35,10 +35,8 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config) {
   // Sound: mixed in virtual time; MIDI is logged, and synthesized only when the mix is written.
   auto Audio = std::make_unique<HeadlessAudioDevice>(*R.Clock, Config.AudioOut);
   std::unique_ptr<MidiOut> Synth;
-  if (!Config.AudioOut.empty()) {
-    std::string Font = P.settings->Get(SoundFontSetting).value_or(DefaultSoundFont);
-    Synth = CreateFluidMidiOut(*Audio, Font);
-  }
+  if (!Config.AudioOut.empty())
+    Synth = CreateConfiguredMidiOut(*Audio, P.settings.get());
   auto Midi = std::make_unique<HeadlessMidiOut>(*R.Clock, Config.MidiLog, Audio.get(), std::move(Synth));
   R.Midi = Midi.get();
   P.midi = std::move(Midi);

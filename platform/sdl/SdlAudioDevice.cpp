@@ -62,10 +62,7 @@ std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames) {
 void AttachSdlSound(Platform& P) {
   auto Dev = OpenSdlAudioDevice();
   if (!Dev) return;
-  std::string Font = DefaultSoundFont;
-  if (P.settings)
-    if (auto S = P.settings->Get(SoundFontSetting); S && !S->empty()) Font = *S;
-  P.midi = CreateFluidMidiOut(*Dev, Font);
+  P.midi = CreateConfiguredMidiOut(*Dev, P.settings.get());
   P.mp3 = CreateMpg123Factory(*Dev);
   P.audio = std::move(Dev);
 }

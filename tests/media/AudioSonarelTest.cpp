@@ -45,6 +45,12 @@ TEST_F(AudioSonarelTest, ContentChoosesThePlayerBeforeTheName) {
   EXPECT_TRUE(A().Mp3()->Playing());
   EXPECT_FALSE(AudioPlayMusic(Game("song.ogg", MakeSilentMp3(20)).c_str()));
   EXPECT_FALSE(AudioIsMusicPlaying()); // the failed start still stopped the music before
+  // The extension is the text from the name's last dot on.
+  const std::pair<const char*, bool> Names[] = {{".mp3", true}, {"a.b.Mp3", true}, {"mp3", false}, {"a.mp3.x", false}};
+  for (auto [Name, Plays] : Names) {
+    EXPECT_EQ(AudioPlayMusic(Game(Name, MakeSilentMp3(20)).c_str()), Plays) << Name;
+    EXPECT_EQ(AudioIsMusicPlaying(), Plays) << Name;
+  }
 }
 
 TEST_F(AudioSonarelTest, RefusedMusicAnswersFalseAndStopsThePrevious) {
@@ -147,6 +153,21 @@ TEST_F(AudioSonarelTest, LocksTakeSlotsAndUnlockFreesTheFirst) {
   ASSERT_TRUE(AudioOpenWave());
   EXPECT_TRUE(A().IsSlotLocked(1));
   EXPECT_FALSE(A().IsSlotLocked(0));
+}
+
+TEST_F(AudioSonarelTest, LocksOfSlotsAReopenedWavePlayerLeftEmptyCanBeFreed) {
+  auto S = Sounds(2);
+  ASSERT_TRUE(AudioLockSound(S[0].c_str())); // slot 0
+  ASSERT_TRUE(AudioCloseWave());
+  EXPECT_FALSE(AudioUnlockEmptySlots()); // no wave player: nothing to look at
+  ASSERT_TRUE(AudioOpenWave());
+  ASSERT_TRUE(AudioLockSound(S[1].c_str())); // slot 1: slot 0 is still locked, and empty
+  EXPECT_TRUE(A().IsSlotLocked(0));
+  ASSERT_TRUE(AudioUnlockSound(S[0].c_str())); // the name finds it no more
+  EXPECT_TRUE(A().IsSlotLocked(0));
+  EXPECT_TRUE(AudioUnlockEmptySlots());
+  EXPECT_FALSE(A().IsSlotLocked(0));
+  EXPECT_TRUE(A().IsSlotLocked(1)); // a locked slot that holds its sound stays locked
 }
 
 TEST_F(AudioSonarelTest, AllSlotsLockedTakeTurnsReloadingLockedOnes) {

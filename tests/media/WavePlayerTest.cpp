@@ -133,7 +133,11 @@ TEST_F(WavePlayerTest, ReaderAcceptsOtherChunksAndRefusesBadFiles) {
   std::string NoData = Pcm.substr(0, 36);
   std::string NotWave = Pcm;
   NotWave.replace(8, 4, "AVI ");
-  for (const std::string& C : {std::string("RIFF\0\0\0\0WAV", 11), Mp3Tag, Truncated, NoData, NotWave}) {
+  std::string ShortFormat = Pcm; // a format chunk of 14 bytes: no room for the bits per sample
+  ShortFormat.replace(16, 4, Le32(14));
+  ShortFormat.erase(34, 2);
+  for (const std::string& C :
+       {std::string("RIFF\0\0\0\0WAV", 11), Mp3Tag, Truncated, NoData, NotWave, ShortFormat}) {
     try {
       LoadMusic(C);
       ADD_FAILURE() << "accepted";

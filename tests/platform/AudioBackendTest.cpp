@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/FluidMidiOut.h"
+#include "platform/Settings.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -161,6 +162,34 @@ TEST(FluidMidi, RendersANoteFromTheDefaultSoundFont) {
   EXPECT_EQ(Before, 0.0);
   EXPECT_GT(After / 10000, 100.0);
   EXPECT_EQ(CreateFluidMidiOut(D, "/nonexistent.sf2"), nullptr);
+}
+
+struct OneSetting : Settings {
+  std::optional<std::string> Value;
+  std::optional<std::string> Get(const std::string& Key) override {
+    return Key == SoundFontSetting ? Value : std::nullopt;
+  }
+  void Set(const std::string&, const std::string&) override {}
+};
+
+TEST(FluidMidi, SoundFontSettingFallsBackToTheDefault) {
+  if (!std::filesystem::exists(DefaultSoundFont)) GTEST_SKIP() << "no soundfont installed";
+  HeadlessClock C(0);
+  HeadlessAudioDevice D(C, "");
+  std::string Copy = TempPath("other.sf2");
+  std::filesystem::copy_file(DefaultSoundFont, Copy, std::filesystem::copy_options::overwrite_existing);
+  std::string NotAFont = TempPath("not.sf2");
+  std::ofstream(NotAFont) << "not a soundfont";
+  const std::optional<std::string> Cases[] = {std::nullopt, std::string(), Copy, std::string("/nonexistent.sf2"),
+                                              NotAFont};
+  for (const auto& V : Cases) {
+    OneSetting S;
+    S.Value = V;
+    EXPECT_NE(CreateConfiguredMidiOut(D, &S), nullptr) << V.value_or("(unset)");
+  }
+  EXPECT_NE(CreateConfiguredMidiOut(D, nullptr), nullptr);
+  std::filesystem::remove(Copy);
+  std::filesystem::remove(NotAFont);
 }
 
 } // namespace

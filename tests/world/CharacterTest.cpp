@@ -342,3 +342,51 @@ TEST_F(Character, SavedRecordsComeBackWhole) {
 
 } // namespace
 } // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+class CharacterRoutes : public MapWorldTest {};
+
+TEST_F(CharacterRoutes, ADamagedSavedIndexOutsideTheRouteStillEndsTheFrame) {
+  struct Case {
+    int32_t Index, After;
+  };
+  // A repeating route of face commands at the highest frequency runs one full cycle a frame.
+  for (Case C : {Case{-5, 0}, Case{50, 3}, Case{3, 3}}) {
+    TTestCharacter &E = AddEvent(1, 5, 5);
+    Force(E, {12, 13, 14}, 8, true, false);
+    E.RouteIndex = C.Index;
+    Frame();
+    EXPECT_EQ(E.RouteIndex, C.After) << C.Index;
+    EXPECT_EQ(E.Facing, drDown) << C.Index;
+    VekgMap->EventList.clear();
+  }
+}
+
+} // namespace
+} // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+class CharacterJumps : public MapWorldTest {};
+
+TEST_F(CharacterJumps, AFailedSkippableJumpAcrossTheStartStillEndsTheFrame) {
+  for (int32_t X : {4, 5, 6, 7})
+    for (int32_t Y : {4, 5, 6})
+      if (X != 5 || Y != 5)
+        Block(X, Y);
+  TTestCharacter &E = AddEvent(1, 5, 5);
+  // The route starts inside the jump at its face command; the jump cannot land and every step is blocked,
+  // so the index keeps passing over the start.
+  Force(E, {24, 1, 12, 1, 25}, 8, true, true);
+  E.RouteIndex = 2;
+  Frame();
+  EXPECT_FALSE(E.Jumping);
+  EXPECT_EQ(E.X, 5);
+  EXPECT_EQ(E.Facing, drUp);
+}
+
+} // namespace
+} // namespace fbw::test

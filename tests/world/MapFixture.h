@@ -14,6 +14,7 @@
 #include "data/VD_Ground.h"
 #include "data/VD_MapUnit.h"
 #include "data/VD_MoveRoute.h"
+#include "shell/GameParts.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "world/SaveData.h"
 #include "world/VGD_Character.h"
@@ -32,6 +33,14 @@ public:
     if (RouteForced)
       RunMoveRoute(*ForcedRoute, RouteIndex, true);
   }
+};
+
+// A scene slot that does nothing: the map's requests for the menu and battles need their scenes to exist.
+class TEmptyScene : public TSceneSlot {
+public:
+  void Reset() override {}
+  void Update() override {}
+  void Draw() override {}
 };
 
 // Packed bytes of a route of plain commands.
@@ -73,9 +82,13 @@ protected:
     VekMap = Map.get();
     Resize(20, 15, 0);
     VekgMap->ChipSet = ChipSet;
+    GameScenes[1] = std::make_unique<TEmptyScene>();
+    GameScenes[2] = std::make_unique<TEmptyScene>();
   }
   void TearDown() override {
     SetFieldLinks(nullptr);
+    GameScenes[1].reset();
+    GameScenes[2].reset();
     VekMap = nullptr;
     VekgSaveData = nullptr;
     Root.reset();

@@ -6,6 +6,7 @@
 #include "battlers/VGD_Player.h"
 #include "data/AssetLookup.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_MonGroup.h"
 #include "data/VD_Player.h"
 #include "media/MultiInput.h"
 #include "media/Random.h"
@@ -159,6 +160,13 @@ TEST_F(Party, TheCancelKeyRequestsTheMenuOnlyWhenAllowed) {
   Input->Pressed = 0;
   Frame();
   EXPECT_EQ(VekgSystem->SceneNumber, 1);
+  EXPECT_FALSE(VekgParty->MenuRequested);
+  // Without a menu scene the request goes nowhere and the map stays.
+  GameScenes[1].reset();
+  VekgSystem->SceneNumber = 0;
+  VekgParty->MenuRequested = true;
+  Frame();
+  EXPECT_EQ(VekgSystem->SceneNumber, 0);
   EXPECT_FALSE(VekgParty->MenuRequested);
 }
 
@@ -367,6 +375,56 @@ TEST_F(Vehicles, LeavingAtOnceStopsTheFlight) {
   EXPECT_FALSE(Links.Airship.Flying);
   EXPECT_EQ(Links.Descent, 0);
   EXPECT_EQ(VekgParty->VehicleKind, 0);
+}
+
+} // namespace
+} // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+class MapChangeEncounters : public MapChange {};
+
+TEST_F(MapChangeEncounters, AnEncounterTakesTheGroupsOfTheMapAndItsAreasThatAllowTheTerrain) {
+  Root->MapTree = &Tree;
+  Entry(0, 0);
+  Entry(3, 0).Encounters.SetCount(1);
+  Tree.GetById(3)->Encounters.GetById(1)->MonsterGroupId = 5;
+  TVekMapTreeItem &Inside = Entry(4, 3);
+  Inside.Kind = 2;
+  Inside.AreaRect = {0, 0, 10, 10};
+  Inside.Encounters.SetCount(1);
+  Inside.Encounters.GetById(1)->MonsterGroupId = 6;
+  TVekMapTreeItem &Outside = Entry(5, 3);
+  Outside.Kind = 2;
+  Outside.AreaRect = {10, 10, 20, 20};
+  Outside.Encounters.SetCount(1);
+  Outside.Encounters.GetById(1)->MonsterGroupId = 7;
+  DbMonsterGroups->SetCount(7);
+  DbMonsterGroups->GetById(6)->SetTerrainCount(2);
+  DbMonsterGroups->GetById(6)->Terrains.Set(2, 0);
+  DbTerrains->GetById(2)->BattleBackground = "Plains";
+  WriteMap(3);
+  VekgParty->SetPosition(3, 4, 4);
+  VekgMap->ChipSet = ChipSet;
+  ChipSet->Terrains[TVekChipSetItem::TileIndex(0)] = 2;
+  TBattleEntry &Battle = FieldLinks().BattleEntry();
+  Battle.TroopId = 0;
+  VekgParty->EncounterPending = true;
+  VekgParty->StartEncounter();
+  EXPECT_FALSE(VekgParty->EncounterPending);
+  EXPECT_EQ(Battle.TroopId, 5) << "group 6 shuns the terrain, group 7's area lies elsewhere";
+  EXPECT_EQ(Battle.TerrainId, 2);
+  EXPECT_EQ(Battle.BackdropName, "Plains");
+  EXPECT_TRUE(Battle.EscapeAllowed);
+  VekgSystem->BattleBackground = "Cave";
+  VekgParty->StartEncounter();
+  EXPECT_EQ(Battle.BackdropName, "Cave");
+  EXPECT_EQ(Battle.TerrainId, 0);
+  Battle.TroopId = 0;
+  GameScenes[2].reset();
+  VekgParty->StartEncounter();
+  EXPECT_EQ(Battle.TroopId, 0) << "no battle scene: no battle";
 }
 
 } // namespace

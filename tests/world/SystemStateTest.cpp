@@ -232,6 +232,35 @@ TEST_F(SystemState, ResetsAndSoundChangesNeverUseUpTheSoundSlots) {
   AudioClose();
 }
 
+TEST_F(SystemState, MoviesNeverUseUpTheSoundSlots) {
+  ASSERT_TRUE(AudioOpen());
+  ASSERT_TRUE(AudioOpenWave());
+  for (const char *Name : {"Cursor", "Decide", "Cancel", "Buzz"})
+    Env.WriteGameFile(std::string("Sound/") + Name + ".wav", WaveFile());
+  DbSystem->CursorSound.FileName = "Cursor";
+  DbSystem->DecisionSound.FileName = "Decide";
+  DbSystem->CancelSound.FileName = "Cancel";
+  DbSystem->BuzzerSound.FileName = "Buzz";
+  Root->Reset();
+  ASSERT_EQ(LockedSlots(), 4);
+  // A movie closes the wave player for its length, opens it again and has
+  // the system sounds locked anew; the slots the closed player held locked
+  // are empty now and must not stay taken.
+  for (int Movie = 0; Movie < 6; ++Movie) {
+    ASSERT_TRUE(AudioCloseWave());
+    ASSERT_TRUE(AudioOpenWave());
+    VekgSystem->LockSystemSounds();
+    EXPECT_EQ(LockedSlots(), 4) << "after movie " << Movie + 1;
+  }
+  // The four locked slots hold the four system sounds: unlocking them by
+  // name frees every slot.
+  Root->Reset();
+  EXPECT_EQ(LockedSlots(), 4);
+  Root.reset();
+  EXPECT_EQ(LockedSlots(), 0);
+  AudioClose();
+}
+
 TEST_F(SystemState, TheSameMusicTakesNewSettingsWithoutRestarting) {
   ASSERT_TRUE(AudioOpen());
   ASSERT_TRUE(AudioOpenWave());
