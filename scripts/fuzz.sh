@@ -11,6 +11,8 @@ CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$dir" -j"$(nproc)"
 shopt -s nullglob
 status=0
+# Undefined behaviour is a failure like a crash.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 for bin in "$dir"/tests/fuzz/fuzz_*; do
   name=$(basename "$bin"); name=${name#fuzz_}
   corpus=tests/fuzz/corpus/$name

@@ -272,6 +272,17 @@ TEST_F(MidiPlayTest, SysExEventsAreSentInOrder) {
   EXPECT_EQ(Midi->Matching("90 3D").size(), 1u);
 }
 
+TEST_F(MidiPlayTest, SysExEndsTheTickAndTheFirstTempoEventSetsTheStartTempo) {
+  Load(MakeMidi(0, 480, {MidiTrack({On(0, 0, 60), {0, {0xF0, 0x03, 0x41, 0x10, 0xF7}}, On(0, 0, 61),
+                                    Tempo(5000, 250000), Tempo(10, 400000)})}));
+  uint64_t T = Now();
+  Player->Play();
+  EXPECT_EQ(Player->Inspect().Tempo, 250000u); // the first tempo event of the song, late as it is
+  Run(142);
+  EXPECT_EQ(Midi->At(T + 141), (std::vector<std::string>{"90 3C 64", "F0 41 10 F7"}));
+  EXPECT_EQ(Midi->At(T + 142), std::vector<std::string>{"90 3D 64"}); // the rest waits a period
+}
+
 TEST_F(MidiPlayTest, FadesStepTheChannelVolumes) {
   Load(MakeMidi(0, 480, {MidiTrack({On(0, 0, 60), On(100000, 0, 61)})}));
   PlayPastStartup();
