@@ -7,7 +7,9 @@
 
 #include "battlers/VGD_Player.h"
 #include "data/AssetLookup.h"
+#include "data/GR_ChipSet.h"
 #include "data/VD_Player.h"
+#include "media/BmpImage.h"
 #include "scenes/VS_Field.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -228,6 +230,72 @@ TEST_F(FieldScene, AnInnRestHealsEveryMemberAndWaitsAtMostTenSeconds) {
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, VekgPartyInfo->GetMember(0)->GetMaxHp());
   EXPECT_LT(Display.Waits, 600 + 100) << "no music plays: the wait ends at once";
   EXPECT_EQ(Display.Screen.Brightness, 100);
+}
+
+} // namespace
+} // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+// The three passes on real pictures: a tile set whose lower tile 5000 is
+// colour 3, whose upper tile 10001 is colour 9, and a white party.
+class FieldScenePasses : public FieldScene {
+protected:
+  void SetUp() override {
+    FieldScene::SetUp();
+    TBitmap Sheet;
+    Sheet.SetFormat(8, 480, 256);
+    Sheet.Palette[3] = {0, 128, 0, 0};
+    Sheet.Palette[5] = {255, 255, 255, 0};
+    Sheet.Palette[9] = {255, 0, 0, 0};
+    WritePicture("ChipSet/Tiles.bmp", Sheet, [&](TBitmap &B) {
+      TVekChipSetGraphic Probe;
+      Probe.AssignPositions();
+      Fill(B, Probe.Kinds[18], 3);
+      Fill(B, Probe.Upper[1], 9);
+    });
+    TBitmap Hero;
+    Hero.SetFormat(8, 288, 256);
+    Hero.Palette[5] = {255, 255, 255, 0};
+    for (int32_t Y = 0; Y < 256; ++Y)
+      for (int32_t X = 0; X < 288; ++X)
+        Hero.ScanLine(Y)[X] = 5;
+    WritePicture("CharSet/White.bmp", Hero, [](TBitmap &) {});
+    ChipSet->FileName = "Tiles";
+    Map->ChipSetGraphic->SetChipSet(*ChipSet);
+    // As a map load leaves them: colour 0 is not drawn.
+    Map->ChipSetGraphic->SetSkipTransparent(true);
+    Map->CharSetGraphic->Transparent = true;
+    VekgParty->SetPosition(0, 5, 5);
+    VekgParty->SetSprite("White", 0);
+    Map->UpperLayer->SetTile(5, 4, 10001);
+  }
+  template <class TPaint> void WritePicture(const std::string &Name, TBitmap &B, TPaint Paint) {
+    Paint(B);
+    TMemoryStream Bytes;
+    WriteBmpImage(B, Bytes);
+    Env.WriteGameFile(Name, std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
+  }
+  static void Fill(TBitmap &B, const TChipSetKind &Place, uint8_t Colour) {
+    for (int32_t Y = 0; Y < 16; ++Y)
+      for (int32_t X = 0; X < 16; ++X)
+        B.ScanLine(Place.Row * 8 + Y)[Place.Col * 8 + X] = Colour;
+  }
+  uint16_t At(int32_t X, int32_t Y) { return Display.Screen.ScanLine(Y)[X]; }
+};
+
+TEST_F(FieldScenePasses, AnUpperTileDrawnAboveCoversThePartysHeadAndOneBelowDoesNot) {
+  ChipSet->UpperPassability[1] = 0x1F;
+  Scene->Draw();
+  const uint16_t Red = At(88, 70), Ground = At(8, 8), White = At(88, 90);
+  EXPECT_NE(Red, Ground);
+  EXPECT_NE(Red, White);
+  EXPECT_NE(White, Ground);
+  ChipSet->UpperPassability[1] = 0x0F;
+  Scene->Draw();
+  EXPECT_EQ(At(88, 70), White) << "drawn in the first pass, the party stands over it";
+  EXPECT_EQ(At(8, 8), Ground);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // Map characters: step and route timing by speed and frequency, diagonal
 // steps, wrapping, collisions, route commands, jumps and the walking
-// animation.
+// animation, and the drawing of sheet characters.
 #include <gtest/gtest.h>
 
+#include "data/GR_CharSet.h"
+#include "media/BmpImage.h"
+#include "media/NimbraBoard.h"
 #include "media/Random.h"
 #include "tests/world/MapFixture.h"
 
@@ -386,6 +389,81 @@ TEST_F(CharacterJumps, AFailedSkippableJumpAcrossTheStartStillEndsTheFrame) {
   EXPECT_FALSE(E.Jumping);
   EXPECT_EQ(E.X, 5);
   EXPECT_EQ(E.Facing, drUp);
+}
+
+} // namespace
+} // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+class CharacterDrawing : public MapWorldTest {
+protected:
+  void SetUp() override {
+    MapWorldTest::SetUp();
+    // A sheet whose every pixel is white colour 5.
+    TBitmap Picture;
+    Picture.SetFormat(8, 288, 256);
+    for (int32_t Y = 0; Y < 256; ++Y)
+      for (int32_t X = 0; X < 288; ++X)
+        Picture.ScanLine(Y)[X] = 5;
+    Picture.Palette[5] = {255, 255, 255, 0};
+    TMemoryStream Bytes;
+    WriteBmpImage(Picture, Bytes);
+    Env.WriteGameFile("CharSet/White.bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
+    Board.SetSize(320, 240);
+    Board.Clear();
+  }
+  bool Lit(int32_t X, int32_t Y) { return Board.ScanLine(Y)[X] != 0; }
+  TNimbraBoard Board;
+};
+
+TEST_F(CharacterDrawing, ASheetFrameStandsOnTheCharactersFootAndRisesWithAJump) {
+  TTestCharacter &E = AddEvent(1, 2, 3);
+  E.SetSprite("White", 0);
+  E.Draw(Board);
+  // The 24 x 32 frame's bottom centre is at (40, 64).
+  EXPECT_TRUE(Lit(28, 63));
+  EXPECT_TRUE(Lit(51, 32));
+  EXPECT_FALSE(Lit(27, 63));
+  EXPECT_FALSE(Lit(52, 50));
+  EXPECT_FALSE(Lit(40, 64));
+  EXPECT_FALSE(Lit(40, 31));
+  Board.Clear();
+  E.Jumping = true;
+  E.StepRemaining = 128;
+  E.JumpStartX = 2;
+  E.JumpStartY = 3;
+  E.Draw(Board);
+  EXPECT_FALSE(Lit(40, 63)) << "16 pixels up at the top of the jump";
+  EXPECT_TRUE(Lit(40, 47));
+}
+
+TEST_F(CharacterDrawing, AnErasedCharacterAndAHiddenOrEmptyPartyDrawNothing) {
+  TTestCharacter &E = AddEvent(1, 2, 3);
+  E.SetSprite("White", 0);
+  E.Active = false;
+  E.Draw(Board);
+  VekgParty->SetPosition(0, 2, 3);
+  VekgParty->SetSprite("White", 0);
+  VekgParty->Hidden = true;
+  VekgParty->Draw(Board);
+  for (int32_t Y = 0; Y < 240; ++Y)
+    for (int32_t X = 0; X < 320; ++X)
+      ASSERT_FALSE(Lit(X, Y)) << X << "," << Y;
+  VekgParty->Hidden = false;
+  VekgParty->Draw(Board);
+  EXPECT_TRUE(Lit(40, 50));
+}
+
+TEST_F(CharacterDrawing, ASmallLoopingMapShowsACharacterAgainWhereItRepeats) {
+  Resize(10, 15, 2);
+  TTestCharacter &E = AddEvent(1, 2, 3);
+  E.SetSprite("White", 0);
+  E.Draw(Board);
+  EXPECT_TRUE(Lit(40, 50));
+  EXPECT_TRUE(Lit(40 + 160, 50)) << "the copy one map width to the right";
+  EXPECT_FALSE(Lit(120, 50));
 }
 
 } // namespace
