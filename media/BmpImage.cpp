@@ -154,8 +154,10 @@ void ReadBmpImage(TBitmap &Bitmap, TStream &Stream) {
   uint32_t Masks[3] = {0x7C00, 0x03E0, 0x001F};
   bool Core = HeaderSize == 12;
   if (Core) {
+    // Both sizes of the old 12-byte header are unsigned: such files are
+    // always stored bottom-up.
     W = C.U16();
-    H = int16_t(C.U16());
+    H = C.U16();
     C.U16(); // planes
     Bits = C.U16();
   } else if (HeaderSize >= 40 && HeaderSize <= 1024) {

@@ -517,7 +517,9 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
       const uint8_t Index = static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
-      const int64_t Offset = std::clamp<int64_t>(Trunc64(Sin256(Index) * AZ), -Swing, Swing);
+      // The sine times the amplitude, then times the zoom, in this order.
+      const int64_t Offset =
+          std::clamp<int64_t>(Trunc64(Sin256(Index) * double(Amplitude) * Z), -Swing, Swing);
       const int64_t I0 = std::max({int64_t(0), -Left - Offset, ILo});
       const int64_t I1 = std::min({Cols, int64_t(FWidth) - Left - Offset, IHi});
       if (I0 >= I1)

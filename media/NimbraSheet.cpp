@@ -433,6 +433,9 @@ bool TNimbraSheet::RectsEqual(const TRect &RectA, const TRect &RectB) const {
     return false;
   if (RectA.Height() <= 0)
     return true;
+  // Rows of no bytes are equal whatever they are: nothing is compared.
+  if (RectA.Width() <= 0)
+    return true;
   // Rectangles reaching outside the sheet are refused rather than read
   // outside the pixels.
   if (!Inside(RectA, FWidth, FHeight) || !Inside(RectB, FWidth, FHeight))

@@ -99,6 +99,14 @@ TEST(BmpImage, TopDownAndCoreHeader) {
   const TBitmap C = Read(Bmp(8, 2, 1, 0, Bytes(768, 9), {3, 4, 0, 0}, true));
   EXPECT_EQ(Rows(C), (Pic{"34"}));
   EXPECT_EQ(C.Palette[0], (TPaletteEntry{9, 9, 9, 0}));
+  // The core header's height is unsigned: 40000 rows, still bottom-up.
+  Bytes Tall(40000 * 4, 0);
+  Tall[0] = 5;                // the bottom row, stored first
+  Tall[Tall.size() - 4] = 6; // the top row, stored last
+  const TBitmap T = Read(Bmp(8, 1, 40000, 0, Bytes(768, 0), Tall, true));
+  ASSERT_EQ(T.Height(), 40000);
+  EXPECT_EQ(T.ScanLine(0)[0], 6);
+  EXPECT_EQ(T.ScanLine(39999)[0], 5);
 }
 
 TEST(BmpImage, RunLengthCoding) {

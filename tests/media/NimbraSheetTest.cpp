@@ -314,6 +314,8 @@ TEST(NimbraSheet, RectTests) {
   EXPECT_FALSE(S.RectsEqual(Rect(0, 0, 2, 2), Rect(2, 0, 4, 2)));
   EXPECT_FALSE(S.RectsEqual(Rect(0, 0, 2, 2), Rect(3, 0, 5, 1))); // sizes differ
   EXPECT_TRUE(S.RectsEqual(Rect(0, 0, 2, 0), Rect(1, 1, 3, 1)));  // no rows
+  EXPECT_TRUE(S.RectsEqual(Rect(0, 0, 0, 2), Rect(4, 1, 4, 3)));  // rows of no bytes
+  EXPECT_TRUE(S.RectsEqual(Rect(3, 0, 1, 2), Rect(4, 1, 2, 3)));  // inverted rows compare nothing
   EXPECT_FALSE(S.RectsEqual(Rect(4, 0, 6, 2), Rect(3, 0, 5, 2))); // reaches outside
   EXPECT_TRUE(S.RectIsEmpty(Rect(2, 0, 3, 3)));
   EXPECT_TRUE(S.RectIsEmpty(Rect(0, 2, 5, 3)));
