@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Smoke test of the real backend in a real X server (Xvfb): FBW_RT, started
-# with the words "x x Window" from a link in a game folder that holds only
-# its INI file, opens a 640 x 480 window, draws black, stays near idle while
+# with the words "TestPlay x Window" from a link in a game folder that holds
+# an empty game, opens a 640 x 480 window, draws black, stays near idle while
 # it waits for frames, and ends cleanly on a close request to its window.
 set -eu
 cd "$(dirname "$0")/.."
-exe=$PWD/${FBW_BUILD:-build}/programs/FBW_RT
+build=$PWD/${FBW_BUILD:-build}
+exe=$build/programs/FBW_RT
 [ -x "$exe" ] || { echo "smoke: $exe is missing (build first)"; exit 1; }
 tmp=$(mktemp -d)
 xvfb=""; game_pid=""
@@ -24,11 +25,12 @@ for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$tmp/display")"
 
-mkdir -p "$tmp/game" "$tmp/home"
-printf '[FBW_RT]\nFullPackageFlag=1\nGameTitle=FBW_RT smoke\n' >"$tmp/game/FBW_RT.ini"
-ln -s "$exe" "$tmp/game/FBW_RT"
+mkdir -p "$tmp/home"
+# The least game: an empty database and map tree. Test play skips the logo,
+# and with no pictures the title stays black.
+"$build/tools/fbw-makegame" "$tmp/game" --empty --title "FBW_RT smoke" --program "$exe"
 HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config SDL_AUDIODRIVER=dummy \
-  "$tmp/game/FBW_RT" x x Window >"$tmp/out" 2>&1 &
+  "$tmp/game/FBW_RT" TestPlay x Window >"$tmp/out" 2>&1 &
 game_pid=$!
 
 win=""

@@ -49,18 +49,15 @@ int32_t &CurrentFrameCount() {
 void CreateGameParts() {
   // The map tree and the database come before the runtime-state root: its
   // reset reads the database's heroes and starting party.
-  // A game folder without a database holds no game: no data is read, no
-  // scene is made, and its frames run empty (black) until the window is closed.
-  if (Platform::Current().files->Resolve(GameFolder + DataBaseFileName)) {
-    OwnedMapTree = std::make_unique<TVekMapTree>();
-    VekMapTree = OwnedMapTree.get();
-    VekMapTree->Load();
-    OwnedMap = std::make_unique<TVekMap>();
-    VekMap = OwnedMap.get();
-    OwnedDataBase = std::make_unique<TVekDataBase>();
-    VekDataBase = OwnedDataBase.get();
-    VekDataBase->Load();
-  }
+  // A missing or malformed file raises, and the error box ends the program.
+  OwnedMapTree = std::make_unique<TVekMapTree>();
+  VekMapTree = OwnedMapTree.get();
+  VekMapTree->Load();
+  OwnedMap = std::make_unique<TVekMap>();
+  VekMap = OwnedMap.get();
+  OwnedDataBase = std::make_unique<TVekDataBase>();
+  VekDataBase = OwnedDataBase.get();
+  VekDataBase->Load();
   OwnedSaveData = std::make_unique<TVekgSaveData>();
   VekgSaveData = OwnedSaveData.get();
   VekgSaveData->MapTree = VekMapTree;

@@ -15,8 +15,8 @@ class TVekDataBase;
 class TVekTitleScene;
 class TVekGameOverScene;
 
-// The map tree and the database of the game folder; nullptr while the
-// folder holds no database.
+// The map tree and the database of the game folder, loaded when the main
+// form is shown; nullptr before and after.
 extern TVekMapTree *VekMapTree;
 extern TVekDataBase *VekDataBase;
 // The title and game-over scenes, owned by their scene slots.

@@ -1,6 +1,7 @@
 // fbw-makegame: writes the sample game folder, made by our own code and
 // written with the game's own writers.
-// Usage: fbw-makegame FOLDER [--title TEXT] [--program PATH]
+// Usage: fbw-makegame FOLDER [--title TEXT] [--program PATH] [--empty]
+//   --empty         only the INI file, an empty database and an empty map tree
 //   --program PATH  the player program the folder's "FBW_RT" link points to
 //                   (default: the FBW_RT built beside this tool, when it exists)
 #include <cstdio>
@@ -22,6 +23,8 @@ int main(int argc, char **argv) {
     if ((A == "--title" || A == "--program") && I + 1 < argc) {
       (A == "--title" ? Options.Title : Options.ProgramPath) = argv[++I];
       ProgramGiven = ProgramGiven || A == "--program";
+    } else if (A == "--empty") {
+      Options.Empty = true;
     } else if (!A.empty() && A[0] != '-' && Folder.empty()) {
       Folder = A;
     } else {
@@ -30,7 +33,7 @@ int main(int argc, char **argv) {
     }
   }
   if (Folder.empty()) {
-    std::fprintf(stderr, "usage: fbw-makegame FOLDER [--title TEXT] [--program PATH]\n");
+    std::fprintf(stderr, "usage: fbw-makegame FOLDER [--title TEXT] [--program PATH] [--empty]\n");
     return 2;
   }
   if (!ProgramGiven) {

@@ -19,7 +19,10 @@ struct Result {
 
 class HarnessTest : public test::HeadlessPlatformTest {
 protected:
-  void SetUp() override { Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\n"); }
+  void SetUp() override {
+    Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\n");
+    Env.WriteEmptyGame();
+  }
   Result Run(const std::string &Args) {
     std::string ErrFile = Env.Root() + "/stderr.txt";
     std::string Cmd = std::string(FBW_BINARY_DIR) + "/programs/fbw-headless " + Args + " 2>" + ErrFile;
@@ -57,12 +60,31 @@ TEST_F(HarnessTest, WithoutThePackageOnlyTheBoxIsPrintedAndTheStatusIs0) {
 }
 
 TEST_F(HarnessTest, AFailureEndsThroughTheErrorBoxWithStatus1) {
-  // A database with the wrong header cannot be loaded: the error box ends the program.
-  Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\nGameTitle=Broken Game\n");
-  Env.WriteGameFile("FBW_RT.vdb", "not a database");
-  Result R = Run(Game() + " --frames 100");
-  EXPECT_EQ(R.Status, 1);
-  EXPECT_EQ(R.Err.rfind("MESSAGEBOX Broken Game: ", 0), 0u) << R.Err;
+  // A game whose map tree or database cannot be read ends through the error
+  // box before any frame runs: a folder without them holds no game.
+  struct {
+    const char *Remove, *File, *Bytes, *Says;
+  } Cases[] = {
+      {nullptr, "FBW_RT.vdb", "\x05Other", "shigunichi"},    // a wrong header string
+      {nullptr, "FBW_RT.vmt", "\x05Other", "shigunichi"},
+      {nullptr, "FBW_RT.vdb", "not a database", "Stream read error"}, // cut short
+      {"FBW_RT.vdb", nullptr, nullptr, "FBW_RT.vdb"},
+      {"FBW_RT.vmt", nullptr, nullptr, "FBW_RT.vmt"},
+  };
+  for (const auto &C : Cases) {
+    Env.WriteEmptyGame();
+    Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\nGameTitle=Broken Game\n");
+    if (C.Remove)
+      std::filesystem::remove(Env.GameDir() + C.Remove);
+    if (C.File)
+      Env.WriteGameFile(C.File, C.Bytes);
+    Result R = Run(Game() + " --frames 100 --digest");
+    const std::string Label = C.Remove ? std::string("without ") + C.Remove : std::string("bad ") + C.File;
+    EXPECT_EQ(R.Status, 1) << Label;
+    EXPECT_EQ(R.Err.rfind("MESSAGEBOX Broken Game: ", 0), 0u) << Label << ": " << R.Err;
+    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << Label << ": " << R.Err;
+    EXPECT_EQ(R.Out, "") << Label;
+  }
 }
 
 TEST_F(HarnessTest, DigestHasOneLineAFrameAndRepeatsExactly) {

@@ -57,6 +57,7 @@ protected:
   void SetUp() override {
     Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\nGameTitle=Test Game\n");
     Env.WriteGameFile("FBW_RT", "program");
+    Env.WriteEmptyGame();
     Words({"x", "x", "Window"});
     Env.Host().OnFrame = [](uint64_t F) { CurrentFrame = F; };
     CurrentFrame = 0;

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "data/AssetLookup.h"
+#include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
 
 namespace fbw::test {
 
@@ -51,6 +53,11 @@ std::string ScopedHeadlessPlatform::WriteGameFile(const std::string &RelativePat
   std::string P = GameDirPath + RelativePath;
   WriteFile(P, Bytes);
   return P;
+}
+
+void ScopedHeadlessPlatform::WriteEmptyGame() {
+  TVekDataBase().SaveToFile(GameDirPath + "FBW_RT.vdb");
+  TVekMapTree().SaveToFile(GameDirPath + "FBW_RT.vmt");
 }
 
 void ScopedHeadlessPlatform::WriteFile(const std::string &Path, const std::string &Bytes) {

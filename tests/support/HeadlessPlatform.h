@@ -36,6 +36,9 @@ public:
 
   // Writes a file under the game folder (folders made as needed); returns its path.
   std::string WriteGameFile(const std::string &RelativePath, const std::string &Bytes);
+  // Writes an empty database and an empty map tree into the game folder:
+  // the least game the main form starts on.
+  void WriteEmptyGame();
   // Writes a file at an absolute path (folders made as needed).
   static void WriteFile(const std::string &Path, const std::string &Bytes);
   // The whole file, or "" when it cannot be read.

@@ -33,12 +33,28 @@ std::string In(const fs::path &Root, const char *Folder, const std::string &Name
   return (Root / Folder / Name).string();
 }
 
+// The folder's "FBW_RT" link to the player, so starting it plays this game.
+void LinkProgram(const fs::path &Root, const TSampleGameOptions &Options) {
+  if (Options.ProgramPath.empty())
+    return;
+  const fs::path Link = Root / "FBW_RT";
+  std::error_code Ignored;
+  fs::remove(Link, Ignored);
+  fs::create_symlink(fs::absolute(Options.ProgramPath), Link);
+}
+
 } // namespace
 
 void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Options) {
   const fs::path Root(Folder);
   fs::create_directories(Root);
   WriteText(Root / "FBW_RT.ini", "[FBW_RT]\nGameTitle=" + Options.Title + "\nFullPackageFlag=1\n");
+  if (Options.Empty) {
+    TVekDataBase().SaveToFile((Root / DataBaseFileName).string());
+    TVekMapTree().SaveToFile((Root / "FBW_RT.vmt").string());
+    LinkProgram(Root, Options);
+    return;
+  }
 
   // Pictures: some as PNG, some as XYZ, so the game reads both kinds.
   MakeSystemGraphic().SavePng(In(Root, "System", std::string(SystemName) + ".png"));
@@ -82,12 +98,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
-  if (!Options.ProgramPath.empty()) {
-    const fs::path Link = Root / "FBW_RT";
-    std::error_code Ignored;
-    fs::remove(Link, Ignored);
-    fs::create_symlink(fs::absolute(Options.ProgramPath), Link);
-  }
+  LinkProgram(Root, Options);
 }
 
 } // namespace fbw::sample

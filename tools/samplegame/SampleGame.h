@@ -11,6 +11,9 @@ struct TSampleGameOptions {
   std::string Title = "Sample Quest";
   // The player program the folder's "FBW_RT" link points to; empty: no link.
   std::string ProgramPath;
+  // Only the INI file, an empty database and an empty map tree: the least
+  // folder the player starts on (no pictures, no sounds, no maps).
+  bool Empty = false;
 };
 
 // Creates Folder as needed and writes the game into it, replacing what a
