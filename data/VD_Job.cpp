@@ -1,4 +1,4 @@
-// Class records: field binder, initial values and the rank cut.
+// Class records: field binder and initial values.
 #include "data/VD_Job.h"
 
 #include "resources/StringTable.h"
@@ -77,12 +77,6 @@ void TVekJobItem::Clear() {
   StateRanks.Reset();
   AttributeRanks.Reset();
   ClearBattleCommands(BattleCommands);
-}
-
-void TVekJobItem::SaveToStream(TStream &Stream) {
-  StateRanks.Cut(DefaultRank, DbStatesTable());
-  AttributeRanks.Cut(DefaultRank, DbAttributesTable());
-  TCatalogItem::SaveToStream(Stream);
 }
 
 TVekJob::TVekJob() : TCatalogOf(SMissingJob) {}

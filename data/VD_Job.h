@@ -20,36 +20,14 @@ public:
 
 class TVekJobLearning : public TCatalogOf<TVekJobLearningItem> {};
 
-class TVekJobItem : public TCatalogItem {
+class TVekJobItem : public TVekHeroTraitsItem {
 public:
-  explicit TVekJobItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  explicit TVekJobItem(int32_t AId) : TVekHeroTraitsItem(AId) { Clear(); }
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
-  // Cuts both rank arrays to what they mean before the record is written.
-  void SaveToStream(TStream &Stream) override;
-
-  int32_t GetParam(int32_t Curve, int32_t Level) const { return GetParamCurve(Curves, Curve, Level); }
-  void SetParam(int32_t Curve, int32_t Level, int32_t Value) { SetParamCurve(Curves, Curve, Level, Value); }
-  int32_t GetBattleCommand(int32_t Index) const { return GetBattleCommandEntry(BattleCommands, Index); }
-  int32_t GetStateRank(int32_t Id) const { return StateRanks.Get(Id, DefaultRank); }
-  int32_t GetAttributeRank(int32_t Id) const { return AttributeRanks.Get(Id, DefaultRank); }
-  void SetStateRankCount(int32_t N) { StateRanks.SetCount(N, DefaultRank); }
-  void SetAttributeRankCount(int32_t N) { AttributeRanks.SetCount(N, DefaultRank); }
 
   std::string Reserved2;
-  bool TwoWeapons;
-  bool EquipmentLocked;
-  bool AiControlled;
-  bool StrongDefence;
-  TVekParamCurves Curves;
-  int32_t ExpBase;
-  int32_t ExpExtra;
-  int32_t ExpCorrection;
-  int32_t BattlerAnimationSet;
   TVekJobLearning Learning;
-  TVekByteArray StateRanks;
-  TVekByteArray AttributeRanks;
-  TVekBattleCommands BattleCommands;
 };
 
 class TVekJob : public TCatalogOf<TVekJobItem> {

@@ -196,7 +196,7 @@ void TVekPlayerItem::Clear() {
   ClearBattleCommands(BattleCommands);
 }
 
-void TVekPlayerItem::SaveToStream(TStream &Stream) {
+void TVekHeroTraitsItem::SaveToStream(TStream &Stream) {
   StateRanks.Cut(DefaultRank, DbStatesTable());
   AttributeRanks.Cut(DefaultRank, DbAttributesTable());
   TCatalogItem::SaveToStream(Stream);

@@ -45,24 +45,48 @@ public:
 
 class TVekPlayerLearning : public TCatalogOf<TVekPlayerLearningItem> {};
 
-class TVekPlayerItem : public TCatalogItem {
+// What a hero record and a class record have alike, because a class stands
+// in for its heroes there: the four hero flags, the parameter and experience
+// curves, the battler animation set, the state and attribute ranks and the
+// battle commands, with their accessors and the rank cut before writing.
+// Each record still binds these fields in its own field list.
+class TVekHeroTraitsItem : public TCatalogItem {
 public:
-  explicit TVekPlayerItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
-  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
-  void Clear() override;
+  using TCatalogItem::TCatalogItem;
   // Cuts both rank arrays to what they mean before the record is written.
   void SaveToStream(TStream &Stream) override;
 
   int32_t GetParam(int32_t Curve, int32_t Level) const { return GetParamCurve(Curves, Curve, Level); }
   void SetParam(int32_t Curve, int32_t Level, int32_t Value) { SetParamCurve(Curves, Curve, Level, Value); }
-  // Initial equipment of slot 0 to 4; 0 (and nothing changed) outside.
-  int32_t GetEquipment(int32_t Slot) const;
-  void SetEquipment(int32_t Slot, int32_t ItemId);
   int32_t GetBattleCommand(int32_t Index) const { return GetBattleCommandEntry(BattleCommands, Index); }
   int32_t GetStateRank(int32_t Id) const { return StateRanks.Get(Id, DefaultRank); }
   int32_t GetAttributeRank(int32_t Id) const { return AttributeRanks.Get(Id, DefaultRank); }
   void SetStateRankCount(int32_t N) { StateRanks.SetCount(N, DefaultRank); }
   void SetAttributeRankCount(int32_t N) { AttributeRanks.SetCount(N, DefaultRank); }
+
+  bool TwoWeapons;
+  bool EquipmentLocked;
+  bool AiControlled;
+  bool StrongDefence;
+  TVekParamCurves Curves;
+  int32_t ExpBase;
+  int32_t ExpExtra;
+  int32_t ExpCorrection;
+  int32_t BattlerAnimationSet;
+  TVekByteArray StateRanks;
+  TVekByteArray AttributeRanks;
+  TVekBattleCommands BattleCommands;
+};
+
+class TVekPlayerItem : public TVekHeroTraitsItem {
+public:
+  explicit TVekPlayerItem(int32_t AId) : TVekHeroTraitsItem(AId) { Clear(); }
+  void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
+  void Clear() override;
+
+  // Initial equipment of slot 0 to 4; 0 (and nothing changed) outside.
+  int32_t GetEquipment(int32_t Slot) const;
+  void SetEquipment(int32_t Slot, int32_t ItemId);
 
   std::string Title;
   std::string SheetName;
@@ -74,28 +98,16 @@ public:
   int32_t CriticalRate;
   std::string FaceName;
   int32_t FaceIndex;
-  bool TwoWeapons;
-  bool EquipmentLocked;
-  bool AiControlled;
-  bool StrongDefence;
-  TVekParamCurves Curves;
-  int32_t ExpBase;
-  int32_t ExpExtra;
-  int32_t ExpCorrection;
   std::array<uint16_t, 5> InitialEquipment;
   int32_t UnarmedAnimation;
   int32_t ClassId;
   int32_t Reserved58;
   int32_t BattleX;
   int32_t BattleY;
-  int32_t BattlerAnimationSet;
   TVekPlayerLearning Learning;
   int32_t Reserved64;
   bool Reserved66;
   std::string Reserved67;
-  TVekByteArray StateRanks;
-  TVekByteArray AttributeRanks;
-  TVekBattleCommands BattleCommands;
 };
 
 class TVekPlayer : public TCatalogOf<TVekPlayerItem> {

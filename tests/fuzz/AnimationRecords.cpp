@@ -9,25 +9,14 @@
 
 namespace {
 
-template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
-  using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
-      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
-}
-
 // The animation table as the database meets it: holding its default record.
 int HeldTableRoundTrip(const uint8_t *Data, size_t Size) {
   using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size,
-      [] {
-        auto T = std::make_unique<TVekAnimation>();
-        T->SetCount(1);
-        return T;
-      },
-      [](TVekAnimation &L, TStream &S) { L.LoadFromStream(S); },
-      [](TVekAnimation &L, TStream &S) { L.SaveToStream(S); }, [](TVekAnimation &) {});
+  return fuzz::RecordRoundTrip<TVekAnimation>(Data, Size, [] {
+    auto T = std::make_unique<TVekAnimation>();
+    T->SetCount(1);
+    return T;
+  });
 }
 
 } // namespace
@@ -43,19 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     return fuzz::RecordRoundTrip<TVekAnimationItem>(D, N,
                                                     [] { return std::make_unique<TVekAnimationItem>(1); });
   case 1:
-    return ListRoundTrip<TVekAnimationTiming>(D, N);
+    return fuzz::ListRoundTrip<TVekAnimationTiming>(D, N);
   case 2:
-    return ListRoundTrip<TVekAnimationPattern>(D, N);
+    return fuzz::ListRoundTrip<TVekAnimationPattern>(D, N);
   case 3:
     return HeldTableRoundTrip(D, N);
   case 4:
-    return ListRoundTrip<TVekAnimation>(D, N);
+    return fuzz::ListRoundTrip<TVekAnimation>(D, N);
   case 5:
     return fuzz::RecordRoundTrip<TVekAnimation2Item>(D, N,
                                                      [] { return std::make_unique<TVekAnimation2Item>(1); });
   case 6:
-    return ListRoundTrip<TVekBattleMyCharacter>(D, N);
+    return fuzz::ListRoundTrip<TVekBattleMyCharacter>(D, N);
   default:
-    return ListRoundTrip<TVekAnimation2>(D, N);
+    return fuzz::ListRoundTrip<TVekAnimation2>(D, N);
   }
 }

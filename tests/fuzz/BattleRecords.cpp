@@ -8,17 +8,6 @@
 #include "data/VD_Skill.h"
 #include "tests/fuzz/RecordRoundTrip.h"
 
-namespace {
-
-template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
-  using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
-      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   using namespace fbw;
   if (Size == 0)
@@ -31,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   case 1:
     return fuzz::RecordRoundTrip<TVekItemItem>(D, N, [] { return std::make_unique<TVekItemItem>(1); });
   case 2:
-    return ListRoundTrip<TVekCBAData>(D, N);
+    return fuzz::ListRoundTrip<TVekCBAData>(D, N);
   case 3:
     return fuzz::RecordRoundTrip<TVekBattle>(D, N, [] { return std::make_unique<TVekBattle>(); });
   case 4:
-    return ListRoundTrip<TVekBattleCMD>(D, N);
+    return fuzz::ListRoundTrip<TVekBattleCMD>(D, N);
   case 5:
-    return ListRoundTrip<TVekSkill>(D, N);
+    return fuzz::ListRoundTrip<TVekSkill>(D, N);
   default:
-    return ListRoundTrip<TVekItem>(D, N);
+    return fuzz::ListRoundTrip<TVekItem>(D, N);
   }
 }

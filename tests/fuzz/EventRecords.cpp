@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t* D = Data + 1;
   size_t N = Size - 1;
   switch (Data[0] % 5) {
-    case 0:
-      return fuzz::RoundTrip(
-          D, N, [] { return std::make_unique<TVekEvent>(); }, [](TVekEvent& L, TStream& S) { L.LoadFromStream(S); },
-          [](TVekEvent& L, TStream& S) { L.SaveToStream(S); }, [](TVekEvent&) {});
+    case 0: return fuzz::ListRoundTrip<TVekEvent>(D, N);
     case 1: return fuzz::RecordRoundTrip<TVekEventItem>(D, N, [] { return std::make_unique<TVekEventItem>(1); });
     case 2:
       return fuzz::RecordRoundTrip<TVekEventPageItem>(D, N, [] { return std::make_unique<TVekEventPageItem>(1); });

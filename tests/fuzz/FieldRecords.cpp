@@ -9,17 +9,6 @@
 #include "data/VD_Status.h"
 #include "tests/fuzz/RecordRoundTrip.h"
 
-namespace {
-
-template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
-  using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
-      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   using namespace fbw;
   if (Size == 0)
@@ -38,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   case 4:
     return fuzz::RecordRoundTrip<TVekChipSetItem>(D, N, [] { return std::make_unique<TVekChipSetItem>(1); });
   case 5:
-    return ListRoundTrip<TVekGround>(D, N);
+    return fuzz::ListRoundTrip<TVekGround>(D, N);
   case 6:
-    return ListRoundTrip<TVekAttrib>(D, N);
+    return fuzz::ListRoundTrip<TVekAttrib>(D, N);
   case 7:
-    return ListRoundTrip<TVekStatus>(D, N);
+    return fuzz::ListRoundTrip<TVekStatus>(D, N);
   default:
-    return ListRoundTrip<TVekChipSet>(D, N);
+    return fuzz::ListRoundTrip<TVekChipSet>(D, N);
   }
 }

@@ -6,17 +6,6 @@
 #include "data/VD_Player.h"
 #include "tests/fuzz/RecordRoundTrip.h"
 
-namespace {
-
-template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
-  using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
-      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   using namespace fbw;
   if (Size == 0)
@@ -29,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   case 1:
     return fuzz::RecordRoundTrip<TVekJobItem>(D, N, [] { return std::make_unique<TVekJobItem>(1); });
   case 2:
-    return ListRoundTrip<TVekPlayerLearning>(D, N);
+    return fuzz::ListRoundTrip<TVekPlayerLearning>(D, N);
   case 3:
-    return ListRoundTrip<TVekPlayer>(D, N);
+    return fuzz::ListRoundTrip<TVekPlayer>(D, N);
   default:
-    return ListRoundTrip<TVekJob>(D, N);
+    return fuzz::ListRoundTrip<TVekJob>(D, N);
   }
 }

@@ -7,17 +7,6 @@
 #include "data/VD_Monster.h"
 #include "tests/fuzz/RecordRoundTrip.h"
 
-namespace {
-
-template <class TList> int ListRoundTrip(const uint8_t *Data, size_t Size) {
-  using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size, [] { return std::make_unique<TList>(); }, [](TList &L, TStream &S) { L.LoadFromStream(S); },
-      [](TList &L, TStream &S) { L.SaveToStream(S); }, [](TList &) {});
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   using namespace fbw;
   if (Size == 0)
@@ -28,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   case 0:
     return fuzz::RecordRoundTrip<TVekMonsterItem>(D, N, [] { return std::make_unique<TVekMonsterItem>(1); });
   case 1:
-    return ListRoundTrip<TVekMonsterAct>(D, N);
+    return fuzz::ListRoundTrip<TVekMonsterAct>(D, N);
   case 2:
     return fuzz::RecordRoundTrip<TVekMonGroupItem>(D, N,
                                                    [] { return std::make_unique<TVekMonGroupItem>(1); });
@@ -39,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
     return fuzz::RecordRoundTrip<TVekBattleEventTrigger>(
         D, N, [] { return std::make_unique<TVekBattleEventTrigger>(); });
   case 5:
-    return ListRoundTrip<TVekMonster>(D, N);
+    return fuzz::ListRoundTrip<TVekMonster>(D, N);
   default:
-    return ListRoundTrip<TVekMonGroup>(D, N);
+    return fuzz::ListRoundTrip<TVekMonGroup>(D, N);
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "media/Exceptions.h"
@@ -51,6 +52,12 @@ int RecordRoundTrip(const uint8_t* Data, size_t Size, TMake Make) {
   return RoundTrip(
       Data, Size, Make, [](T& R, TStream& S) { R.LoadFromStream(S); }, [](T& R, TStream& S) { R.SaveToStream(S); },
       [](T&) {});
+}
+
+// A table (or any record made by its default constructor).
+template <class T>
+int ListRoundTrip(const uint8_t* Data, size_t Size) {
+  return RecordRoundTrip<T>(Data, Size, [] { return std::make_unique<T>(); });
 }
 
 } // namespace fbw::fuzz

@@ -10,18 +10,6 @@
 #include "data/VD_Vocabulary.h"
 #include "tests/fuzz/RecordRoundTrip.h"
 
-namespace {
-
-template <class TList>
-int ListRoundTrip(const uint8_t* Data, size_t Size) {
-  using namespace fbw;
-  return fuzz::RoundTrip(
-      Data, Size, [] { return std::make_unique<TList>(); }, [](TList& L, TStream& S) { L.LoadFromStream(S); },
-      [](TList& L, TStream& S) { L.SaveToStream(S); }, [](TList&) {});
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace fbw;
   if (Size == 0) return 0;
@@ -35,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
           [](TVekSystem& R) { R.SaveCounter = static_cast<int32_t>(static_cast<uint32_t>(R.SaveCounter) - 1u); });
     case 1: return fuzz::RecordRoundTrip<TVekMusic>(D, N, [] { return std::make_unique<TVekMusic>(); });
     case 2: return fuzz::RecordRoundTrip<TVekSound>(D, N, [] { return std::make_unique<TVekSound>(); });
-    case 3: return ListRoundTrip<TVekTestPlayer>(D, N);
+    case 3: return fuzz::ListRoundTrip<TVekTestPlayer>(D, N);
     case 4: return fuzz::RecordRoundTrip<TVekVocabulary>(D, N, [] { return std::make_unique<TVekVocabulary>(); });
-    case 5: return ListRoundTrip<TVekSwitch>(D, N);
-    case 6: return ListRoundTrip<TVekVariable>(D, N);
-    default: return ListRoundTrip<TVekCommonEvent>(D, N);
+    case 5: return fuzz::ListRoundTrip<TVekSwitch>(D, N);
+    case 6: return fuzz::ListRoundTrip<TVekVariable>(D, N);
+    default: return fuzz::ListRoundTrip<TVekCommonEvent>(D, N);
   }
 }
