@@ -186,7 +186,7 @@ size_t TCatalog::LowerBound(int32_t Id) const {
 }
 
 TCatalogItem* TCatalog::Items(int32_t Index) const {
-  if (Index < 0) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0) throw EListError(Index);
   if (Index >= Count()) return nullptr;
   return List[static_cast<size_t>(Index)].get();
 }

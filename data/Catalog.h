@@ -85,12 +85,6 @@ class TCatalog;
 class TCatalogBaseItem;
 class TByteViewStream;
 
-// The platform list's index error: a negative list index.
-class EListError : public Exception {
-public:
-  using Exception::Exception;
-};
-
 // The binder's out-record: what one field id of a record is.
 struct TCatalogVarData {
   TCatalogFieldKind Kind = fkNone;

@@ -77,7 +77,7 @@ int32_t TVekCharSetGraphic::Acquire(const std::string& Name) {
 }
 
 TNimbraSheet& TVekCharSetGraphic::GetSheet(int32_t Index) {
-  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= Count()) throw EListError(Index);
   return *Sheets[static_cast<size_t>(Index)];
 }
 

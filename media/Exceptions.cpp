@@ -3,7 +3,15 @@
 
 #include <cstdio>
 
+#include "resources/StringTable.h"
+
 namespace fbw {
+
+EListError::EListError(int32_t Index) : Exception([Index] {
+  char Buf[96];
+  std::snprintf(Buf, sizeof Buf, SListIndexError, static_cast<int>(Index));
+  return std::string(Buf);
+}()) {}
 
 void AssertFailure(const char* Unit, int Line) {
   char Buf[256];

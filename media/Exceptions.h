@@ -3,6 +3,7 @@
 // The control-flow exceptions (return to the title, silent end) derive from
 // nothing, so catch-alls for Exception never swallow them.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -38,6 +39,14 @@ public:
 class EWriteError : public Exception {
 public:
   using Exception::Exception;
+};
+
+// A list was asked for an index it does not hold, or cannot grow:
+// "List index out of bounds (N)".
+class EListError : public Exception {
+public:
+  using Exception::Exception;
+  explicit EListError(int32_t Index);
 };
 
 // A file could not be opened or created.

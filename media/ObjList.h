@@ -12,12 +12,6 @@
 
 namespace fbw {
 
-// An index outside a list: "List index out of bounds (N)".
-class EListError : public Exception {
-public:
-  explicit EListError(int32_t Index);
-};
-
 template <typename T> class TOwningObjectList {
 public:
   TOwningObjectList() = default;
