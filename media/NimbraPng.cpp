@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "media/PictureFormats.h"
 #include "media/Streams.h"
 
 namespace fbw {
@@ -268,5 +269,20 @@ void WritePngImage(const TBitmap &Picture, TStream &Stream) {
     WritePngChunk(Stream, "IDAT", Out.data(), Rest);
   WritePngChunk(Stream, "IEND", nullptr, 0);
 }
+
+namespace {
+
+std::unique_ptr<TBitmap> NewPngPicture() {
+  return std::make_unique<TNimbraPng>();
+}
+
+// The picture loader knows the class by its extension from the start of
+// the program to its end.
+struct Registration {
+  Registration() { RegisterFileFormat("png", "Portable Network Graphics", NewPngPicture); }
+  ~Registration() { UnregisterFileFormat(NewPngPicture); }
+} const Registered;
+
+} // namespace
 
 } // namespace fbw

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "media/PictureFormats.h"
 #include "media/Streams.h"
 
 namespace fbw {
@@ -160,5 +161,20 @@ void WriteXyzImage(const TBitmap &Picture, TStream &Stream) {
   Stream.WriteBuffer(Header, 8);
   Stream.WriteBuffer(Out.data(), int64_t(Def.Z.total_out));
 }
+
+namespace {
+
+std::unique_ptr<TBitmap> NewXyzPicture() {
+  return std::make_unique<TNimbraXyz>();
+}
+
+// The picture loader knows the class by its extension from the start of
+// the program to its end.
+struct Registration {
+  Registration() { RegisterFileFormat("xyz", "Original Graphics Format", NewXyzPicture); }
+  ~Registration() { UnregisterFileFormat(NewXyzPicture); }
+} const Registered;
+
+} // namespace
 
 } // namespace fbw
