@@ -25,6 +25,21 @@ namespace fbw {
 
 namespace {
 
+// Screen coordinates are computed on 64 bits and kept to their low 32 bits,
+// so positions from a damaged save never overflow.
+int32_t Low32(int64_t V) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(V))); }
+
+// Moves V by whole turns of Span until it is at least Low, or else until it
+// is at most High, as repeated single turns would, in one step.
+int32_t WrapInto(int32_t V, int32_t Low, int32_t High, int32_t Span) {
+  int64_t W = V;
+  if (W < Low)
+    W += (int64_t{Low} - W + Span - 1) / Span * Span;
+  else if (W > High)
+    W -= (W - High + Span - 1) / Span * Span;
+  return static_cast<int32_t>(W);
+}
+
 constexpr std::array<int32_t, 6> StepTable{4, 8, 16, 32, 64, 128};
 constexpr std::array<int32_t, 6> JumpTable{8, 12, 16, 24, 32, 64};
 constexpr std::array<int32_t, 6> MovingAnimTable{12, 10, 8, 6, 5, 4};
@@ -880,24 +895,20 @@ int32_t TVekgCharacter::ScreenX() const {
   const int32_t R = StepRemaining;
   int32_t V;
   if (R > 0 && Jumping) {
-    V = static_cast<int32_t>((int64_t{256 - R} * X + int64_t{R} * JumpStartX) / 16) - DisplayX / 16 + 8;
+    V = Low32((int64_t{256 - R} * X + int64_t{R} * JumpStartX) / 16 - DisplayX / 16 + 8);
   } else {
-    V = X * 16 - DisplayX / 16 + 8;
+    V = Low32(int64_t{X} * 16 - DisplayX / 16 + 8);
     if (R > 0) {
       if (RightPart(Direction))
-        V -= (R + 15) / 16;
+        V = Low32(int64_t{V} - (int64_t{R} + 15) / 16);
       else if (LeftPart(Direction))
-        V += R / 16;
+        V = Low32(int64_t{V} + R / 16);
     }
   }
   if (VekgMap && VekgMap->LoopsHorizontally()) {
     const int32_t W = VekgMap->GetWidth() * 16;
-    if (W > 0) {
-      while (V < -8)
-        V += W;
-      while (V > W + 7)
-        V -= W;
-    }
+    if (W > 0)
+      V = WrapInto(V, -8, W + 7, W);
   }
   return V;
 }
@@ -907,24 +918,20 @@ int32_t TVekgCharacter::ScreenY() const {
   const int32_t R = StepRemaining;
   int32_t V;
   if (R > 0 && Jumping) {
-    V = static_cast<int32_t>((int64_t{256 - R} * Y + int64_t{R} * JumpStartY) / 16) - DisplayY / 16 + 16;
+    V = Low32((int64_t{256 - R} * Y + int64_t{R} * JumpStartY) / 16 - DisplayY / 16 + 16);
   } else {
-    V = Y * 16 - DisplayY / 16 + 16;
+    V = Low32(int64_t{Y} * 16 - DisplayY / 16 + 16);
     if (R > 0) {
       if (UpPart(Direction))
-        V += R / 16;
+        V = Low32(int64_t{V} + R / 16);
       else if (DownPart(Direction))
-        V -= (R + 15) / 16;
+        V = Low32(int64_t{V} - (int64_t{R} + 15) / 16);
     }
   }
   if (VekgMap && VekgMap->LoopsVertically()) {
     const int32_t H = VekgMap->GetHeight() * 16;
-    if (H > 0) {
-      while (V < 0)
-        V += H;
-      while (V > H - 1)
-        V -= H;
-    }
+    if (H > 0)
+      V = WrapInto(V, 0, H - 1, H);
   }
   return V;
 }

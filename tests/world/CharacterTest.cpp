@@ -301,6 +301,38 @@ TEST_F(Character, ScreenPositionFollowsTheStep) {
   EXPECT_FALSE(E.IsOnScreen());
 }
 
+TEST_F(Character, ScreenPositionOfFarCellsStaysDefinedAndWrapsInOneStep) {
+  // Positions from a damaged save: the screen position keeps the low 32
+  // bits of the product, and a looping map brings it back into view at once.
+  struct {
+    uint8_t Scroll;
+    int32_t X, Y, Step;
+    int32_t WantX, WantY;
+  } Cases[] = {
+      {0, INT32_MAX, INT32_MIN, 0, int32_t(uint32_t(INT32_MAX) * 16u + 8u), int32_t(uint32_t(INT32_MIN) * 16u + 16u)},
+      // On a looping map only the range is checked: one turn of the map each way.
+      {3, 1000000, -1000000, 0, 0, 0},
+      {3, 2, 3, INT32_MAX, 0, 0},
+  };
+  for (const auto &C : Cases) {
+    Resize(20, 15, C.Scroll);
+    TTestCharacter &E = AddEvent(1, 0, 0);
+    E.X = C.X, E.Y = C.Y;
+    E.StepRemaining = C.Step;
+    E.Direction = drRight;
+    const int32_t SX = E.ScreenX(), SY = E.ScreenY();
+    if (C.Scroll == 0) {
+      EXPECT_EQ(SX, C.WantX);
+      EXPECT_EQ(SY, C.WantY);
+    } else {
+      EXPECT_GE(SX, -8);
+      EXPECT_LE(SX, 20 * 16 + 7);
+      EXPECT_GE(SY, 0);
+      EXPECT_LE(SY, 15 * 16 - 1);
+    }
+  }
+}
+
 TEST_F(Character, StopCounterHoldsWhileTheCharacterIsBusy) {
   TTestCharacter &E = AddEvent(1, 2, 5);
   E.Busy = true;
