@@ -15,13 +15,7 @@ int64_t BytesLeft(TStream& Stream) {
 }
 
 int32_t ReadBerInteger(TStream& Stream) {
-  uint32_t Result = 0;
-  uint8_t B = 0;
-  do {
-    B = Stream.ReadByte();
-    Result = (Result << 7) | (B & 0x7Fu);
-  } while (B & 0x80u);
-  return static_cast<int32_t>(Result);
+  return DecodeBerInteger([&Stream] { return Stream.ReadByte(); });
 }
 
 int BerIntegerSize(int32_t Value) {

@@ -63,14 +63,21 @@ private:
   int64_t Pos = 0;
 };
 
-inline int32_t ReadBerInteger(TByteViewStream& Stream) {
+// The one decoder of a variable-length integer, over any source of bytes
+// (NextByte raises at the source's end); both readers use it.
+template <class TNextByte>
+inline int32_t DecodeBerInteger(TNextByte NextByte) {
   uint32_t Result = 0;
   uint8_t B = 0;
   do {
-    B = Stream.NextByte();
+    B = NextByte();
     Result = (Result << 7) | (B & 0x7Fu);
   } while (B & 0x80u);
   return static_cast<int32_t>(Result);
+}
+
+inline int32_t ReadBerInteger(TByteViewStream& Stream) {
+  return DecodeBerInteger([&Stream] { return Stream.NextByte(); });
 }
 
 void ReadBerString(TByteViewStream& Stream, std::string& Text);

@@ -4,6 +4,8 @@
 // atomic exchange, so no press is lost between a sample and its latch.
 #include "media/MultiInput.h"
 
+#include <cstring>
+
 #include "platform/Host.h"
 #include "platform/KeyState.h"
 #include "platform/Platform.h"
@@ -98,10 +100,25 @@ void TMultiInput::Sample() {
   }
   // With Alt held the keyboard gives nothing, so Alt+Enter only switches the screen mode.
   if (!K.IsKeyDown(VK::Menu)) {
+    // Each key is asked once per sample: asking takes a short press, and a
+    // key of two rows (numeric-pad 0 is cancel and digit 0) sets both bits.
+    int8_t Seen[256];
+    std::memset(Seen, -1, sizeof Seen);
     for (int32_t Row = 0; Row < InputButtonCount; ++Row)
-      for (int32_t Code : KeyTable[Row])
-        if (Code != 0 && K.IsKeyDown(Code))
+      for (int32_t Code : KeyTable[Row]) {
+        if (Code == 0)
+          continue;
+        bool IsDown;
+        if (Code > 0 && Code < 256) {
+          if (Seen[Code] < 0)
+            Seen[Code] = K.IsKeyDown(Code) ? 1 : 0;
+          IsDown = Seen[Code] != 0;
+        } else {
+          IsDown = K.IsKeyDown(Code);
+        }
+        if (IsDown)
           New |= 1u << Row;
+      }
   }
   if (K.IsKeyDown(VK::LButton))
     New |= 1u << ibMouseLeft;

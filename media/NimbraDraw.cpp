@@ -19,6 +19,12 @@ namespace fbw {
 
 TNimbraDraw::TNimbraDraw() : Display(*Platform::Current().host), Time(*Platform::Current().clock) {
   CreationTime = static_cast<int64_t>(Time.NowMs());
+  // Until the game names itself, the application is titled by its program
+  // file's name without extension (the caption of an early error box).
+  const std::string &Program = Platform::Current().programPath;
+  std::string Name = Program.substr(Program.rfind('/') + 1);
+  size_t Dot = Name.rfind('.');
+  ApplicationTitle = Dot == std::string::npos ? Name : Name.substr(0, Dot);
   ScreenBoard.SetSize(320, 240);
 }
 

@@ -52,9 +52,9 @@ void CreateGameParts() {
   // A missing or malformed file raises, and the error box ends the program.
   OwnedMapTree = std::make_unique<TVekMapTree>();
   VekMapTree = OwnedMapTree.get();
-  VekMapTree->Load();
   OwnedMap = std::make_unique<TVekMap>();
   VekMap = OwnedMap.get();
+  VekMapTree->Load();
   OwnedDataBase = std::make_unique<TVekDataBase>();
   VekDataBase = OwnedDataBase.get();
   VekDataBase->Load();
@@ -89,8 +89,6 @@ void DestroyGameParts() {
   // The last scene number and frame count stay readable after the system state is gone.
   if (VekgSystem)
     MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
-  VekgSaveData = nullptr;
-  OwnedSaveData.reset();
   VekTitleScene = nullptr;
   VekGameOverScene = nullptr;
   VekFieldScene = nullptr;
@@ -100,6 +98,8 @@ void DestroyGameParts() {
   OwnedMapTree.reset();
   VekDataBase = nullptr;
   OwnedDataBase.reset();
+  VekgSaveData = nullptr;
+  OwnedSaveData.reset();
 }
 
 void StartBattleTest() {

@@ -46,6 +46,7 @@ bool ParseNumber(const std::string &S, uint64_t Max, uint64_t &Out) {
 struct Options {
   std::string Game, Input, Home, AudioOut, MidiLog;
   uint64_t Frames = 0;
+  bool FramesGiven = false;
   uint32_t Seed = 1;
   bool Digest = false;
   std::multimap<uint64_t, std::string> Captures;
@@ -76,6 +77,7 @@ int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry) {
       if (!Value(V) || !ParseNumber(V, UINT64_MAX / 2, N))
         return Fail("--frames needs a number");
       O.Frames = N;
+      O.FramesGiven = true;
     } else if (A == "--seed") {
       if (!Value(V) || !ParseNumber(V, UINT32_MAX, N))
         return Fail("--seed needs a number below 2^32");
@@ -146,6 +148,10 @@ int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry) {
   } else if (!std::filesystem::is_directory(Home, Ec)) {
     return Fail("no home folder " + Home);
   }
+
+  // After 0 frames: the close request comes before the first frame.
+  if (O.FramesGiven && O.Frames == 0)
+    Script.insert(Script.begin(), ScriptEvent{0, ScriptCloseKey, true});
 
   HeadlessConfig Config;
   Config.Home = Home;

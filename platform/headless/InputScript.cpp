@@ -72,8 +72,14 @@ bool ParseInputScript(const std::string &Text, std::vector<ScriptEvent> &Out, st
     if (!(Words >> Key))
       return Fail("missing key");
     if (Key == "close") {
-      if (Words >> Extra)
-        return Fail("unexpected word");
+      // "FRAME close", or like a key "FRAME close down|tap" (the request at
+      // FRAME) and "FRAME close up" (nothing: a close has no release).
+      if (Words >> Action) {
+        if ((Words >> Extra) || (Action != "down" && Action != "up" && Action != "tap"))
+          return Fail("expected down, up or tap");
+        if (Action == "up")
+          continue;
+      }
       Out.push_back(ScriptEvent{Frame, ScriptCloseKey, true});
       continue;
     }

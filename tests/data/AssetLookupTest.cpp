@@ -163,6 +163,14 @@ TEST_F(HeadlessPlatformTest, FolderHelpers) {
   EXPECT_EQ(DocumentsFolder(), Env.HomeDir() + "/Documents/");
   std::filesystem::remove_all(Env.HomeDir() + "/Documents");
   EXPECT_EQ(DocumentsFolder(), Env.HomeDir() + "/Desktop/");
+  // The program's folder always ends with a separator, also at the root.
+  struct {
+    const char *Program, *Folder;
+  } Cases[] = {{"/FBW_RT", "/"}, {"/games/a/FBW_RT", "/games/a/"}, {"/games/a.b/Play.bin", "/games/a.b/"}};
+  for (const auto &C : Cases) {
+    Env.Services().programPath = C.Program;
+    EXPECT_EQ(ExeFolder(), C.Folder) << C.Program;
+  }
 }
 
 TEST(HelpersTest, ClampTestsTheMinimumLast) {

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   size_t N = Size - 1;
   switch (Data[0] % 8) {
   case 0:
-    return fuzz::RecordRoundTrip<TVekAnimationItem>(D, N,
-                                                    [] { return std::make_unique<TVekAnimationItem>(1); });
+    return fuzz::ItemRoundTrip<TVekAnimationItem>(D, N);
   case 1:
     return fuzz::ListRoundTrip<TVekAnimationTiming>(D, N);
   case 2:
@@ -40,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   case 4:
     return fuzz::ListRoundTrip<TVekAnimation>(D, N);
   case 5:
-    return fuzz::RecordRoundTrip<TVekAnimation2Item>(D, N,
-                                                     [] { return std::make_unique<TVekAnimation2Item>(1); });
+    return fuzz::ItemRoundTrip<TVekAnimation2Item>(D, N);
   case 6:
     return fuzz::ListRoundTrip<TVekBattleMyCharacter>(D, N);
   default:

@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   size_t N = Size - 1;
   switch (Data[0] % 7) {
   case 0:
-    return fuzz::RecordRoundTrip<TVekSkillItem>(D, N, [] { return std::make_unique<TVekSkillItem>(1); });
+    return fuzz::ItemRoundTrip<TVekSkillItem>(D, N);
   case 1:
-    return fuzz::RecordRoundTrip<TVekItemItem>(D, N, [] { return std::make_unique<TVekItemItem>(1); });
+    return fuzz::ItemRoundTrip<TVekItemItem>(D, N);
   case 2:
     return fuzz::ListRoundTrip<TVekCBAData>(D, N);
   case 3:

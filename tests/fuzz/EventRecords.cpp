@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   size_t N = Size - 1;
   switch (Data[0] % 5) {
     case 0: return fuzz::ListRoundTrip<TVekEvent>(D, N);
-    case 1: return fuzz::RecordRoundTrip<TVekEventItem>(D, N, [] { return std::make_unique<TVekEventItem>(1); });
+    case 1: return fuzz::ItemRoundTrip<TVekEventItem>(D, N);
     case 2:
-      return fuzz::RecordRoundTrip<TVekEventPageItem>(D, N, [] { return std::make_unique<TVekEventPageItem>(1); });
+      return fuzz::ItemRoundTrip<TVekEventPageItem>(D, N);
     case 3: return fuzz::RecordRoundTrip<TVekEventCondition>(D, N, [] { return std::make_unique<TVekEventCondition>(); });
     default: {
       // A command list on its own: decode, encode, decode, encode.

@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   size_t N = Size - 1;
   switch (Data[0] % 9) {
   case 0:
-    return fuzz::RecordRoundTrip<TVekGroundItem>(D, N, [] { return std::make_unique<TVekGroundItem>(1); });
+    return fuzz::ItemRoundTrip<TVekGroundItem>(D, N);
   case 1:
-    return fuzz::RecordRoundTrip<TVekAttribItem>(D, N, [] { return std::make_unique<TVekAttribItem>(1); });
+    return fuzz::ItemRoundTrip<TVekAttribItem>(D, N);
   case 2:
-    return fuzz::RecordRoundTrip<TVekStatusItem>(D, N, [] { return std::make_unique<TVekStatusItem>(1); });
+    return fuzz::ItemRoundTrip<TVekStatusItem>(D, N);
   case 3:
-    return fuzz::RecordRoundTrip<TVekStatusItem>(D, N, [] { return std::make_unique<TVekStatusItem>(2); });
+    return fuzz::ItemRoundTrip<TVekStatusItem>(D, N, 2);
   case 4:
-    return fuzz::RecordRoundTrip<TVekChipSetItem>(D, N, [] { return std::make_unique<TVekChipSetItem>(1); });
+    return fuzz::ItemRoundTrip<TVekChipSetItem>(D, N);
   case 5:
     return fuzz::ListRoundTrip<TVekGround>(D, N);
   case 6:

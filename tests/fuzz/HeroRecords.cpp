@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   size_t N = Size - 1;
   switch (Data[0] % 5) {
   case 0:
-    return fuzz::RecordRoundTrip<TVekPlayerItem>(D, N, [] { return std::make_unique<TVekPlayerItem>(1); });
+    return fuzz::ItemRoundTrip<TVekPlayerItem>(D, N);
   case 1:
-    return fuzz::RecordRoundTrip<TVekJobItem>(D, N, [] { return std::make_unique<TVekJobItem>(1); });
+    return fuzz::ItemRoundTrip<TVekJobItem>(D, N);
   case 2:
     return fuzz::ListRoundTrip<TVekPlayerLearning>(D, N);
   case 3:

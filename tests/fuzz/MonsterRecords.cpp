@@ -15,15 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size) {
   size_t N = Size - 1;
   switch (Data[0] % 7) {
   case 0:
-    return fuzz::RecordRoundTrip<TVekMonsterItem>(D, N, [] { return std::make_unique<TVekMonsterItem>(1); });
+    return fuzz::ItemRoundTrip<TVekMonsterItem>(D, N);
   case 1:
     return fuzz::ListRoundTrip<TVekMonsterAct>(D, N);
   case 2:
-    return fuzz::RecordRoundTrip<TVekMonGroupItem>(D, N,
-                                                   [] { return std::make_unique<TVekMonGroupItem>(1); });
+    return fuzz::ItemRoundTrip<TVekMonGroupItem>(D, N);
   case 3:
-    return fuzz::RecordRoundTrip<TVekBattleEventPageItem>(
-        D, N, [] { return std::make_unique<TVekBattleEventPageItem>(1); });
+    return fuzz::ItemRoundTrip<TVekBattleEventPageItem>(D, N);
   case 4:
     return fuzz::RecordRoundTrip<TVekBattleEventTrigger>(
         D, N, [] { return std::make_unique<TVekBattleEventTrigger>(); });

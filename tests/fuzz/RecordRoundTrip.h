@@ -54,6 +54,12 @@ int RecordRoundTrip(const uint8_t* Data, size_t Size, TMake Make) {
       [](T&) {});
 }
 
+// A record of the given id, as its table makes it.
+template <class T>
+int ItemRoundTrip(const uint8_t* Data, size_t Size, int32_t Id = 1) {
+  return RecordRoundTrip<T>(Data, Size, [Id] { return std::make_unique<T>(Id); });
+}
+
 // A table (or any record made by its default constructor).
 template <class T>
 int ListRoundTrip(const uint8_t* Data, size_t Size) {

@@ -87,6 +87,25 @@ TEST_F(MultiInputTest, APressBetweenFramesIsPressedButNotHeld) {
   EXPECT_EQ(static_cast<uint32_t>(In->Pressed), Bit(ibCancel));
 }
 
+TEST_F(MultiInputTest, AShortPressOfAKeyInTwoRowsSetsBothBits) {
+  // Numeric-pad 0 is both cancel and digit 0: a press released before the
+  // next sample must still count for every row that holds the key.
+  struct {
+    int Vk;
+    uint32_t Mask;
+  } Cases[] = {{VK::Numpad0, Bit(ibCancel) | Bit(ibDigit0)},
+               {VK::Numpad0 + 2, Bit(ibDown) | Bit(ibDigit0 + 2)},
+               {VK::Numpad0 + 8, Bit(ibUp) | Bit(ibDigit0 + 8)}};
+  for (const auto &C : Cases) {
+    Env.Keys().Press(C.Vk);
+    Env.Keys().Release(C.Vk);
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In->Pressed), C.Mask) << C.Vk;
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In->Buttons), 0u) << C.Vk;
+  }
+}
+
 TEST_F(MultiInputTest, WithAltHeldTheKeyboardGivesNothingButMouseShiftAndCtrlDo) {
   Env.Keys().Press(VK::Menu);
   for (int Vk :

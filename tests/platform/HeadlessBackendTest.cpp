@@ -76,12 +76,29 @@ TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
   EXPECT_EQ(E[3].Key, ScriptCloseKey);
   EXPECT_EQ(E[5].Key, VK::LButton);
   const char *Bad[] = {"x Enter down",       "1 Enter",       "1 Foo down", "1 Enter press",
-                       "1 Enter down extra", "-1 Enter down", "1 close now"};
+                       "1 Enter down extra", "-1 Enter down", "1 close now", "1 close tap extra"};
   for (const char *B : Bad) {
     std::vector<ScriptEvent> Out;
     std::string Why;
     EXPECT_FALSE(ParseInputScript(std::string("0 Up down\n") + B + "\n", Out, Why)) << B;
     EXPECT_NE(Why.find("line 2"), std::string::npos) << Why;
+  }
+}
+
+TEST(InputScriptTest, CloseAloneOrWithAnActionWord) {
+  struct {
+    const char *Line;
+    size_t Events;
+  } Cases[] = {{"7 close", 1}, {"7 close down", 1}, {"7 close tap", 1}, {"7 close up", 0}};
+  for (const auto &C : Cases) {
+    std::vector<ScriptEvent> E;
+    std::string Err;
+    ASSERT_TRUE(ParseInputScript(C.Line, E, Err)) << C.Line << ": " << Err;
+    ASSERT_EQ(E.size(), C.Events) << C.Line;
+    for (const ScriptEvent &Ev : E) {
+      EXPECT_EQ(Ev.Key, ScriptCloseKey) << C.Line;
+      EXPECT_EQ(Ev.Frame, 7u) << C.Line;
+    }
   }
 }
 

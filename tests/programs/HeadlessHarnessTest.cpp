@@ -23,9 +23,9 @@ protected:
     Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\n");
     Env.WriteEmptyGame();
   }
-  Result Run(const std::string &Args) {
+  Result Run(const std::string &Args, const std::string &Prefix = "") {
     std::string ErrFile = Env.Root() + "/stderr.txt";
-    std::string Cmd = std::string(FBW_BINARY_DIR) + "/programs/fbw-headless " + Args + " 2>" + ErrFile;
+    std::string Cmd = Prefix + std::string(FBW_BINARY_DIR) + "/programs/fbw-headless " + Args + " 2>" + ErrFile;
     Result R;
     FILE *P = ::popen(Cmd.c_str(), "r");
     if (!P)
@@ -45,6 +45,13 @@ protected:
 
 TEST_F(HarnessTest, RunsTheGivenFramesAndEndsNormally) {
   Result R = Run(Game() + " --frames 600");
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_EQ(R.Out, "");
+  EXPECT_EQ(R.Err, "");
+}
+
+TEST_F(HarnessTest, ZeroFramesClosesBeforeTheFirstFrame) {
+  Result R = Run("--frames 0 --digest " + Game(), "timeout 20 ");
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_EQ(R.Out, "");
   EXPECT_EQ(R.Err, "");

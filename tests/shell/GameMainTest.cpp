@@ -359,6 +359,22 @@ TEST_F(GameMainTest, AFailureInASceneEndsThroughTheErrorBoxInAWindow) {
   EXPECT_LT(Env.Host().Frames, 100u);
 }
 
+TEST_F(GameMainTest, AFailureBeforeTheTitleIsReadHasTheProgramNameAsCaption) {
+  struct {
+    std::string Program, Caption;
+  } Cases[] = {{"FBW_RT", "FBW_RT"}, {"Play.bin", "Play"}};
+  for (const auto &C : Cases) {
+    Env.Host().MessageBoxes.clear();
+    Env.Host().OpenResult = false; // the display cannot be opened
+    Env.Services().programPath = Env.GameDir() + C.Program;
+    TFormVekGameMain Form;
+    EXPECT_EQ(Form.Run(), 1) << C.Program;
+    ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u) << C.Program;
+    EXPECT_EQ(Env.Host().MessageBoxes[0].Caption, C.Caption);
+    EXPECT_EQ(Env.Host().MessageBoxes[0].Text, "The display could not be opened.");
+  }
+}
+
 TEST_F(GameMainTest, ASilentFailureAndTheResetReturnToTheTitle) {
   TFormVekGameMain Form;
   SceneRecord *Title = &Records[SceneTitle];
