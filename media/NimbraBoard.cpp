@@ -364,7 +364,12 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   const int64_t Top = std::max<int64_t>(std::min({Y0, Y1, Y2, Y3}), 0);
   const int64_t Right = std::min<int64_t>(std::max({X0, X1, X2, X3}), FWidth);
   const int64_t Bottom = std::min<int64_t>(std::max({Y0, Y1, Y2, Y3}), FHeight);
-  if (Bottom <= Top || Right <= Left)
+  if (Bottom <= Top)
+    return;
+  // The sheet takes the board's brightness once the bounds hold rows, also
+  // when no column of them lies on the board.
+  const Pen P = Prepare(*this, Sheet);
+  if (Right <= Left)
     return;
 
   // Deliberately sampled at pixel corners with truncated 16.16 steps, as the
@@ -380,7 +385,6 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
     return;
   const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(ST), VH = uint32_t(SB - ST);
 
-  const Pen P = Prepare(*this, Sheet);
   const uint8_t *Pix = Sheet.PixelData();
   const ptrdiff_t Pitch = Sheet.Width();
   FRowBuf.resize(size_t(std::max(FWidth, 1)));
@@ -461,6 +465,9 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
   ClipStretchAxis(STop, SLen, DTop, DLen, Sheet.Height(), FHeight);
   if (SLen <= 0 || DLen <= 0 || Left >= Right || Top >= Bottom || Period <= 0)
     return;
+  // The sheet takes the board's brightness once rows are to be drawn, also
+  // when none of their columns is.
+  const Pen P = Prepare(*this, Sheet);
   if (SW <= 0 || Cols <= 0)
     return;
 
@@ -477,7 +484,6 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
   const int64_t IHi =
       CHi >= SW - 1 ? Cols : std::min<int64_t>(Cols, CeilDiv(static_cast<__int128>(CHi + 1) * Span, SW));
 
-  const Pen P = Prepare(*this, Sheet);
   const double AZ = double(Amplitude) * Z;
   FRowBuf.resize(size_t(std::max(FWidth, 1)));
   // The column table, once per call, over every column any row can show

@@ -38,6 +38,9 @@ public:
   int32_t GetLag();
   // Shows the screen board.
   void Present();
+  // Paints the window as a repaint does: the board, or the notice on a
+  // display that cannot show it; nothing in full screen.
+  void Repaint() { Paint(); }
   // Restarts the schedule now.
   void ResetTiming();
   // Handles pending window messages; ENimbraDrawAbort once the application

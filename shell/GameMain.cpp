@@ -82,7 +82,7 @@ void TFormVekGameMain::FormCreate() {
 }
 
 void TFormVekGameMain::FormShow() {
-  Display->Present();
+  Display->Repaint();
   AudioOpen();
   AudioOpenMidi();
   AudioOpenWave();

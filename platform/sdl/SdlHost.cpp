@@ -317,7 +317,8 @@ void SdlHost::SetScreenSaver(bool Enabled) {
 
 void SdlHost::MessageBox(const std::string &Caption, const std::string &Text, MessageIcon Icon) {
   std::string C = DisplayText(Caption), T = BoxText(Text);
-  Uint32 Flags = Icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  // No icon flag at all for a box without one (the missing-package box).
+  Uint32 Flags = Icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
   SDL_Window *Owner = Win && (SDL_GetWindowFlags(Win) & SDL_WINDOW_SHOWN) ? Win : nullptr;
   if (SDL_ShowSimpleMessageBox(Flags, C.c_str(), T.c_str(), Owner) != 0) {
     // No display to show it on: the terminal still learns why.

@@ -171,6 +171,37 @@ TEST(NimbraBoardDraw, BoardBrightnessRebuildsTheSheetTable) {
   EXPECT_EQ(S.Brightness, 50);
 }
 
+TEST(NimbraBoardDraw, BrightnessIsTakenOnceTheGeometryHoldsRows) {
+  // Rotated and waved draws take the board's brightness as soon as their
+  // bounds hold rows on the board, even when no column of them does.
+  struct Case {
+    const char *Name;
+    void (*Draw)(TNimbraBoard &, TNimbraSheet &);
+    bool Takes;
+  };
+  const Case Cases[] = {
+      {"rotated right of the board",
+       [](TNimbraBoard &B, TNimbraSheet &S) { B.DrawRotate(20, 2, S, S.BoundsRect(), 1, 1, 0, 1.0); }, true},
+      {"rotated below the board",
+       [](TNimbraBoard &B, TNimbraSheet &S) { B.DrawRotate(2, 20, S, S.BoundsRect(), 1, 1, 0, 1.0); }, false},
+      {"waved with no column",
+       [](TNimbraBoard &B, TNimbraSheet &S) { B.DrawWave(2, 2, S, Rect(0, 0, 1, 2), 4, 2, 0, 4, 0, 0.5); },
+       true},
+      {"waved with period 0",
+       [](TNimbraBoard &B, TNimbraSheet &S) { B.DrawWave(2, 2, S, S.BoundsRect(), 1, 1, 0, 0, 0, 1.0); },
+       false},
+  };
+  for (const Case &C : Cases) {
+    TNimbraSheet S;
+    S.SetSize(2, 2);
+    TNimbraBoard B = Board(4, 4);
+    B.Brightness = 30;
+    C.Draw(B, S);
+    EXPECT_EQ(S.Brightness, C.Takes ? 30 : 100) << C.Name;
+    EXPECT_EQ(Rows(B), (Pic{"7777", "7777", "7777", "7777"})) << C.Name;
+  }
+}
+
 TEST(NimbraBoardStretch, EqualSizesAreAPlainDraw) {
   TNimbraSheet S;
   Fill(S, {"123", "4.5"});

@@ -410,6 +410,28 @@ TEST_F(GameMainTest, ABattleTestEndsTheProgramWhenTheBattleSceneIsLeft) {
   EXPECT_LT(Env.Host().Frames, 40u);
 }
 
+TEST_F(GameMainTest, FormShowRepaintsOnlyAWindow) {
+  struct {
+    std::vector<std::string> Words;
+    int Depth;
+    uint64_t Presents;
+    const char *Notice;
+  } Cases[] = {{{"x", "x", "Window"}, 32, 1, ""},
+               {{"x", "x", "Window"}, 8, 0, "Press F4 key to change to full screen."},
+               {{}, 32, 0, ""}};
+  for (const auto &C : Cases) {
+    Words(C.Words);
+    Env.Host().Depth = C.Depth;
+    Env.Host().Notice.clear();
+    TFormVekGameMain Form;
+    Form.FormCreate();
+    uint64_t Before = Env.Host().Presents;
+    Form.FormShow();
+    EXPECT_EQ(Env.Host().Presents - Before, C.Presents) << C.Depth << " " << C.Words.size();
+    EXPECT_EQ(Env.Host().Notice, C.Notice) << C.Depth << " " << C.Words.size();
+  }
+}
+
 TEST_F(GameMainTest, TheRandomGeneratorIsSeededFromThePlatform) {
   Env.Services().randomSeed = 12345;
   TFormVekGameMain Form;
