@@ -94,31 +94,30 @@ void TVekFieldScene::Reset() {
 // ---- per frame ----
 
 void TVekFieldScene::Update() {
-  TVekgFieldLinks &Links = FieldLinks();
   if (!Shown) {
     FadeIn(10);
     Shown = true;
   }
-  if (Links.MessageCloseStep() > 0)
-    Links.ClearMessageWasOpen();
+  if (MessageLinks().MessageCloseStep() > 0)
+    MessageLinks().ClearMessageWasOpen();
   ClearUpdatedFlags();
-  Links.UpdateCommonEvents();
+  EventLinks().UpdateCommonEvents();
   if (VekgMap) {
     // The count is taken anew each time: an event may erase itself or a vehicle may leave the map.
     for (int32_t I = 0; I < VekgMap->CharacterCount(); ++I)
       if (TVekgCharacter *C = VekgMap->CharacterAt(I))
         C->Update();
   }
-  Links.UpdateMessage();
+  MessageLinks().UpdateMessage();
   if (VekgPartyInfo)
     VekgPartyInfo->UpdateTimers();
-  Links.UpdateScreen();
-  Links.UpdatePictures();
-  Links.UpdateInterpreter();
+  ScreenLinks().UpdateScreen();
+  PictureLinks().UpdatePictures();
+  InterpreterLinks().UpdateInterpreter();
   if (VekgPanorama)
     VekgPanorama->UpdateAutoScroll();
   ExecuteTeleport();
-  if (Links.MessageCloseStep() == 7)
+  if (MessageLinks().MessageCloseStep() == 7)
     ForceDraw = true;
   if (CurrentSceneNumber() != SceneMap) {
     FadeOut(10);
@@ -133,7 +132,6 @@ void TVekFieldScene::Update() {
 void TVekFieldScene::Draw() {
   ForceDraw = false;
   TNimbraBoard &Board = ScreenBoard();
-  TVekgFieldLinks &Links = FieldLinks();
   Board.Clear();
   if (!VekgMap || !VekMap)
     return;
@@ -156,7 +154,7 @@ void TVekFieldScene::Draw() {
   if (VekgParty)
     Same.push_back(VekgParty);
   for (int32_t Kind = 1; Kind <= 3; ++Kind) {
-    TVekgCharacter *V = Links.Vehicle(Kind);
+    TVekgCharacter *V = VehicleLinks().Vehicle(Kind);
     if (OnPartyMap(V) && V->IsOnScreen() && !(Kind == 3 && V->Flying))
       Same.push_back(V);
   }
@@ -165,7 +163,7 @@ void TVekFieldScene::Draw() {
   std::sort(Same.begin(), Same.end(), Less);
   std::sort(Above.begin(), Above.end(), Less);
 
-  const int32_t ShakeX = Links.ShakeX(), ShakeY = Links.ShakeY();
+  const int32_t ShakeX = ScreenLinks().ShakeX(), ShakeY = ScreenLinks().ShakeY();
   const int32_t VX = VekgMap->DisplayX - 16 * ShakeX;
   const int32_t VY = VekgMap->DisplayY - 16 * ShakeY;
   const int32_t FirstColumn = VX / 256, FirstRow = VY / 256;
@@ -189,7 +187,7 @@ void TVekFieldScene::Draw() {
 
   TVekChipSetGraphic &Chips = *VekMap->ChipSetGraphic;
   int32_t TR, TG, TB, TS, FR, FG, FB, FL;
-  Links.ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
+  ScreenLinks().ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
   Chips.Sheet().ColorControl1().SetAll(TR, TG, TB, TS, FR, FG, FB, FL, true);
   if (VekgPanorama)
     VekgPanorama->Sheet().ColorControl1().SetAll(TR, TG, TB, TS, FR, FG, FB, FL, true);
@@ -247,17 +245,17 @@ void TVekFieldScene::Draw() {
 
   for (TVekgCharacter *C : Above)
     C->Draw(Board);
-  if (TVekgCharacter *Airship = Links.Vehicle(3);
+  if (TVekgCharacter *Airship = VehicleLinks().Vehicle(3);
       OnPartyMap(Airship) && Airship->IsOnScreen() && Airship->Flying)
     Airship->Draw(Board);
 
-  Links.DrawWeather();
-  Links.DrawPictures();
-  Links.DrawMapAnimation();
-  Links.DrawMessage();
+  ScreenLinks().DrawWeather();
+  PictureLinks().DrawPictures();
+  ScreenLinks().DrawMapAnimation();
+  MessageLinks().DrawMessage();
 
   if (VekgPartyInfo && VekgSystem) {
-    const int32_t TimerY = Links.MessageVisible() && Links.MessageAtTop() ? 220 : 4;
+    const int32_t TimerY = MessageLinks().MessageVisible() && MessageLinks().MessageAtTop() ? 220 : 4;
     TVekSystemGraphic &Graphic = VekgSystem->GetSystemGraphic();
     if (VekgPartyInfo->IsTimerVisible(0))
       Graphic.DrawTimer(Board, 4, TimerY, VekgPartyInfo->GetTimerFrames(0));
@@ -271,8 +269,7 @@ void TVekFieldScene::Draw() {
 // ---- services ----
 
 void TVekFieldScene::StartBattle() {
-  TVekgFieldLinks &Links = FieldLinks();
-  Links.CloseMessage();
+  MessageLinks().CloseMessage();
   if (VekgSystem && VekgSystem->GetTeleportEraseTransition() != 20 && VekgParty)
     VekgParty->ResetAnimation();
   RenderFrame();
@@ -285,12 +282,12 @@ void TVekFieldScene::StartBattle() {
     VekgSystem->RefreshFace();
   }
   const bool Black = ScreenBoard().Brightness == 0;
-  Links.SetBattleScreenWasBlack(Black);
+  BattleLinks().SetBattleScreenWasBlack(Black);
   if (!Black)
     FlashTwice();
   EraseScreen(VekgSystem ? VekgSystem->GetBattleStartEraseTransition() : 0);
   CurrentSceneNumber() = SceneBattle;
-  TBattleEntry &Entry = Links.BattleEntry();
+  TBattleEntry &Entry = BattleLinks().BattleEntry();
   if (Entry.Condition != 0)
     return;
   if (Entry.TerrainId >= 1 && DbTerrains)
@@ -305,7 +302,7 @@ void TVekFieldScene::RestAtInn() {
     Music.Assign(VekgSystem->CurrentMusic());
   if (VekgSystem)
     VekgSystem->FadeOutMusic(800);
-  FieldLinks().CloseMessage();
+  MessageLinks().CloseMessage();
   if (VekgParty)
     VekgParty->ResetAnimation();
   FadeOut(3);
@@ -334,10 +331,9 @@ void TVekFieldScene::CheckGameOver() {
   for (int32_t Slot = 0; Slot < VekgPartyInfo->GetMemberCount(); ++Slot)
     if (TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot); Hero && Hero->Hp > 0)
       return;
-  TVekgFieldLinks &Links = FieldLinks();
   if (CurrentSceneNumber() == SceneMap) {
-    Links.CloseMessage();
-    while (Links.MessageVisible()) {
+    MessageLinks().CloseMessage();
+    while (MessageLinks().MessageVisible()) {
       Update();
       RenderFrame();
     }
@@ -359,8 +355,7 @@ void TVekFieldScene::RequestTeleport(int32_t MapId, int32_t X, int32_t Y, int32_
 void TVekFieldScene::ExecuteTeleport() {
   if (!TeleportPending || !VekgParty || VekgParty->Leaving)
     return;
-  TVekgFieldLinks &Links = FieldLinks();
-  Links.CloseMessage();
+  MessageLinks().CloseMessage();
   const bool Visible = ScreenBoard().Brightness > 0;
   if (Visible && VekgSystem && VekgSystem->GetTeleportEraseTransition() != 20) {
     VekgParty->ResetAnimation();
@@ -370,8 +365,10 @@ void TVekFieldScene::ExecuteTeleport() {
     TeleportPending = false;
     const int32_t OldMap = VekgParty->MapId;
     VekgParty->SetPosition(PendingMapId, PendingX, PendingY);
-    if (PendingMapId != OldMap)
-      Links.ClearMapEffects();
+    if (PendingMapId != OldMap) {
+      ScreenLinks().ClearMapEffects();
+      PictureLinks().ErasePictures();
+    }
     if (ScreenBoard().Brightness == 0)
       VekgParty->ResetAnimation();
     if (PendingFacing >= 1 && PendingFacing <= 4)
@@ -390,7 +387,7 @@ void TVekFieldScene::UpdateEventsOnce() {
     return;
   for (int32_t I = 0; I < VekgMap->EventCount(); ++I)
     VekgMap->EventAt(I)->UpdatedThisFrame = false;
-  FieldLinks().UpdateCommonEvents();
+  EventLinks().UpdateCommonEvents();
   for (int32_t I = 0; I < VekgMap->EventCount(); ++I)
     VekgMap->EventAt(I)->Update();
 }

@@ -310,7 +310,7 @@ void TVekgCharacter::Update() {
   if (StepRemaining > 0) {
     UpdateStep(Jumping ? JumpPerFrame(MoveSpeed) : StepPerFrame(MoveSpeed));
   } else {
-    const bool Interpreting = FieldLinks().InterpreterRunning();
+    const bool Interpreting = InterpreterLinks().InterpreterRunning();
     const bool Counts =
         RouteForced || (!Busy && (!Interpreting || (VekgSystem && VekgSystem->KeepEventsMoving)));
     // The counter saturates instead of overflowing on a character that stands for ages.
@@ -969,8 +969,7 @@ bool TVekgCharacter::IsOnScreen() {
 void TVekgCharacter::Draw(TNimbraBoard &Board) {
   if (!Active || !VekgMap)
     return;
-  TVekgFieldLinks &Links = FieldLinks();
-  const int32_t ShakeX = Links.ShakeX(), ShakeY = Links.ShakeY();
+  const int32_t ShakeX = ScreenLinks().ShakeX(), ShakeY = ScreenLinks().ShakeY();
   if (SpriteName.empty()) {
     TVekChipSetGraphic *Chips = VekgMap->ChipsetGraphic();
     if (!Chips || !Chips->HasChipSet())
@@ -991,7 +990,7 @@ void TVekgCharacter::Draw(TNimbraBoard &Board) {
   Sheet.ColorControl1().SetTint(FlashRed, FlashGreen, FlashBlue,
                                 static_cast<int32_t>(std::nearbyint(FlashStrength)), true);
   int32_t TR, TG, TB, TS, FR, FG, FB, FL;
-  Links.ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
+  ScreenLinks().ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
   Sheet.ColorControl2().SetAll(TR, TG, TB, TS, FR, FG, FB, FL, true);
   Cache->FadeLevel = Transparency;
   const int32_t SX = ScreenX() + ShakeX, SY = ScreenY() + ShakeY - JumpHeight();

@@ -1,19 +1,17 @@
-// The installed field links, or the defaults.
+// Removing every installed seam at once.
 #include "world/VGD_FieldLinks.h"
 
 namespace fbw {
 
-namespace {
-TVekgFieldLinks DefaultLinks;
-TVekgFieldLinks *Installed = nullptr;
-} // namespace
-
-TVekgFieldLinks &FieldLinks() {
-  return Installed ? *Installed : DefaultLinks;
-}
-
-void SetFieldLinks(TVekgFieldLinks *Links) {
-  Installed = Links;
+void ClearAllLinks() {
+  SetInterpreterLinks(nullptr);
+  SetEventLinks(nullptr);
+  SetMessageLinks(nullptr);
+  SetVehicleLinks(nullptr);
+  SetScreenLinks(nullptr);
+  SetPictureLinks(nullptr);
+  SetBattleLinks(nullptr);
+  SetMemberLinks(nullptr);
 }
 
 } // namespace fbw

@@ -1,11 +1,13 @@
 // What the map, its characters and the map scene ask of the units that sit
-// beside them on the map and are built on their own: the event
-// interpreter, the map events' pages, common events, the message box, the
-// vehicles, the screen effects, the pictures and the battle scene. Each of
-// those units fills its part by overriding these calls and installing
-// itself with SetFieldLinks; until one does, the defaults answer that
-// nothing runs, nothing is shown, no vehicle exists and nothing scrolls, so
-// the map works on its own.
+// beside them on the map and are built on their own. Each unit has its own
+// seam: the event interpreter, the map events and common events, the
+// message box, the vehicles, the screen effects, the pictures, the battle
+// scene's entry and the members' step effects. A unit fills its seam by
+// overriding the calls of its links class and installing an object with its
+// Set...Links function; until one does, the defaults answer that nothing
+// runs, nothing is shown, no vehicle exists and nothing scrolls, so the map
+// works on its own. Seams are separate so that each unit installs its own
+// without touching the others.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,36 +16,47 @@ namespace fbw {
 
 class TVekgCharacter;
 
-// The battle scene's entry fields, filled before a battle starts.
-struct TBattleEntry {
-  int32_t TroopId = 0;
-  std::string BackdropName;
-  int32_t BackdropKind = 0;
-  int32_t TerrainId = 0;
-  bool EscapeAllowed = true;
-  bool DefeatAllowed = false;
-  bool FirstStrike = false;
-  int32_t Condition = 0;
-  int32_t StartedByEvent = 0;
-  uint8_t *ResultTarget = nullptr;
+// One installed object of a links class, or that class's defaults.
+template <class TLinks> class TVekgLinkSlot {
+public:
+  static TLinks &Get() { return Installed ? *Installed : Defaults(); }
+  // The caller keeps the object alive while it is installed; nullptr removes it.
+  static void Set(TLinks *Links) { Installed = Links; }
+
+private:
+  static TLinks &Defaults() {
+    static TLinks D;
+    return D;
+  }
+  static inline TLinks *Installed = nullptr;
 };
 
-class TVekgFieldLinks {
+// The event interpreter of the map.
+class TVekgInterpreterLinks {
 public:
-  virtual ~TVekgFieldLinks() = default;
-
+  virtual ~TVekgInterpreterLinks() = default;
   // The map interpreter is running an event now.
   virtual bool InterpreterRunning() { return false; }
   // Runs the map interpreter for one frame.
   virtual void UpdateInterpreter() {}
+};
+
+// Map events and common events.
+class TVekgEventLinks {
+public:
+  virtual ~TVekgEventLinks() = default;
   // Some map event was started and has not finished.
   virtual bool AnyEventStarted() { return false; }
   // Some common event wants to start by itself.
   virtual bool CommonEventWantsAutoStart() { return false; }
   // The parallel step of every common event.
   virtual void UpdateCommonEvents() {}
+};
 
-  // The message box.
+// The message box.
+class TVekgMessageLinks {
+public:
+  virtual ~TVekgMessageLinks() = default;
   virtual bool MessageVisible() { return false; }
   virtual bool MessageAtTop() { return false; }
   virtual int32_t MessageCloseStep() { return 0; }
@@ -51,7 +64,12 @@ public:
   virtual void UpdateMessage() {}
   virtual void CloseMessage() {}
   virtual void DrawMessage() {}
+};
 
+// The three vehicles.
+class TVekgVehicleLinks {
+public:
+  virtual ~TVekgVehicleLinks() = default;
   // Vehicle 1 boat, 2 ship, 3 airship as a map character; nullptr while
   // vehicles are not built.
   virtual TVekgCharacter *Vehicle(int32_t Kind) {
@@ -71,9 +89,14 @@ public:
   virtual void SetAirshipAscent(int32_t Value) { (void)Value; }
   virtual int32_t AirshipDescent() { return 0; }
   virtual void SetAirshipDescent(int32_t Value) { (void)Value; }
+};
 
-  // Screen effects and pictures: the view scrolled by N map units
-  // (Direction as TDirection: 0 up, 1 right, 2 down, 3 left).
+// Screen effects: tint, flash, shake, weather and map animations.
+class TVekgScreenLinks {
+public:
+  virtual ~TVekgScreenLinks() = default;
+  // The view scrolled by N map units (Direction as TDirection: 0 up, 1
+  // right, 2 down, 3 left).
   virtual void ScrollEffects(int32_t Direction, int32_t N) {
     (void)Direction;
     (void)N;
@@ -91,27 +114,79 @@ public:
     FlashRed = FlashGreen = FlashBlue = FlashLevel = 0;
   }
   virtual void UpdateScreen() {}
-  virtual void UpdatePictures() {}
   virtual void DrawWeather() {}
-  virtual void DrawPictures() {}
   virtual void DrawMapAnimation() {}
-  // A teleport to another map: the flash stops, the pictures go, the map animation ends.
+  // A teleport to another map: the flash stops and the map animation ends.
   virtual void ClearMapEffects() {}
+};
 
-  // The battle scene's entry fields.
+// The fifty pictures.
+class TVekgPictureLinks {
+public:
+  virtual ~TVekgPictureLinks() = default;
+  // The view scrolled by N map units, as for the screen effects.
+  virtual void ScrollPictures(int32_t Direction, int32_t N) {
+    (void)Direction;
+    (void)N;
+  }
+  virtual void UpdatePictures() {}
+  virtual void DrawPictures() {}
+  // A teleport to another map erases every picture.
+  virtual void ErasePictures() {}
+};
+
+// The battle scene's entry fields, filled before a battle starts.
+struct TBattleEntry {
+  int32_t TroopId = 0;
+  std::string BackdropName;
+  int32_t BackdropKind = 0;
+  int32_t TerrainId = 0;
+  bool EscapeAllowed = true;
+  bool DefeatAllowed = false;
+  bool FirstStrike = false;
+  int32_t Condition = 0;
+  int32_t StartedByEvent = 0;
+  uint8_t *ResultTarget = nullptr;
+};
+
+// The battle scene as the map starts it.
+class TVekgBattleLinks {
+public:
+  virtual ~TVekgBattleLinks() = default;
   virtual TBattleEntry &BattleEntry() { return DefaultEntry; }
   virtual void SetBattleScreenWasBlack(bool Value) { (void)Value; }
-
-  // Member effects of one step (conditions that hurt while walking).
-  virtual void MemberStepEffects() {}
 
 private:
   TBattleEntry DefaultEntry;
 };
 
-// The installed links (never nullptr: the defaults when none is installed).
-TVekgFieldLinks &FieldLinks();
-// Installs (or, with nullptr, removes) the links; the caller keeps them alive.
-void SetFieldLinks(TVekgFieldLinks *Links);
+// The party's members as the party's steps touch them.
+class TVekgMemberLinks {
+public:
+  virtual ~TVekgMemberLinks() = default;
+  // Member effects of one step (conditions that hurt while walking).
+  virtual void MemberStepEffects() {}
+};
+
+inline TVekgInterpreterLinks &InterpreterLinks() { return TVekgLinkSlot<TVekgInterpreterLinks>::Get(); }
+inline TVekgEventLinks &EventLinks() { return TVekgLinkSlot<TVekgEventLinks>::Get(); }
+inline TVekgMessageLinks &MessageLinks() { return TVekgLinkSlot<TVekgMessageLinks>::Get(); }
+inline TVekgVehicleLinks &VehicleLinks() { return TVekgLinkSlot<TVekgVehicleLinks>::Get(); }
+inline TVekgScreenLinks &ScreenLinks() { return TVekgLinkSlot<TVekgScreenLinks>::Get(); }
+inline TVekgPictureLinks &PictureLinks() { return TVekgLinkSlot<TVekgPictureLinks>::Get(); }
+inline TVekgBattleLinks &BattleLinks() { return TVekgLinkSlot<TVekgBattleLinks>::Get(); }
+inline TVekgMemberLinks &MemberLinks() { return TVekgLinkSlot<TVekgMemberLinks>::Get(); }
+
+inline void SetInterpreterLinks(TVekgInterpreterLinks *L) { TVekgLinkSlot<TVekgInterpreterLinks>::Set(L); }
+inline void SetEventLinks(TVekgEventLinks *L) { TVekgLinkSlot<TVekgEventLinks>::Set(L); }
+inline void SetMessageLinks(TVekgMessageLinks *L) { TVekgLinkSlot<TVekgMessageLinks>::Set(L); }
+inline void SetVehicleLinks(TVekgVehicleLinks *L) { TVekgLinkSlot<TVekgVehicleLinks>::Set(L); }
+inline void SetScreenLinks(TVekgScreenLinks *L) { TVekgLinkSlot<TVekgScreenLinks>::Set(L); }
+inline void SetPictureLinks(TVekgPictureLinks *L) { TVekgLinkSlot<TVekgPictureLinks>::Set(L); }
+inline void SetBattleLinks(TVekgBattleLinks *L) { TVekgLinkSlot<TVekgBattleLinks>::Set(L); }
+inline void SetMemberLinks(TVekgMemberLinks *L) { TVekgLinkSlot<TVekgMemberLinks>::Set(L); }
+
+// Removes every installed links object (tests between cases).
+void ClearAllLinks();
 
 } // namespace fbw

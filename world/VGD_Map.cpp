@@ -216,7 +216,8 @@ bool TVekgMap::ScrollDown(int32_t N) {
     return false;
   if (VekgPanorama)
     VekgPanorama->ScrollDown(N);
-  FieldLinks().ScrollEffects(2, N);
+  ScreenLinks().ScrollEffects(2, N);
+  PictureLinks().ScrollPictures(2, N);
   return true;
 }
 
@@ -227,7 +228,8 @@ bool TVekgMap::ScrollUp(int32_t N) {
     return false;
   if (VekgPanorama)
     VekgPanorama->ScrollUp(N);
-  FieldLinks().ScrollEffects(0, N);
+  ScreenLinks().ScrollEffects(0, N);
+  PictureLinks().ScrollPictures(0, N);
   return true;
 }
 
@@ -238,7 +240,8 @@ bool TVekgMap::ScrollLeft(int32_t N) {
     return false;
   if (VekgPanorama)
     VekgPanorama->ScrollLeft(N);
-  FieldLinks().ScrollEffects(3, N);
+  ScreenLinks().ScrollEffects(3, N);
+  PictureLinks().ScrollPictures(3, N);
   return true;
 }
 
@@ -249,7 +252,8 @@ bool TVekgMap::ScrollRight(int32_t N) {
     return false;
   if (VekgPanorama)
     VekgPanorama->ScrollRight(N);
-  FieldLinks().ScrollEffects(1, N);
+  ScreenLinks().ScrollEffects(1, N);
+  PictureLinks().ScrollPictures(1, N);
   return true;
 }
 
@@ -344,7 +348,7 @@ TVekgCharacter *TVekgMap::EventAt(int32_t Index) const {
 int32_t TVekgMap::CharacterCount() const {
   int32_t N = EventCount() + 1;
   for (int32_t Kind = 1; Kind <= 3; ++Kind)
-    if (TVekgCharacter *V = FieldLinks().Vehicle(Kind); V && VekgParty && V->MapId == VekgParty->MapId)
+    if (TVekgCharacter *V = VehicleLinks().Vehicle(Kind); V && VekgParty && V->MapId == VekgParty->MapId)
       ++N;
   return N;
 }
@@ -358,7 +362,7 @@ TVekgCharacter *TVekgMap::CharacterAt(int32_t Index) const {
   if (Index == 0)
     return VekgParty;
   for (int32_t Kind = 1; Kind <= 3; ++Kind)
-    if (TVekgCharacter *V = FieldLinks().Vehicle(Kind); V && VekgParty && V->MapId == VekgParty->MapId)
+    if (TVekgCharacter *V = VehicleLinks().Vehicle(Kind); V && VekgParty && V->MapId == VekgParty->MapId)
       if (--Index == 0)
         return V;
   return nullptr;

@@ -174,14 +174,14 @@ bool TVekgParty::SavedDatabaseIsCurrent() const {
 // ---- character overrides ----
 
 bool TVekgParty::CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer) {
-  if (&Other == FieldLinks().Vehicle(3))
+  if (&Other == VehicleLinks().Vehicle(3))
     return false;
   return TVekgCharacter::CollidesWith(Other, BlocksHeroLayer);
 }
 
 bool TVekgParty::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, bool HasDeparture) {
   if (Aboard)
-    if (TVekgCharacter *Vehicle = FieldLinks().Vehicle(VehicleKind))
+    if (TVekgCharacter *Vehicle = VehicleLinks().Vehicle(VehicleKind))
       return Vehicle->CanMove(FromX, FromY, ToX, ToY, HasDeparture);
   return TVekgCharacter::CanMove(FromX, FromY, ToX, ToY, HasDeparture);
 }
@@ -207,7 +207,7 @@ void TVekgParty::StepEffects() {
         continue;
       if (Terrain->Damage > 0) {
         Hero->Hp = std::max(1, Hero->Hp - Terrain->Damage);
-        FieldLinks().FlashScreen(31, 10, 10, 20, 6);
+        ScreenLinks().FlashScreen(31, 10, 10, 20, 6);
         Damaged = true;
       } else {
         Hero->Hp =
@@ -268,7 +268,7 @@ void TVekgParty::UpdateStep(int32_t Amount) {
 
 void TVekgParty::SetSprite(const std::string &Name, int32_t Index) {
   if (VehicleKind >= 1 && VehicleKind <= 3)
-    if (TVekgCharacter *Vehicle = FieldLinks().Vehicle(VehicleKind)) {
+    if (TVekgCharacter *Vehicle = VehicleLinks().Vehicle(VehicleKind)) {
       Vehicle->SetSprite(Name, Index);
       return;
     }
@@ -314,7 +314,7 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   EncounterCounter = 0;
   MenuRequested = false;
   if (VehicleKind >= 1 && VehicleKind <= 3)
-    if (TVekgCharacter *Vehicle = FieldLinks().Vehicle(VehicleKind))
+    if (TVekgCharacter *Vehicle = VehicleLinks().Vehicle(VehicleKind))
       Vehicle->SetPosition(AMapId, AX, AY);
   if (!VekgMap)
     return;
@@ -377,12 +377,12 @@ void TVekgParty::Update() {
     Boarding = false;
     Aboard = true;
     Facing = drLeft;
-    MoveSpeed = FieldLinks().VehicleSpeed(VehicleKind);
+    MoveSpeed = VehicleLinks().VehicleSpeed(VehicleKind);
   }
   if (Leaving && StepRemaining == 0)
     Leaving = false;
   if (Aboard)
-    FieldLinks().FollowParty(VehicleKind);
+    VehicleLinks().FollowParty(VehicleKind);
   if (VekgMap) {
     if (CameraTargetX < CameraX) {
       const int32_t Step = std::min(PanSpeed, CameraX - CameraTargetX);
@@ -403,9 +403,8 @@ void TVekgParty::Update() {
         CameraY += Step;
     }
   }
-  TVekgFieldLinks &Links = FieldLinks();
-  if (ButtonPressed(ibCancel) && VekgSystem && VekgSystem->MenuAllowed && !Links.MessageVisible() &&
-      !Links.InterpreterRunning())
+  if (ButtonPressed(ibCancel) && VekgSystem && VekgSystem->MenuAllowed && !MessageLinks().MessageVisible() &&
+      !InterpreterLinks().InterpreterRunning())
     MenuRequested = true;
 }
 
@@ -414,12 +413,11 @@ void TVekgParty::UpdateSelfMovement() {
     return;
   if (RouteForced)
     RunMoveRoute(*ForcedRoute, RouteIndex, true);
-  TVekgFieldLinks &Links = FieldLinks();
-  if (Links.InterpreterRunning()) {
+  if (InterpreterLinks().InterpreterRunning()) {
     MenuRequested = false;
     return;
   }
-  if (Busy || RouteForced || Links.MessageVisible())
+  if (Busy || RouteForced || MessageLinks().MessageVisible())
     return;
   if (EncounterPending) {
     MenuRequested = false;
@@ -440,7 +438,7 @@ void TVekgParty::UpdateSelfMovement() {
     return;
   }
   TouchHere(2, false);
-  if (Links.CommonEventWantsAutoStart() || Links.AnyEventStarted())
+  if (EventLinks().CommonEventWantsAutoStart() || EventLinks().AnyEventStarted())
     return;
   EffectiveThrough = Through || (IsTestPlay && ButtonHeld(ibCtrl));
   const TInputDirection Input = GameInput ? GameInput->Direction : idNone;
@@ -464,7 +462,7 @@ void TVekgParty::UpdateSelfMovement() {
   if (StepRemaining > 0) {
     if (VekgPartyInfo)
       VekgPartyInfo->CountStep();
-    Links.MemberStepEffects();
+    MemberLinks().MemberStepEffects();
     TestEncounter();
     return;
   }
@@ -533,7 +531,7 @@ namespace {
 
 // The vehicle of a kind when it stands on the party's map.
 TVekgCharacter *VehicleHere(int32_t Kind, int32_t MapId) {
-  TVekgCharacter *V = FieldLinks().Vehicle(Kind);
+  TVekgCharacter *V = VehicleLinks().Vehicle(Kind);
   return V && V->MapId == MapId ? V : nullptr;
 }
 
@@ -549,17 +547,16 @@ void PlayMusicBeforeVehicle() {
 bool TVekgParty::BoardOrLeaveVehicle() {
   if (!VekgMap)
     return false;
-  TVekgFieldLinks &Links = FieldLinks();
   const TDirection D = Direction <= 3 ? Direction : static_cast<TDirection>(Facing & 3);
   int32_t FX = X, FY = Y;
   Neighbour(D, FX, FY);
   FX = VekgMap->WrapX(FX);
   FY = VekgMap->WrapY(FY);
   if (Aboard && VehicleKind == 3) {
-    if (Links.AirshipAscent() >= 1 || Links.AirshipDescent() >= 1)
+    if (VehicleLinks().AirshipAscent() >= 1 || VehicleLinks().AirshipDescent() >= 1)
       return false;
     Facing = drLeft;
-    Links.SetAirshipDescent(256);
+    VehicleLinks().SetAirshipDescent(256);
     return true;
   }
   if (Aboard && (VehicleKind == 1 || VehicleKind == 2)) {
@@ -572,7 +569,7 @@ bool TVekgParty::BoardOrLeaveVehicle() {
       if (E->Active && E->HasPage() && E->X == FX && E->Y == FY && E->Layer == 1)
         return false;
     }
-    Links.ResetVehicleFacing(VehicleKind);
+    VehicleLinks().ResetVehicleFacing(VehicleKind);
     Aboard = false;
     Leaving = true;
     MoveSpeed = SavedSpeed;
@@ -589,10 +586,10 @@ bool TVekgParty::BoardOrLeaveVehicle() {
     VehicleKind = 3;
     Aboard = true;
     Facing = drLeft;
-    Links.SetAirshipAscent(256);
+    VehicleLinks().SetAirshipAscent(256);
     Flying = Airship->Flying = true;
     SavedSpeed = MoveSpeed;
-    MoveSpeed = Links.VehicleSpeed(3);
+    MoveSpeed = VehicleLinks().VehicleSpeed(3);
     if (VekgSystem) {
       VekgSystem->MusicBeforeVehicle().Assign(VekgSystem->CurrentMusic());
       VekgSystem->PlayMusic(VekgSystem->GetAirshipMusic(), false);
@@ -644,16 +641,15 @@ bool TVekgParty::CanAirshipLand() {
 bool TVekgParty::AirshipLandingStep() {
   if (!Flying)
     return false;
-  TVekgFieldLinks &Links = FieldLinks();
   bool Answer = false;
-  if (Links.AirshipAscent() >= 1) {
-    Links.SetAirshipAscent(Links.AirshipAscent() - 8);
+  if (VehicleLinks().AirshipAscent() >= 1) {
+    VehicleLinks().SetAirshipAscent(VehicleLinks().AirshipAscent() - 8);
     Answer = true;
   }
-  if (Links.AirshipDescent() < 1)
+  if (VehicleLinks().AirshipDescent() < 1)
     return Answer;
-  Links.SetAirshipDescent(Links.AirshipDescent() - 8);
-  if (Links.AirshipDescent() != 0)
+  VehicleLinks().SetAirshipDescent(VehicleLinks().AirshipDescent() - 8);
+  if (VehicleLinks().AirshipDescent() != 0)
     return true;
   if (CanAirshipLand()) {
     Aboard = false;
@@ -661,12 +657,12 @@ bool TVekgParty::AirshipLandingStep() {
     VehicleKind = 0;
     MoveSpeed = SavedSpeed;
     Flying = false;
-    if (TVekgCharacter *Airship = Links.Vehicle(3))
+    if (TVekgCharacter *Airship = VehicleLinks().Vehicle(3))
       Airship->Flying = false;
-    Links.ResetVehicleFacing(3);
+    VehicleLinks().ResetVehicleFacing(3);
     PlayMusicBeforeVehicle();
   } else {
-    Links.SetAirshipAscent(256);
+    VehicleLinks().SetAirshipAscent(256);
   }
   return true;
 }
@@ -674,14 +670,13 @@ bool TVekgParty::AirshipLandingStep() {
 void TVekgParty::LeaveVehicle() {
   if (!Aboard)
     return;
-  TVekgFieldLinks &Links = FieldLinks();
-  Links.SetAirshipDescent(0);
+  VehicleLinks().SetAirshipDescent(0);
   Aboard = false;
-  Links.ResetVehicleFacing(VehicleKind);
+  VehicleLinks().ResetVehicleFacing(VehicleKind);
   VehicleKind = 0;
   MoveSpeed = SavedSpeed;
   Flying = false;
-  if (TVekgCharacter *Airship = Links.Vehicle(3))
+  if (TVekgCharacter *Airship = VehicleLinks().Vehicle(3))
     Airship->Flying = false;
   PlayMusicBeforeVehicle();
 }
@@ -784,7 +779,7 @@ void TVekgParty::StartEncounter() {
   }
   if (Candidates.empty())
     return;
-  TBattleEntry &B = FieldLinks().BattleEntry();
+  TBattleEntry &B = BattleLinks().BattleEntry();
   B.TroopId = Candidates[static_cast<size_t>(Random(static_cast<int32_t>(Candidates.size())))];
   B.BackdropKind = 0;
   B.Condition = 0;

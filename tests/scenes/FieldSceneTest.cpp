@@ -190,7 +190,7 @@ TEST_F(FieldScene, BattleStartsTakeTheirConditionFromTheTerrain) {
   for (Case C :
        {Case{3, 2, 15, 3}, Case{0, 0, 15, 0}, Case{0, 2, 15, 1}, Case{0, 2, 8, 4}, Case{0, 2, 0, 0}}) {
     DbTerrains->GetById(2)->SpecialFlags = C.Flags;
-    TBattleEntry &Entry = FieldLinks().BattleEntry();
+    TBattleEntry &Entry = BattleLinks().BattleEntry();
     Entry.Condition = C.Preset;
     Entry.TerrainId = C.TerrainId;
     VekgSystem->SceneNumber = SceneMap;
@@ -198,8 +198,8 @@ TEST_F(FieldScene, BattleStartsTakeTheirConditionFromTheTerrain) {
     EXPECT_EQ(VekgSystem->SceneNumber, SceneBattle);
     EXPECT_EQ(Entry.Condition, C.Want) << C.Preset << " " << C.TerrainId << " " << C.Flags;
   }
-  FieldLinks().BattleEntry().Condition = 0;
-  FieldLinks().BattleEntry().TerrainId = 9;
+  BattleLinks().BattleEntry().Condition = 0;
+  BattleLinks().BattleEntry().TerrainId = 9;
   EXPECT_THROW(Scene->StartBattle(), Exception) << "a terrain that does not exist";
 }
 

@@ -86,7 +86,7 @@ protected:
     GameScenes[2] = std::make_unique<TEmptyScene>();
   }
   void TearDown() override {
-    SetFieldLinks(nullptr);
+    ClearAllLinks();
     GameScenes[1].reset();
     GameScenes[2].reset();
     VekMap = nullptr;

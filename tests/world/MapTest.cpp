@@ -110,7 +110,7 @@ TEST_F(RuntimeMap, ReplacedTilesChainAndAreUsedForLookups) {
   EXPECT_EQ(VekgMap->LowerTileAt(-1, 1), -1);
 }
 
-class OneVehicle : public TVekgFieldLinks {
+class OneVehicle : public TVekgVehicleLinks {
 public:
   TTestCharacter Airship{0};
   TVekgCharacter *Vehicle(int32_t Kind) override { return Kind == 3 ? &Airship : nullptr; }
@@ -118,7 +118,7 @@ public:
 
 TEST_F(RuntimeMap, CharactersAreEventsThenThePartyThenVehiclesOnItsMap) {
   OneVehicle Links;
-  SetFieldLinks(&Links);
+  SetVehicleLinks(&Links);
   AddEvent(1, 1, 1);
   AddEvent(2, 2, 2);
   VekgParty->MapId = 4;

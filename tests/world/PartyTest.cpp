@@ -100,7 +100,7 @@ TEST_F(Party, EncounterRollsUseTheCounterFactor) {
   EXPECT_EQ(VekgParty->EncounterCounter, 0) << "no encounters: nothing counts";
 }
 
-class FlashCounter : public TVekgFieldLinks {
+class FlashCounter : public TVekgScreenLinks {
 public:
   int32_t Flashes = 0;
   void FlashScreen(int32_t, int32_t, int32_t, int32_t, int32_t) override { ++Flashes; }
@@ -108,7 +108,7 @@ public:
 
 TEST_F(Party, TerrainDamageLeavesOneHitPointAndFlashesPerMember) {
   FlashCounter Links;
-  SetFieldLinks(&Links);
+  SetScreenLinks(&Links);
   DbTerrains->GetById(2)->Damage = 50;
   DbTerrains->GetById(2)->SoundOnDamageOnly = 1;
   ChipSet->Terrains[TVekChipSetItem::TileIndex(OpenTile)] = 2;
@@ -249,7 +249,7 @@ namespace fbw::test {
 namespace {
 
 // Three vehicles as plain map characters, with the airship's counters.
-class TestVehicles : public TVekgFieldLinks {
+class TestVehicles : public TVekgVehicleLinks {
 public:
   TTestCharacter Boat{0}, Ship{0}, Airship{0};
   int32_t Ascent = 0, Descent = 0;
@@ -278,7 +278,7 @@ class Vehicles : public Party {
 protected:
   void SetUp() override {
     Party::SetUp();
-    SetFieldLinks(&Links);
+    SetVehicleLinks(&Links);
     for (TVekgCharacter *V : {Links.Vehicle(1), Links.Vehicle(2), Links.Vehicle(3)})
       V->SetPosition(99, 0, 0);
     VekgParty->SetPosition(0, 5, 5);
@@ -408,7 +408,7 @@ TEST_F(MapChangeEncounters, AnEncounterTakesTheGroupsOfTheMapAndItsAreasThatAllo
   VekgParty->SetPosition(3, 4, 4);
   VekgMap->ChipSet = ChipSet;
   ChipSet->Terrains[TVekChipSetItem::TileIndex(0)] = 2;
-  TBattleEntry &Battle = FieldLinks().BattleEntry();
+  TBattleEntry &Battle = BattleLinks().BattleEntry();
   Battle.TroopId = 0;
   VekgParty->EncounterPending = true;
   VekgParty->StartEncounter();
