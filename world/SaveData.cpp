@@ -22,6 +22,7 @@
 #include "world/VGD_PartyInfo.h"
 #include "world/VGD_Picture.h"
 #include "world/VGD_Screen.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Scripter.h"
 #include "world/VGD_Ship.h"
 #include "world/VGD_System.h"
@@ -183,6 +184,7 @@ TVekgSaveData::TVekgSaveData() {
     VekgPanorama = Panorama.get();
     Scripter = std::make_unique<TVekgScripter>();
     VekgScripter = Scripter.get();
+    SetInterpreterLinks(&Scripter->MapLinks());
     CommonEvent = std::make_unique<TVekgCommonEvent>();
     VekgCommonEvent = CommonEvent.get();
     Monster = std::make_unique<TVekgMonster>();
