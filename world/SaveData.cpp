@@ -21,6 +21,7 @@
 #include "world/VGD_PartyInfo.h"
 #include "world/VGD_Picture.h"
 #include "world/VGD_Screen.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Scripter.h"
 #include "world/VGD_Ship.h"
 #include "world/VGD_System.h"
@@ -180,6 +181,7 @@ TVekgSaveData::TVekgSaveData() {
     VekgPanorama = Panorama.get();
     Scripter = std::make_unique<TVekgScripter>();
     VekgScripter = Scripter.get();
+    SetInterpreterLinks(&Scripter->MapLinks());
     CommonEvent = std::make_unique<TVekgCommonEvent>();
     VekgCommonEvent = CommonEvent.get();
     Monster = std::make_unique<TVekgMonster>();

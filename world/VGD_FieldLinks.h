@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/VGD_ScripterBranch.h"
+
 namespace fbw {
 
 class TVekgCharacter;
@@ -146,7 +148,8 @@ struct TBattleEntry {
   bool FirstStrike = false;
   int32_t Condition = 0;
   int32_t StartedByEvent = 0;
-  uint8_t *ResultTarget = nullptr;
+  // The branch byte that receives the outcome, as a checked reference.
+  TVekgBranchTarget ResultTarget;
 };
 
 // The battle scene as the map starts it.
