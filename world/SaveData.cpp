@@ -15,6 +15,7 @@
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
 #include "world/VGD_CommonEvent.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_Party.h"
@@ -169,6 +170,8 @@ TVekgSaveData::TVekgSaveData() {
     VekgShip2 = Ship2.get();
     Ship3 = std::make_unique<TVekgShip>(3);
     VekgShip3 = Ship3.get();
+    ShipLinks = std::make_unique<TVekgShipLinks>();
+    SetVehicleLinks(ShipLinks.get());
     Player = std::make_unique<TVekgPlayer>();
     VekgPlayer = Player.get();
     PartyInfo = std::make_unique<TVekgPartyInfo>();
@@ -189,12 +192,16 @@ TVekgSaveData::TVekgSaveData() {
     BattleScripter = std::make_unique<TVekgBattleScripter>();
     VekgBattleScripter = BattleScripter.get();
   } catch (...) {
+    if (ShipLinks && &VehicleLinks() == ShipLinks.get())
+      SetVehicleLinks(nullptr);
     ClearSingletonGlobals();
     throw;
   }
 }
 
 TVekgSaveData::~TVekgSaveData() {
+  if (&VehicleLinks() == ShipLinks.get())
+    SetVehicleLinks(nullptr);
   SaveHeader.reset();
   VekgSaveHeader = nullptr;
   System.reset();

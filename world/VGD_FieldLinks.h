@@ -91,6 +91,8 @@ public:
   virtual void SetAirshipAscent(int32_t Value) { (void)Value; }
   virtual int32_t AirshipDescent() { return 0; }
   virtual void SetAirshipDescent(int32_t Value) { (void)Value; }
+  // The party's map was loaded: vehicles standing on it are held inside it.
+  virtual void MapLoaded() {}
 };
 
 // Screen effects: tint, flash, shake, weather and map animations.
