@@ -274,7 +274,12 @@ public:
     struct stat St;
     if (!R || !StatOk(*R, St))
       return false;
-    return (St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    // Root may write anything, so for root only the permission bits tell
+    // whether the file is meant to be read-only; anyone else asks whether
+    // they themselves can write it (a game installed for all users).
+    if (::geteuid() == 0)
+      return (St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::access(R->c_str(), W_OK) != 0;
   }
 
   bool CreateFolder(const std::string &Path) override {

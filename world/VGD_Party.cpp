@@ -329,6 +329,7 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   } else {
     ResetAnimation();
     VekgMap->LoadCurrentMap(true);
+    VehicleLinks().MapLoaded();
     ApplyMapTree();
   }
   RefreshSprite();
