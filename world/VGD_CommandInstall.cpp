@@ -12,6 +12,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
   InstallScreenCommands(Table);
+  InstallTeleportCommands(Table);
 }
 
 } // namespace fbw
