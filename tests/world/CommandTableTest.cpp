@@ -29,8 +29,6 @@ const std::vector<int32_t> UnfilledCodes = {
     // map one-liners
     10910, 10920, 11310, 11340, 11350, 11710, 11720, 11740, 11750, 11810, 11820, 11830, 11840,
     11930, 11960,
-    // screen, pictures, character effects and waits
-    11010, 11020, 11030, 11040, 11050, 11060, 11070, 11110, 11120, 11130, 11210, 11320, 11330, 11410,
     // music and sounds
     11510, 11520, 11530, 11540, 11550,
     // movie and key input
