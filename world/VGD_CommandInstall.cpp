@@ -13,6 +13,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallConditionCommands(Table);
   InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
+  InstallHeroCommands(Table);
 }
 
 } // namespace fbw
