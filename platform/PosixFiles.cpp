@@ -132,6 +132,26 @@ std::string DiskName(const std::string &Name) {
   return C.empty() ? Name : C;
 }
 
+// Opens a regular file for reading; -1 for anything else. The open itself
+// does not block: a named pipe (or a device) where a data file should be
+// would otherwise wait for a writer for ever before its kind could be seen.
+int OpenRegularForReading(const std::string &Path) {
+  int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (Fd < 0)
+    return -1;
+  struct stat St;
+  if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    ::close(Fd);
+    errno = EINVAL;
+    return -1;
+  }
+  // Reads of a regular file never block; the flag is dropped all the same.
+  int Flags = ::fcntl(Fd, F_GETFL);
+  if (Flags >= 0)
+    ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+  return Fd;
+}
+
 class PosixFiles final : public Files {
 public:
   std::optional<std::string> Resolve(const std::string &Path) override {
@@ -171,11 +191,11 @@ public:
     auto R = Resolve(Path);
     if (!R)
       return std::nullopt;
-    int Fd = ::open(R->c_str(), O_RDONLY | O_CLOEXEC);
+    int Fd = OpenRegularForReading(*R);
     if (Fd < 0)
       return std::nullopt;
     struct stat St;
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    if (::fstat(Fd, &St) != 0) {
       ::close(Fd);
       return std::nullopt;
     }
@@ -202,14 +222,9 @@ public:
     auto R = Resolve(Path);
     if (!R)
       return std::nullopt;
-    int Fd = ::open(R->c_str(), O_RDONLY | O_CLOEXEC);
+    int Fd = OpenRegularForReading(*R);
     if (Fd < 0)
       return std::nullopt;
-    struct stat St;
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-      ::close(Fd);
-      return std::nullopt;
-    }
     std::vector<uint8_t> Data(MaxBytes);
     size_t Got = 0;
     while (Got < MaxBytes) {

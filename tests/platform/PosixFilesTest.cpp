@@ -78,6 +78,25 @@ TEST_F(HeadlessPlatformTest, ReadsWholeFilesAndHeads) {
   EXPECT_FALSE(F().ReadAll(Env.GameDir()).has_value()); // a folder is no file
 }
 
+TEST_F(HeadlessPlatformTest, SpecialFilesAreRefusedWithoutWaitingForThem) {
+  // A named pipe with no writer blocks an ordinary open for ever.
+  const std::string Fifo = Env.GameDir() + "FBW_RT.vdb";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0644), 0);
+  struct {
+    const char *Name;
+    std::function<bool(const std::string &)> Probe;
+  } Cases[] = {
+      {"ReadAll", [](const std::string &P) { return !F().ReadAll(P).has_value(); }},
+      {"ReadHead", [](const std::string &P) { return !F().ReadHead(P, 4).has_value(); }},
+      {"FileExists", [](const std::string &P) { return !F().FileExists(P); }},
+  };
+  for (const auto &C : Cases) {
+    EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return C.Probe(Fifo); }), 0)
+        << C.Name << " on a named pipe (-1: it hung)";
+    EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return C.Probe("/dev/null"); }), 0) << C.Name << " on a device";
+  }
+}
+
 TEST_F(HeadlessPlatformTest, WriteAtomicReplacesTheMatchingFileAndLeavesNoTemporary) {
   Env.WriteGameFile("Save01.vsd", "old");
   ASSERT_TRUE(F().WriteAtomic(Env.GameDir() + "SAVE01.VSD", {'n', 'e', 'w'}));

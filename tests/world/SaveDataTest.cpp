@@ -1,10 +1,12 @@
 // The runtime-state root: a new game's state, save and load by section,
 // the save counters, header-only reads, atomic saves and slot naming.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "data/AssetLookup.h"
 #include "data/VD_CmnEvent.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
@@ -433,6 +435,30 @@ TEST_F(SaveData, SlotsSaveAndLoad) {
 TEST_F(SaveData, DamagedSlotRaisesOnAFullLoad) {
   Env.WriteFile(Root->GetSlotFileName(3), std::string("\x0bVekSaveDatX", 12));
   EXPECT_THROW(Root->LoadSlot(3), EReadError);
+}
+
+TEST_F(SaveData, NamedPipesInPlaceOfSaveAndMapFilesAreNeverWaitedFor) {
+  // Without a writer a named pipe holds an ordinary open for ever.
+  const std::string Slot = Root->GetSlotFileName(7);
+  const std::string MapFile = Env.GameDir() + "Map0003.vmu";
+  ASSERT_EQ(::mkfifo(Slot.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(MapFile.c_str(), 0644), 0);
+  // A slot that is no file holds no save.
+  EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return !Root->LoadSlot(7); }), 0) << "-1: it hung";
+  EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return !Root->LoadSlotHeader(7); }), 0) << "-1: it hung";
+  // A map that cannot be opened raises the file-open error.
+  EXPECT_EQ(test::ExitOfChildWithin(5,
+                                    [&] {
+                                      TVekMap Map;
+                                      try {
+                                        Map.LoadById(3);
+                                      } catch (const EFOpenError &) {
+                                        return true;
+                                      }
+                                      return false;
+                                    }),
+            0)
+      << "-1: it hung";
 }
 
 // ---- atomic saves ----
