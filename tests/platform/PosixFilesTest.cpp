@@ -115,6 +115,36 @@ TEST_F(HeadlessPlatformTest, WriteAtomicReplacesTheMatchingFileAndLeavesNoTempor
   EXPECT_FALSE(Env.Exists(Env.GameDir() + "NoSuch"));
 }
 
+TEST_F(HeadlessPlatformTest, WriteAtomicNeverWritesThroughALinkAndClearsLeftOverTemporaries) {
+  const std::string Dir = Env.GameDir();
+  const std::string Own = ".tmp" + std::to_string(::getpid());
+  // A link planted where the temporary file goes: the file it names stays as it was.
+  const std::string Victim = Env.Root() + "/victim.txt";
+  Env.WriteFile(Victim, "keep me");
+  ASSERT_EQ(::symlink(Victim.c_str(), (Dir + "Save01.vsd" + Own).c_str()), 0);
+  // Left-overs of crashed writes: of this file they go, of other files or of
+  // a process still running (process 1) they stay.
+  struct {
+    std::string Name;
+    bool Stays;
+  } Entries[] = {
+      {"Save01.vsd.tmp4194305", false}, {"Save01.vsd.tmp4194305-3", false}, {"Save01.vsd" + Own + "-1", false},
+      {"Save01.vsd.tmp1", true},        {"Save02.vsd.tmp4194305", true},    {"Save01.vsd.tmpx", true},
+      {"Save01.vsd.tmp", true},         {"Save01.vsd.tmp12-", true},
+  };
+  for (const auto &E : Entries)
+    Env.WriteFile(Dir + E.Name, "old");
+  ASSERT_TRUE(F().WriteAtomic(Dir + "Save01.vsd", {'n', 'e', 'w'}));
+  EXPECT_EQ(Env.ReadFile(Victim), "keep me");
+  struct stat St;
+  ASSERT_EQ(::lstat((Dir + "Save01.vsd").c_str(), &St), 0);
+  EXPECT_TRUE(S_ISREG(St.st_mode)) << "the slot is a file of its own, not the planted link";
+  EXPECT_EQ(Env.ReadFile(Dir + "Save01.vsd"), "new");
+  EXPECT_NE(::lstat((Dir + "Save01.vsd" + Own).c_str(), &St), 0) << "the planted link is a left-over too";
+  for (const auto &E : Entries)
+    EXPECT_EQ(Env.Exists(Dir + E.Name), E.Stays) << E.Name;
+}
+
 TEST_F(HeadlessPlatformTest, CreateFolderMakesMissingLevelsAndReusesExistingCase) {
   ASSERT_TRUE(F().CreateFolder(Env.HomeDir() + "/Documents/MyGame/Sub"));
   EXPECT_TRUE(Env.Exists(Env.HomeDir() + "/Documents/MyGame/Sub"));

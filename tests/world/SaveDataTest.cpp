@@ -475,6 +475,23 @@ TEST_F(SaveData, AFailedSaveLeavesThePreviousSaveWhole) {
   EXPECT_EQ(ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(1)), Before);
 }
 
+TEST_F(SaveData, OnlyASuccessfulSaveOfASlotRemovesItsLeftOverTemporaries) {
+  // The temporary file of a save cut short by a crash, of a process long gone.
+  const std::string LeftOver = Root->GetSlotFileName(4) + ".tmp4194305";
+  const std::string OtherSlot = Root->GetSlotFileName(5) + ".tmp4194305";
+  Env.WriteFile(LeftOver, "half a save");
+  Env.WriteFile(OtherSlot, "half a save");
+  VekgPartyInfo->AddMember(3);
+  VekgPlayer->DeleteById(3); // building this save fails
+  EXPECT_THROW(Root->SaveSlot(4), Exception);
+  EXPECT_TRUE(Env.Exists(LeftOver));
+  VekgPartyInfo->RemoveMember(3);
+  Root->SaveSlot(4);
+  EXPECT_FALSE(Env.Exists(LeftOver));
+  EXPECT_TRUE(Env.Exists(OtherSlot));
+  EXPECT_TRUE(Root->LoadSlot(4));
+}
+
 TEST_F(SaveData, ASaveThatCannotBeWrittenRaisesAndKeepsTheOldFile) {
   Root->SaveSlot(2);
   std::string Path = Root->GetSlotFileName(2);
