@@ -6,7 +6,7 @@ set -eu
 PLAY_PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libfreetype-dev xfonts-shinonome
 libfluidsynth-dev timgm6mb-soundfont libmpg123-dev libavformat-dev libavcodec-dev libswscale-dev
 libswresample-dev libavutil-dev"
-TEST_PKGS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev libx11-dev"
+TEST_PKGS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox clang libclang-rt-14-dev libx11-dev"
 if [ "${1:-}" = play ]; then
   PKGS="$PLAY_PKGS"
 else
