@@ -20,8 +20,6 @@ const std::vector<int32_t> UnfilledCodes = {
     1008, 1009, 10410, 10420, 10430, 10440, 10450, 10460, 10470, 10480, 10490, 10500,
     // hero names and graphics (need the hero records' setters)
     10610, 10620, 10630, 10640,
-    // messages, choices, number input, inn
-    10110, 10140, 10150, 10730,
     // message options and face, system musics, sounds, graphic, transitions
     10120, 10130, 10660, 10670, 10680, 10690,
     // battle, shop, name, menu, save and game-over scenes
