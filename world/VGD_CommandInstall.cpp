@@ -11,6 +11,8 @@ void InstallCommands(TCommandTable &Table) {
   InstallTimerCommands(Table);
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
+  InstallSystemCommands(Table);
+  InstallMapCommands(Table);
 }
 
 } // namespace fbw
