@@ -1,15 +1,13 @@
 // Commands on the map and its characters that need no more than one call:
-// the party's stored position, boarding, terrain and event queries, the
-// party's visibility, waiting for and cancelling forced routes, the tile
-// set, parallax background, encounter rate and tile substitution, the
-// teleport and escape destinations and the vehicles' graphics.
+// terrain and event queries, the party's visibility, waiting for and
+// cancelling forced routes, the tile set, parallax background, encounter
+// rate and tile substitution, and the teleport and escape destinations.
 #include "data/VD_ChipSet.h"
 #include "world/VGD_Character.h"
 #include "world/VGD_CommandTable.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
 #include "world/VGD_Scripter.h"
-#include "world/VGD_Ship.h"
 #include "world/VGD_System.h"
 #include "world/VGD_Teleport.h"
 #include "world/SaveData.h"
@@ -22,18 +20,7 @@ using S_ = TVekgBaseScripter;
 using F_ = TVekgScriptData;
 using L_ = TVekEventScriptLine;
 
-void CmdStorePartyPosition(S_ &, F_ &, const L_ &L) {
-  if (!VekgParty)
-    return;
-  VekgSystem->SetVariable(L.GetParam(0), VekgParty->MapId);
-  VekgSystem->SetVariable(L.GetParam(1), VekgParty->X);
-  VekgSystem->SetVariable(L.GetParam(2), VekgParty->Y);
-}
 
-void CmdRideVehicle(S_ &, F_ &, const L_ &) {
-  if (VekgParty)
-    VekgParty->BoardOrLeaveVehicle();
-}
 
 // The cell of the terrain and event queries: p1, p2 or the variables they name.
 void QueryCell(const L_ &L, int32_t &X, int32_t &Y) {
@@ -119,20 +106,10 @@ void CmdSetEscapeTarget(S_ &, F_ &, const L_ &L) {
   E.SwitchId = L.GetParam(4);
 }
 
-void CmdChangeVehicleGraphic(S_ &, F_ &, const L_ &L) {
-  TVekgShip *Ships[3] = {VekgShip1, VekgShip2, VekgShip3};
-  const int32_t Kind = L.GetParam(0);
-  if (Kind < 0 || Kind > 2 || !Ships[Kind])
-    return;
-  Ships[Kind]->SetGraphic(L.Text, L.GetParam(1));
-  Ships[Kind]->RefreshGraphic();
-}
 
 } // namespace
 
 void InstallMapCommands(TCommandTable &T) {
-  T.Install(ecStorePartyPosition, CmdStorePartyPosition);
-  T.Install(ecRideVehicle, CmdRideVehicle);
   T.Install(ecGetTerrainId, CmdGetTerrainId);
   T.Install(ecGetEventId, CmdGetEventId);
   T.Install(ecSetPartyVisible, CmdSetPartyVisible);
@@ -144,7 +121,6 @@ void InstallMapCommands(TCommandTable &T) {
   T.Install(ecSubstituteTile, CmdSubstituteTile);
   T.Install(ecTeleportTarget, CmdTeleportTarget);
   T.Install(ecSetEscapeTarget, CmdSetEscapeTarget);
-  T.Install(ecChangeVehicleGraphic, CmdChangeVehicleGraphic);
 }
 
 } // namespace fbw
