@@ -13,6 +13,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallConditionCommands(Table);
   InstallSystemCommands(Table);
   InstallMapCommands(Table);
+  InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
 }
 

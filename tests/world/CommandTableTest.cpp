@@ -24,8 +24,6 @@ const std::vector<int32_t> UnfilledCodes = {
     10110, 10140, 10150, 10730,
     // battle, shop, name, menu, save and game-over scenes
     10710, 10720, 10740, 11910, 11950, 12420,
-    // screen, pictures, character effects and waits
-    11010, 11020, 11030, 11040, 11050, 11060, 11070, 11110, 11120, 11130, 11210, 11320, 11330, 11410,
     // movie and key input
     11560, 11610,
 };

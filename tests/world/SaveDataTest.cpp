@@ -59,7 +59,7 @@ TEST_F(SaveData, ResetGivesTheNewGameStateOfTheDatabase) {
   EXPECT_EQ(VekgPartyInfo->GetMemberId(1), 1);
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetName(), "Bren");
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetLevel(), 4);
-  EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetHp(), 400);
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 400);
   EXPECT_EQ(VekgTeleport->Count(), 1);
   EXPECT_EQ(VekgPicture->Count(), TVekgPicture::SlotCount);
   EXPECT_EQ(VekgCommonEvent->Count(), 2);
