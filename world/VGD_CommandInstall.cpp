@@ -15,6 +15,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallMapCommands(Table);
   InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
+  InstallHeroCommands(Table);
 }
 
 } // namespace fbw

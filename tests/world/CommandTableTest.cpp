@@ -16,10 +16,6 @@ namespace {
 const std::vector<int32_t> UnfilledCodes = {
     // battle commands and battle event pages
     1006, 1007, 13110, 13120, 13130, 13150, 13210, 13260, 13310, 13410,
-    // hero commands
-    1008, 1009, 10410, 10420, 10430, 10440, 10450, 10460, 10470, 10480, 10490, 10500,
-    // hero names and graphics (need the hero records' setters)
-    10610, 10620, 10630, 10640,
     // messages, choices, number input, inn
     10110, 10140, 10150, 10730,
     // battle, shop, name, menu, save and game-over scenes
