@@ -12,8 +12,11 @@ void InstallCommands(TCommandTable &Table) {
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
   InstallMessageCommands(Table);
+  InstallSystemCommands(Table);
+  InstallMapCommands(Table);
   InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
+  InstallHeroCommands(Table);
 }
 
 } // namespace fbw
