@@ -11,6 +11,8 @@ void InstallCommands(TCommandTable &Table) {
   InstallTimerCommands(Table);
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
+  InstallScreenCommands(Table);
+  InstallTeleportCommands(Table);
 }
 
 } // namespace fbw

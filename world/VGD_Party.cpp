@@ -18,7 +18,11 @@
 #include "data/VD_System.h"
 #include "media/MultiInput.h"
 #include "media/Random.h"
+#include "media/Exceptions.h"
 #include "media/Sonarel.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "resources/StringTable.h"
 #include "scenes/VS_Field.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -308,8 +312,34 @@ void TVekgParty::RefreshSprite() {
 
 // ---- position and map changes ----
 
+// A map the game does not have ends the game with the map tree's text
+// before anything moves, so no half-loaded map is ever left behind.
+void TVekgParty::RequireMap(int32_t AMapId) {
+  if (!VekMap)
+    return;
+  const TVekMapTree *Tree = VekgSaveData ? VekgSaveData->MapTree : nullptr;
+  const TVekMapTreeItem *Entry = Tree ? Tree->FindById(AMapId) : nullptr;
+  if (AMapId == 0 || (Tree && (!Entry || Entry->IsArea())) ||
+      !Platform::Current().files->FileExists(GameFolder + MapFileName(AMapId)))
+    throw Exception(SMapTreeMapMissing);
+}
+
+void TVekgParty::HoldInsideMap(int32_t &AX, int32_t &AY) const {
+  if (!VekgMap)
+    return;
+  const int32_t W = VekgMap->GetWidth(), H = VekgMap->GetHeight();
+  if (W > 0)
+    AX = VekgMap->LoopsHorizontally() ? VekgMap->WrapX(AX) : std::clamp(AX, 0, W - 1);
+  if (H > 0)
+    AY = VekgMap->LoopsVertically() ? VekgMap->WrapY(AY) : std::clamp(AY, 0, H - 1);
+}
+
 void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   const int32_t OldMapId = MapId;
+  if (AMapId != OldMapId)
+    RequireMap(AMapId);
+  else
+    HoldInsideMap(AX, AY);
   TVekgCharacter::SetPosition(AMapId, AX, AY);
   EncounterCounter = 0;
   MenuRequested = false;
@@ -329,6 +359,25 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   } else {
     ResetAnimation();
     VekgMap->LoadCurrentMap(true);
+    // A cell outside the new map is brought inside it, and the view with it.
+    if (VekMap) {
+      int32_t HX = X, HY = Y;
+      HoldInsideMap(HX, HY);
+      if (HX != X || HY != Y) {
+        X = HX;
+        Y = HY;
+        if (VehicleKind >= 1 && VehicleKind <= 3)
+          if (TVekgCharacter *Vehicle = VehicleLinks().Vehicle(VehicleKind))
+            Vehicle->SetPosition(MapId, X, Y);
+        VekgMap->SetDisplayX(X * 256 - CameraX);
+        VekgMap->SetDisplayY(Y * 256 - CameraY);
+        if (VekgPanorama) {
+          VekgPanorama->SetOffsetX(VekgMap->DisplayX);
+          VekgPanorama->SetOffsetY(VekgMap->DisplayY);
+          VekgPanorama->Recompute();
+        }
+      }
+    }
     VehicleLinks().MapLoaded();
     ApplyMapTree();
   }

@@ -145,8 +145,6 @@ void TVekgScriptData::LoadFromStream(TStream &Stream) {
   size_t N = std::min(ScriptBytes.size(), static_cast<size_t>(std::max<int32_t>(0, ScriptSize)));
   TByteViewStream S(ScriptBytes.data(), static_cast<int64_t>(N));
   Commands.ReadFrom(S);
-  ScriptBytes.clear();
-  ScriptSize = 0;
   // The branch block holds exactly BranchCount bytes; a stored block that
   // is shorter is completed with "no case to run".
   if (BranchCount < 0)
@@ -160,8 +158,6 @@ void TVekgScriptData::SaveToStream(TStream &Stream) {
   ScriptBytes = std::move(S.Bytes());
   ScriptSize = static_cast<int32_t>(ScriptBytes.size());
   WriteFields(Stream);
-  ScriptBytes.clear();
-  ScriptSize = 0;
 }
 
 void TVekgScriptData::EnsureBranches(int32_t N) {
