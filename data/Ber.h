@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "media/Streams.h"
@@ -87,8 +88,10 @@ void ReadBerString(TByteViewStream& Stream, std::string& Text);
 // then moves Stream to where the view ended, also when Read raises.
 template <class TRead>
 void ReadThroughView(TStream& Stream, TRead Read) {
-  if (auto* V = dynamic_cast<TByteViewStream*>(&Stream)) {
-    Read(*V);
+  // The view class is final, so comparing the exact type is enough (and far
+  // cheaper than a cast that searches the class tree, once per record).
+  if (typeid(Stream) == typeid(TByteViewStream)) {
+    Read(static_cast<TByteViewStream&>(Stream));
     return;
   }
   int64_t Start = Stream.Position();

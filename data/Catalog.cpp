@@ -227,9 +227,14 @@ void TCatalog::DeleteById(int32_t Id) {
 }
 
 void TCatalog::SetCount(int32_t N) {
-  Clear();
-  List.reserve(static_cast<size_t>(std::max<int32_t>(0, N)));
-  for (int32_t Id = 1; Id <= N; ++Id) List.push_back(CreateItem(Id));
+  const size_t Want = static_cast<size_t>(std::max<int32_t>(0, N));
+  size_t Keep = 0;
+  if (ClearsToNew())
+    while (Keep < List.size() && Keep < Want && List[Keep]->Id == static_cast<int32_t>(Keep + 1)) ++Keep;
+  List.resize(Keep);
+  for (auto& Item : List) Item->Clear();
+  List.reserve(Want);
+  for (size_t Id = Keep + 1; Id <= Want; ++Id) List.push_back(CreateItem(static_cast<int32_t>(Id)));
 }
 
 TCatalogItem* TCatalog::GetById(int32_t Id) const {
@@ -258,16 +263,29 @@ void TCatalog::Assign(TCatalog& Source) {
 }
 
 void TCatalog::LoadFromStream(TStream& Stream) {
-  Clear();
+  // The list is empty while it loads; the items it held are kept aside to be
+  // refilled when their class allows it, else freed now.
+  std::vector<std::unique_ptr<TCatalogItem>> Old;
+  Old.swap(List);
+  if (!ClearsToNew()) Old.clear();
   try {
-    ReadThroughView(Stream, [this](TByteViewStream& View) { LoadItemsFrom(View); });
+    ReadThroughView(Stream, [this, &Old](TByteViewStream& View) { LoadItemsFrom(View, Old); });
   } catch (...) {
     Clear();
     throw;
   }
 }
 
-void TCatalog::LoadItemsFrom(TByteViewStream& Stream) {
+void TCatalog::LoadItemsFrom(TByteViewStream& Stream, std::vector<std::unique_ptr<TCatalogItem>>& Old) {
+  // A new item for Id, or the old one of that id (Old ascends by id, and so
+  // do the ids of a well-formed file, so one cursor finds them all). Its load
+  // starts from Clear, which makes it as good as new.
+  size_t Cursor = 0;
+  auto Make = [this, &Old, &Cursor](int32_t Id) {
+    while (Cursor < Old.size() && Old[Cursor]->Id < Id) ++Cursor;
+    if (Cursor < Old.size() && Old[Cursor]->Id == Id) return std::move(Old[Cursor++]);
+    return CreateItem(Id);
+  };
   int32_t N = ReadBerInteger(Stream);
   // Every item takes at least its id byte and its end marker: a count the
   // bytes left cannot hold is a read error before anything is created.
@@ -283,7 +301,7 @@ void TCatalog::LoadItemsFrom(TByteViewStream& Stream) {
     int32_t Id = ReadBerInteger(Stream);
     TCatalogItem* Item = nullptr;
     if (Ascending && (Staged.empty() || Id > Staged.back()->Id)) {
-      Staged.push_back(CreateItem(Id));
+      Staged.push_back(Make(Id));
       Item = Staged.back().get();
     } else {
       if (Ascending) {
@@ -294,7 +312,7 @@ void TCatalog::LoadItemsFrom(TByteViewStream& Stream) {
       if (Found != ById.end()) {
         Item = Found->second;
       } else {
-        Staged.push_back(CreateItem(Id));
+        Staged.push_back(Make(Id));
         Item = Staged.back().get();
         ById.emplace(Id, Item);
       }

@@ -279,10 +279,16 @@ public:
 
   const char* MissingText() const { return MissingMessage; }
 
+  // True when Clear puts an item of this list back into exactly the state
+  // CreateItem gives it. Loading and SetCount then clear and refill the items
+  // already held under the same ids instead of freeing them and making new
+  // ones (a reload of a large table allocates next to nothing).
+  virtual bool ClearsToNew() const { return false; }
+
 private:
   // Index of the first item whose id is not below Id.
   size_t LowerBound(int32_t Id) const;
-  void LoadItemsFrom(TByteViewStream& Stream);
+  void LoadItemsFrom(TByteViewStream& Stream, std::vector<std::unique_ptr<TCatalogItem>>& Old);
 
   const char* MissingMessage;
   std::vector<std::unique_ptr<TCatalogItem>> List;
@@ -296,6 +302,13 @@ class TCatalogOf : public TCatalog {
 public:
   using TCatalog::TCatalog;
   std::unique_ptr<TCatalogItem> CreateItem(int32_t Id) const override { return std::make_unique<TItem>(Id); }
+  // An item class says so with `static constexpr bool ClearsToNew = true;`.
+  bool ClearsToNew() const override {
+    if constexpr (requires { TItem::ClearsToNew; })
+      return TItem::ClearsToNew;
+    else
+      return false;
+  }
   TItem* Items(int32_t Index) const { return static_cast<TItem*>(TCatalog::Items(Index)); }
   TItem* FindById(int32_t Id) const { return static_cast<TItem*>(TCatalog::FindById(Id)); }
   TItem* GetOrCreate(int32_t Id) { return static_cast<TItem*>(TCatalog::GetOrCreate(Id)); }

@@ -5,6 +5,8 @@
 #include "data/AssetLookup.h"
 #include "data/Ber.h"
 #include "media/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
 #include "resources/StringTable.h"
 
 // ---- table units: one include per table unit ----
@@ -76,11 +78,13 @@ void PointGlobals(TVekDataBase* D) {
   CurrentDataBase = D;
 }
 
-// A 32-bit checksum standing in for the file's modification stamp.
-int32_t Stamp(const std::vector<uint8_t>& Bytes) {
-  uint32_t H = 2166136261u;
-  for (uint8_t B : Bytes) H = (H ^ B) * 16777619u;
-  return static_cast<int32_t>(H);
+// The file's modification time folded into the 32-bit stamp: whole seconds
+// times a prime, plus the nanoseconds, so two writes within one second still
+// differ.
+int32_t Stamp(int64_t ModifiedNs) {
+  const uint64_t T = static_cast<uint64_t>(ModifiedNs);
+  return static_cast<int32_t>(static_cast<uint32_t>(T / 1000000000u) * 1000003u +
+                              static_cast<uint32_t>(T % 1000000000u));
 }
 
 } // namespace
@@ -203,9 +207,11 @@ void TVekDataBase::SaveToStream(TStream& Stream) {
 
 void TVekDataBase::LoadFromFile(const std::string& FileName) {
   TMemoryStream Stream;
+  const auto Info = Platform::Current().files->Info(FileName);
   Stream.LoadFromFile(FileName);
+  // The size is the one read, the time the file's (0 when the backend has none).
   int32_t Size = static_cast<int32_t>(std::min<int64_t>(Stream.Size(), INT32_MAX));
-  int32_t Age = Stamp(Stream.Bytes());
+  int32_t Age = Info ? Stamp(Info->ModifiedNs) : 0;
   if (Size != LastSize || Age != LastAge) {
     Reset();
     LastSize = Size;

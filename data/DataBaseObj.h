@@ -108,8 +108,7 @@ public:
   const TSection* FindSection(int32_t Id) const;
 
   int32_t LastSize = 0;
-  // A stamp of the last file read (a checksum of its bytes: the file
-  // services give no modification time).
+  // The modification time of the last file read, folded into 32 bits.
   int32_t LastAge = 0;
 
   // This database's own tables (nil for a table not part of the program yet).

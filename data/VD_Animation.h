@@ -16,6 +16,7 @@ namespace fbw {
 class TVekAnimationTimingItem : public TCatalogItem {
 public:
   explicit TVekAnimationTimingItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -36,6 +37,7 @@ class TVekAnimationTiming : public TCatalogOf<TVekAnimationTimingItem> {};
 class TVekAnimationCellItem : public TCatalogItem {
 public:
   explicit TVekAnimationCellItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -57,6 +59,7 @@ class TVekAnimationCell : public TCatalogOf<TVekAnimationCellItem> {};
 class TVekAnimationPatternItem : public TCatalogItem {
 public:
   explicit TVekAnimationPatternItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

@@ -10,6 +10,7 @@ namespace fbw {
 class TVekAttribItem : public TCatalogItem {
 public:
   explicit TVekAttribItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

@@ -15,6 +15,7 @@ namespace fbw {
 class TVekCBADataItem : public TCatalogItem {
 public:
   explicit TVekCBADataItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

@@ -17,6 +17,7 @@ inline constexpr int32_t BattlerWeaponCount = 32;
 class TVekBattleMyCharacterItem : public TCatalogItem {
 public:
   explicit TVekBattleMyCharacterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -36,6 +37,7 @@ public:
 class TVekCBAWeaponItem : public TCatalogItem {
 public:
   explicit TVekCBAWeaponItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -52,6 +54,7 @@ public:
 class TVekAnimation2Item : public TCatalogItem {
 public:
   explicit TVekAnimation2Item(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

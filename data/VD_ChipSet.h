@@ -17,6 +17,7 @@ inline constexpr int32_t UpperTileCount = 144;
 class TVekChipSetItem : public TCatalogItem {
 public:
   explicit TVekChipSetItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

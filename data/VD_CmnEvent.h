@@ -10,6 +10,7 @@ namespace fbw {
 class TVekCommonEventItem : public TVekBaseEventPageItem {
 public:
   explicit TVekCommonEventItem(int32_t AId) : TVekBaseEventPageItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
   // One command of code 0, no name, called only, no switch condition on switch 1.
   void Clear() override;

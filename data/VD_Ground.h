@@ -14,6 +14,7 @@ namespace fbw {
 class TVekGroundItem : public TCatalogItem {
 public:
   explicit TVekGroundItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

@@ -28,6 +28,7 @@ enum TVekItemType : uint8_t {
 class TVekItemItem : public TCatalogItem {
 public:
   explicit TVekItemItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts the state and attribute arrays to what they mean before writing.

@@ -23,6 +23,7 @@ class TVekJobLearning : public TCatalogOf<TVekJobLearningItem> {};
 class TVekJobItem : public TVekHeroTraitsItem {
 public:
   explicit TVekJobItem(int32_t AId) : TVekHeroTraitsItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

@@ -61,6 +61,7 @@ public:
 class TVekBattleEventPageItem : public TVekBaseEventPageItem {
 public:
   explicit TVekBattleEventPageItem(int32_t AId) : TVekBaseEventPageItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -74,6 +75,7 @@ class TVekBattleEventPage : public TCatalogOf<TVekBattleEventPageItem> {};
 class TVekMonGroupMonsterItem : public TCatalogItem {
 public:
   explicit TVekMonGroupMonsterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -88,6 +90,7 @@ class TVekMonGroupMonster : public TCatalogOf<TVekMonGroupMonsterItem> {};
 class TVekMonGroupItem : public TCatalogItem {
 public:
   explicit TVekMonGroupItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   void SaveToStream(TStream &Stream) override;

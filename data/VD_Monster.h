@@ -18,6 +18,7 @@ bool TurnCountMatches(int32_t T, int32_t A, int32_t B);
 class TVekMonsterActItem : public TCatalogItem {
 public:
   explicit TVekMonsterActItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -48,6 +49,7 @@ inline constexpr uint8_t MonsterDefaultAttributeRank = 2;
 class TVekMonsterItem : public TCatalogItem {
 public:
   explicit TVekMonsterItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts both rank arrays to what they mean before the record is written.

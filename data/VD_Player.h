@@ -36,6 +36,7 @@ inline constexpr uint8_t DefaultRank = 2;
 class TVekPlayerLearningItem : public TCatalogItem {
 public:
   explicit TVekPlayerLearningItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 
@@ -81,6 +82,7 @@ public:
 class TVekPlayerItem : public TVekHeroTraitsItem {
 public:
   explicit TVekPlayerItem(int32_t AId) : TVekHeroTraitsItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
 

@@ -15,6 +15,7 @@ namespace fbw {
 class TVekSkillItem : public TCatalogItem {
 public:
   explicit TVekSkillItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // Cuts the state and attribute arrays to what they mean before writing.

@@ -13,6 +13,7 @@ namespace fbw {
 class TVekStatusItem : public TCatalogItem {
 public:
   explicit TVekStatusItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
   // State 1 forgets its two battle messages after every load.

@@ -9,6 +9,7 @@ namespace fbw {
 class TVekSwitchItem : public TCatalogItem {
 public:
   explicit TVekSwitchItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
   void Clear() override { Name.clear(); }
 };

@@ -9,6 +9,7 @@ namespace fbw {
 class TVekVariableItem : public TCatalogItem {
 public:
   explicit TVekVariableItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
   void Clear() override { Name.clear(); }
 };

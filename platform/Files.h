@@ -26,6 +26,18 @@ public:
   // True when the file carries no write permission for anyone.
   virtual bool IsReadOnly(const std::string& Path) = 0;
   virtual bool CreateFolder(const std::string& Path) = 0;
+  // A file's byte size and modification time.
+  struct FileInfo {
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0; // nanoseconds since 1970; 0 when unknown
+  };
+  // Size and time of an existing file, or nothing. Backends without file
+  // times give the size of what ReadAll reads and time 0.
+  virtual std::optional<FileInfo> Info(const std::string& Path) {
+    auto All = ReadAll(Path);
+    if (!All) return std::nullopt;
+    return FileInfo{static_cast<int64_t>(All->size()), 0};
+  }
   // The first MaxBytes bytes (fewer when the file is shorter); nothing when
   // it cannot be opened.
   virtual std::optional<std::vector<uint8_t>> ReadHead(const std::string& Path, size_t MaxBytes) {

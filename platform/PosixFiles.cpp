@@ -179,11 +179,14 @@ public:
       ::close(Fd);
       return std::nullopt;
     }
-    std::vector<uint8_t> Data;
-    Data.reserve(static_cast<size_t>(St.st_size));
-    uint8_t Buf[65536];
+    // Read straight into the result, sized by the file and grown should
+    // the file grow while it is read.
+    std::vector<uint8_t> Data(static_cast<size_t>(St.st_size) + 1);
+    size_t Used = 0;
     for (;;) {
-      ssize_t N = ::read(Fd, Buf, sizeof Buf);
+      if (Used == Data.size())
+        Data.resize(Data.size() * 2);
+      ssize_t N = ::read(Fd, Data.data() + Used, Data.size() - Used);
       if (N < 0) {
         if (errno == EINTR)
           continue;
@@ -192,10 +195,20 @@ public:
       }
       if (N == 0)
         break;
-      Data.insert(Data.end(), Buf, Buf + N);
+      Used += static_cast<size_t>(N);
     }
     ::close(Fd);
+    Data.resize(Used);
     return Data;
+  }
+
+  std::optional<FileInfo> Info(const std::string &Path) override {
+    auto R = Resolve(Path);
+    struct stat St;
+    if (!R || !StatOk(*R, St) || !S_ISREG(St.st_mode))
+      return std::nullopt;
+    return FileInfo{static_cast<int64_t>(St.st_size),
+                    static_cast<int64_t>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec};
   }
 
   std::optional<std::vector<uint8_t>> ReadHead(const std::string &Path, size_t MaxBytes) override {
@@ -261,7 +274,12 @@ public:
     struct stat St;
     if (!R || !StatOk(*R, St))
       return false;
-    return (St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    // Root may write anything, so for root only the permission bits tell
+    // whether the file is meant to be read-only; anyone else asks whether
+    // they themselves can write it (a game installed for all users).
+    if (::geteuid() == 0)
+      return (St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::access(R->c_str(), W_OK) != 0;
   }
 
   bool CreateFolder(const std::string &Path) override {

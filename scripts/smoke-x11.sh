@@ -3,6 +3,9 @@
 # with the words "TestPlay x Window" from a link in a game folder that holds
 # an empty game, opens a 640 x 480 window, draws black, stays near idle while
 # it waits for frames, and ends cleanly on a close request to its window.
+# Then, on the sample game's title, without and with a window manager, F4
+# shows the picture at 3x centred on the 1024 x 768 screen and F4 again
+# brings back the 640 x 480 window.
 set -eu
 cd "$(dirname "$0")/.."
 build=$PWD/${FBW_BUILD:-build}
@@ -70,4 +73,51 @@ kill -0 "$game_pid" 2>/dev/null && fail "FBW_RT did not end on the close request
 status=0; wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "FBW_RT ended with status $status"
+
+# Full screen on the sample game's title, without and with a window manager.
+"$build/tools/fbw-makegame" "$tmp/sample" --program "$exe"
+fullscreen() { # $1: window manager or none
+  local wm_pid="" pid win lit
+  if [ "$1" != none ]; then
+    "$1" >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config SDL_AUDIODRIVER=dummy \
+    "$tmp/sample/FBW_RT" TestPlay x Window >"$tmp/out" 2>&1 &
+  pid=$!
+  game_pid=$pid
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "SAMPLE QUEST" 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "$1: no window for the sample game"
+  for _ in $(seq 100); do
+    [ "$("$tmp/x11-probe" "$win" lit)" = "640x480+0+0" ] && break
+    sleep 0.1
+  done
+  lit=$("$tmp/x11-probe" "$win" lit)
+  [ "$lit" = "640x480+0+0" ] || fail "$1: the title fills $lit of the window, not 640x480"
+  xdotool key --window "$win" F4
+  for _ in $(seq 50); do [ "$("$tmp/x11-probe" root lit)" = "960x720+32+24" ] && break; sleep 0.1; done
+  lit=$("$tmp/x11-probe" root lit)
+  [ "$lit" = "960x720+32+24" ] || fail "$1: full screen shows the title at $lit, not 960x720+32+24"
+  xdotool key --window "$win" F4
+  for _ in $(seq 50); do [ "$(size)" = 640x480 ] && break; sleep 0.1; done
+  [ "$(size)" = 640x480 ] || fail "$1: F4 did not bring the window back ($(size))"
+  "$tmp/x11-probe" "$win" close
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$1: FBW_RT did not end on the close request"
+  wait "$pid" || fail "$1: FBW_RT ended with an error"
+  game_pid=""
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+  echo "smoke: full screen at 3x, centred ($1)"
+}
+fullscreen none
+fullscreen openbox
 echo "smoke: ok"

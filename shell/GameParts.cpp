@@ -11,7 +11,10 @@
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Title.h"
+#include "shell/VekMessagePool.h"
+#include "shell/VekMessageWindow.h"
 #include "world/SaveData.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_System.h"
 
@@ -29,6 +32,9 @@ std::unique_ptr<TVekMapTree> OwnedMapTree;
 std::unique_ptr<TVekMap> OwnedMap;
 std::unique_ptr<TVekDataBase> OwnedDataBase;
 std::unique_ptr<TVekgSaveData> OwnedSaveData;
+std::unique_ptr<TVekMessagePool> OwnedMessagePool;
+std::unique_ptr<TVekMessageWindow> OwnedMessageWindow;
+std::unique_ptr<TVekgMessageLinks> OwnedMessageLinks;
 
 template <class TScene> TScene *PutScene(TSceneNumber Number) {
   auto Scene = std::make_unique<TScene>();
@@ -62,6 +68,12 @@ void CreateGameParts() {
   VekgSaveData = OwnedSaveData.get();
   VekgSaveData->MapTree = VekMapTree;
   VekgSaveData->Reset();
+  OwnedMessagePool = std::make_unique<TVekMessagePool>();
+  VekMessagePool = OwnedMessagePool.get();
+  OwnedMessageWindow = std::make_unique<TVekMessageWindow>();
+  VekMessageWindow = OwnedMessageWindow.get();
+  OwnedMessageLinks = MakeMessageLinks(*VekMessageWindow);
+  SetMessageLinks(OwnedMessageLinks.get());
 }
 
 void CreateGameScenes() {
@@ -83,6 +95,10 @@ void ResetGameParts() {
   MainLoopCounters = TMainLoopCounters();
   if (VekgSaveData)
     VekgSaveData->Reset();
+  if (VekMessagePool)
+    VekMessagePool->Clear();
+  if (VekMessageWindow)
+    VekMessageWindow->Hide();
 }
 
 void DestroyGameParts() {
@@ -100,6 +116,12 @@ void DestroyGameParts() {
   OwnedDataBase.reset();
   VekgSaveData = nullptr;
   OwnedSaveData.reset();
+  VekMessagePool = nullptr;
+  OwnedMessagePool.reset();
+  SetMessageLinks(nullptr);
+  OwnedMessageLinks.reset();
+  VekMessageWindow = nullptr;
+  OwnedMessageWindow.reset();
 }
 
 void StartBattleTest() {

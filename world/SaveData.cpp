@@ -15,12 +15,14 @@
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
 #include "world/VGD_CommonEvent.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_Party.h"
 #include "world/VGD_PartyInfo.h"
 #include "world/VGD_Picture.h"
 #include "world/VGD_Screen.h"
+#include "world/VGD_FieldLinks.h"
 #include "world/VGD_Scripter.h"
 #include "world/VGD_Ship.h"
 #include "world/VGD_System.h"
@@ -107,7 +109,7 @@ void TVekgSaveHeader::SaveToStream(TStream &Stream) {
       if (Slot == 0) {
         LeaderName = Hero->GetName();
         LeaderLevel = Hero->GetLevel();
-        LeaderHp = Hero->GetHp();
+        LeaderHp = Hero->Hp;
       }
       FaceNames[Slot] = Hero->GetFaceName();
       FaceIndexes[Slot] = Hero->GetFaceIndex();
@@ -168,6 +170,8 @@ TVekgSaveData::TVekgSaveData() {
     VekgShip2 = Ship2.get();
     Ship3 = std::make_unique<TVekgShip>(3);
     VekgShip3 = Ship3.get();
+    ShipLinks = std::make_unique<TVekgShipLinks>();
+    SetVehicleLinks(ShipLinks.get());
     Player = std::make_unique<TVekgPlayer>();
     VekgPlayer = Player.get();
     PartyInfo = std::make_unique<TVekgPartyInfo>();
@@ -180,6 +184,7 @@ TVekgSaveData::TVekgSaveData() {
     VekgPanorama = Panorama.get();
     Scripter = std::make_unique<TVekgScripter>();
     VekgScripter = Scripter.get();
+    SetInterpreterLinks(&Scripter->MapLinks());
     CommonEvent = std::make_unique<TVekgCommonEvent>();
     VekgCommonEvent = CommonEvent.get();
     Monster = std::make_unique<TVekgMonster>();
@@ -187,12 +192,16 @@ TVekgSaveData::TVekgSaveData() {
     BattleScripter = std::make_unique<TVekgBattleScripter>();
     VekgBattleScripter = BattleScripter.get();
   } catch (...) {
+    if (ShipLinks && &VehicleLinks() == ShipLinks.get())
+      SetVehicleLinks(nullptr);
     ClearSingletonGlobals();
     throw;
   }
 }
 
 TVekgSaveData::~TVekgSaveData() {
+  if (&VehicleLinks() == ShipLinks.get())
+    SetVehicleLinks(nullptr);
   SaveHeader.reset();
   VekgSaveHeader = nullptr;
   System.reset();

@@ -21,6 +21,7 @@ class TVekgScreen;
 class TVekgPicture;
 class TVekgParty;
 class TVekgShip;
+class TVekgShipLinks;
 class TVekgPlayer;
 class TVekgPartyInfo;
 class TVekgTeleport;
@@ -107,6 +108,8 @@ private:
   std::unique_ptr<TVekgPicture> Picture;
   std::unique_ptr<TVekgParty> Party;
   std::unique_ptr<TVekgShip> Ship1, Ship2, Ship3;
+  // How the party and the map reach the vehicles; installed while the root lives.
+  std::unique_ptr<TVekgShipLinks> ShipLinks;
   std::unique_ptr<TVekgPlayer> Player;
   std::unique_ptr<TVekgPartyInfo> PartyInfo;
   std::unique_ptr<TVekgTeleport> Teleport;

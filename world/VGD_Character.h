@@ -47,6 +47,14 @@ public:
   virtual bool HasPage() const { return false; }
   virtual int32_t PageTrigger() const { return -1; }
   virtual void StartByTouch(bool ByKey) { (void)ByKey; }
+  // What the map interpreter asks of a map event: it was started and its
+  // script has not been taken yet (the interpreter clears it when it pushes
+  // the script), it was started with the decision key, and its active page
+  // (0 without one).
+  virtual bool ScriptStarted() const { return false; }
+  virtual void SetScriptStarted(bool Value) { (void)Value; }
+  virtual bool ScriptStartedByKey() const { return false; }
+  virtual int32_t CurrentPageId() const { return 0; }
 
   virtual bool IsOnScreen();
   virtual bool CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer);

@@ -1,5 +1,6 @@
 // Removing every installed seam at once.
 #include "world/VGD_FieldLinks.h"
+#include "world/VGD_ScripterLinks.h"
 
 namespace fbw {
 
@@ -12,6 +13,8 @@ void ClearAllLinks() {
   SetPictureLinks(nullptr);
   SetBattleLinks(nullptr);
   SetMemberLinks(nullptr);
+  SetScripterMessageLinks(nullptr);
+  SetScripterBattleLinks(nullptr);
 }
 
 } // namespace fbw

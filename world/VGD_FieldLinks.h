@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/VGD_ScripterBranch.h"
+
 namespace fbw {
 
 class TVekgCharacter;
@@ -89,6 +91,8 @@ public:
   virtual void SetAirshipAscent(int32_t Value) { (void)Value; }
   virtual int32_t AirshipDescent() { return 0; }
   virtual void SetAirshipDescent(int32_t Value) { (void)Value; }
+  // The party's map was loaded: vehicles standing on it are held inside it.
+  virtual void MapLoaded() {}
 };
 
 // Screen effects: tint, flash, shake, weather and map animations.
@@ -146,7 +150,8 @@ struct TBattleEntry {
   bool FirstStrike = false;
   int32_t Condition = 0;
   int32_t StartedByEvent = 0;
-  uint8_t *ResultTarget = nullptr;
+  // The branch byte that receives the outcome, as a checked reference.
+  TVekgBranchTarget ResultTarget;
 };
 
 // The battle scene as the map starts it.

@@ -18,7 +18,11 @@
 #include "data/VD_System.h"
 #include "media/MultiInput.h"
 #include "media/Random.h"
+#include "media/Exceptions.h"
 #include "media/Sonarel.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "resources/StringTable.h"
 #include "scenes/VS_Field.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -206,12 +210,13 @@ void TVekgParty::StepEffects() {
       if (!Hero || Hero->Hp <= 0)
         continue;
       if (Terrain->Damage > 0) {
-        Hero->Hp = std::max(1, Hero->Hp - Terrain->Damage);
+        if (Hero->BlocksTerrainDamage())
+          continue;
+        Hero->LoseHpNonLethal(Terrain->Damage);
         ScreenLinks().FlashScreen(31, 10, 10, 20, 6);
         Damaged = true;
       } else {
-        Hero->Hp =
-            static_cast<int32_t>(std::min<int64_t>(Hero->GetMaxHp(), int64_t{Hero->Hp} - Terrain->Damage));
+        Hero->RecoverHp(Terrain->Damage == INT32_MIN ? INT32_MAX : -Terrain->Damage);
       }
     }
   }
@@ -295,21 +300,48 @@ void TVekgParty::RefreshSprite() {
     Transparency = 0;
     return;
   }
-  const TVekPlayerItem *Hero = DbHeroes ? DbHeroes->FindById(VekgPartyInfo->GetMemberId(0)) : nullptr;
-  if (!Hero)
+  const TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(0);
+  if (!Hero || !DbHeroes || !DbHeroes->FindById(Hero->Id))
     return;
-  if (!Hero->SheetName.empty() && VekgMap)
+  const std::string Sheet = Hero->GetCharSetName();
+  if (!Sheet.empty() && VekgMap)
     if (TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic())
-      Cache->Acquire(Hero->SheetName);
-  SpriteName = Hero->SheetName;
-  SpriteIndex = Hero->SheetIndex;
-  Transparency = Hero->Transparent ? 3 : 0;
+      Cache->Acquire(Sheet);
+  SpriteName = Sheet;
+  SpriteIndex = Hero->GetCharSetIndex();
+  Transparency = Hero->GetCharSetFlags();
 }
 
 // ---- position and map changes ----
 
+// A map the game does not have ends the game with the map tree's text
+// before anything moves, so no half-loaded map is ever left behind.
+void TVekgParty::RequireMap(int32_t AMapId) {
+  if (!VekMap)
+    return;
+  const TVekMapTree *Tree = VekgSaveData ? VekgSaveData->MapTree : nullptr;
+  const TVekMapTreeItem *Entry = Tree ? Tree->FindById(AMapId) : nullptr;
+  if (AMapId == 0 || (Tree && (!Entry || Entry->IsArea())) ||
+      !Platform::Current().files->FileExists(GameFolder + MapFileName(AMapId)))
+    throw Exception(SMapTreeMapMissing);
+}
+
+void TVekgParty::HoldInsideMap(int32_t &AX, int32_t &AY) const {
+  if (!VekgMap)
+    return;
+  const int32_t W = VekgMap->GetWidth(), H = VekgMap->GetHeight();
+  if (W > 0)
+    AX = VekgMap->LoopsHorizontally() ? VekgMap->WrapX(AX) : std::clamp(AX, 0, W - 1);
+  if (H > 0)
+    AY = VekgMap->LoopsVertically() ? VekgMap->WrapY(AY) : std::clamp(AY, 0, H - 1);
+}
+
 void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   const int32_t OldMapId = MapId;
+  if (AMapId != OldMapId)
+    RequireMap(AMapId);
+  else
+    HoldInsideMap(AX, AY);
   TVekgCharacter::SetPosition(AMapId, AX, AY);
   EncounterCounter = 0;
   MenuRequested = false;
@@ -329,6 +361,26 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   } else {
     ResetAnimation();
     VekgMap->LoadCurrentMap(true);
+    // A cell outside the new map is brought inside it, and the view with it.
+    if (VekMap) {
+      int32_t HX = X, HY = Y;
+      HoldInsideMap(HX, HY);
+      if (HX != X || HY != Y) {
+        X = HX;
+        Y = HY;
+        if (VehicleKind >= 1 && VehicleKind <= 3)
+          if (TVekgCharacter *Vehicle = VehicleLinks().Vehicle(VehicleKind))
+            Vehicle->SetPosition(MapId, X, Y);
+        VekgMap->SetDisplayX(X * 256 - CameraX);
+        VekgMap->SetDisplayY(Y * 256 - CameraY);
+        if (VekgPanorama) {
+          VekgPanorama->SetOffsetX(VekgMap->DisplayX);
+          VekgPanorama->SetOffsetY(VekgMap->DisplayY);
+          VekgPanorama->Recompute();
+        }
+      }
+    }
+    VehicleLinks().MapLoaded();
     ApplyMapTree();
   }
   RefreshSprite();

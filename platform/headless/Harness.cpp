@@ -22,7 +22,8 @@ namespace {
 
 const char *Usage = "usage: fbw-headless --game DIR [--frames N] [--seed S] [--input FILE]\n"
                     "                    [--capture FRAME:FILE.png]... [--digest] [--audio-out FILE.wav]\n"
-                    "                    [--midi-log FILE] [--home DIR] [-- WORD1 WORD2 ...]\n";
+                    "                    [--midi-log FILE] [--save-state FRAME:FILE]... [--home DIR]\n"
+                    "                    [-- WORD1 WORD2 ...]\n";
 
 int Fail(const std::string &Why) {
   std::fprintf(stderr, "fbw-headless: %s\n%s", Why.c_str(), Usage);
@@ -50,12 +51,13 @@ struct Options {
   uint32_t Seed = 1;
   bool Digest = false;
   std::multimap<uint64_t, std::string> Captures;
+  std::multimap<uint64_t, std::string> SaveStates;
   std::vector<std::string> Words;
 };
 
 } // namespace
 
-int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry) {
+int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry, const SaveStateWriter &SaveState) {
   Options O;
   for (int I = 1; I < Argc; ++I) {
     std::string A = Argv[I];
@@ -91,6 +93,14 @@ int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry) {
           !ParseNumber(V.substr(0, Colon), UINT64_MAX / 2, N) || Colon + 1 >= V.size())
         return Fail("--capture needs FRAME:FILE.png");
       O.Captures.emplace(N, V.substr(Colon + 1));
+    } else if (A == "--save-state") {
+      size_t Colon;
+      if (!Value(V) || (Colon = V.find(':')) == std::string::npos ||
+          !ParseNumber(V.substr(0, Colon), UINT64_MAX / 2, N) || Colon + 1 >= V.size())
+        return Fail("--save-state needs FRAME:FILE");
+      if (!SaveState)
+        return Fail("--save-state is not available in this program");
+      O.SaveStates.emplace(N, V.substr(Colon + 1));
     } else if (A == "--digest") {
       O.Digest = true;
     } else if (A == "--audio-out") {
@@ -182,6 +192,12 @@ int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry) {
         std::fprintf(stderr, "fbw-headless: cannot write %s\n", It->second.c_str());
         CaptureFailed = true;
       }
+    auto States = O.SaveStates.equal_range(Frame);
+    for (auto It = States.first; It != States.second; ++It)
+      if (!SaveState(It->second)) {
+        std::fprintf(stderr, "fbw-headless: cannot write the state to %s\n", It->second.c_str());
+        CaptureFailed = true;
+      }
   };
 
   Platform::Install(Run.Services.get());
@@ -198,6 +214,12 @@ int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry) {
   Run.Services.reset();
 
   for (const auto &[Frame, File] : O.Captures)
+    if (Frame > FramesRun) {
+      std::fprintf(stderr, "fbw-headless: frame %llu for %s was never reached\n",
+                   static_cast<unsigned long long>(Frame), File.c_str());
+      CaptureFailed = true;
+    }
+  for (const auto &[Frame, File] : O.SaveStates)
     if (Frame > FramesRun) {
       std::fprintf(stderr, "fbw-headless: frame %llu for %s was never reached\n",
                    static_cast<unsigned long long>(Frame), File.c_str());

@@ -1,7 +1,8 @@
 // The window on SDL2. The game's 320 x 240 board goes into a streaming
 // RGB565 texture that is stretched to the destination: client pixels in a
-// window, a virtual 640 x 480 screen in full screen (the desktop's own
-// resolution, the picture scaled and letterboxed).
+// window; in full screen (the desktop's own resolution) the virtual 640 x
+// 480 screen at a whole multiple, centred on black.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -73,7 +74,6 @@ void SdlHost::ShowWindowed(int Width, int Height) {
   if (FullScreen)
     SDL_SetWindowFullscreen(Win, 0);
   FullScreen = false;
-  SDL_RenderSetLogicalSize(Renderer, 0, 0);
   SDL_SetWindowSize(Win, Width, Height);
   SDL_SetWindowPosition(Win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(Win);
@@ -84,10 +84,38 @@ void SdlHost::ShowFullScreen() {
   if (!Win)
     return;
   SDL_ShowWindow(Win);
+  // Without a window manager nobody else resizes the window to the
+  // display, so it is placed over the display first; a window manager
+  // then makes it full screen on top of that.
+  const int Index = SDL_GetWindowDisplayIndex(Win);
+  SDL_Rect Bounds;
+  if (SDL_GetDisplayBounds(Index < 0 ? 0 : Index, &Bounds) == 0) {
+    SDL_SetWindowPosition(Win, Bounds.x, Bounds.y);
+    SDL_SetWindowSize(Win, Bounds.w, Bounds.h);
+  }
   SDL_SetWindowFullscreen(Win, SDL_WINDOW_FULLSCREEN_DESKTOP);
   FullScreen = true;
-  SDL_RenderSetLogicalSize(Renderer, 640, 480);
   Dirty = true;
+}
+
+SDL_Rect SdlHost::Placement(const HostRect &Dest, int Width, int Height) {
+  SDL_Rect D{Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top};
+  if (!FullScreen)
+    return D;
+  // Full screen: the game's virtual 640 x 480 screen is shown at the
+  // largest whole multiple of 320 x 240 that fits the output, so pixels stay
+  // square; the picture is centred on black.
+  int W = 0, H = 0;
+  if (SDL_GetRendererOutputSize(Renderer, &W, &H) != 0 || W <= 0 || H <= 0)
+    return D;
+  const int Screen = std::max(1, std::min(W / 320, H / 240));
+  const int Scale = std::max(1, Screen * D.w / 2 / std::max(1, Width));
+  SDL_Rect R;
+  R.w = Width * Scale;
+  R.h = Height * Scale;
+  R.x = (W - R.w) / 2;
+  R.y = (H - R.h) / 2;
+  return R;
 }
 
 void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) {
@@ -123,7 +151,8 @@ void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, 
   SDL_UpdateTexture(Texture, nullptr, Pixels, Pitch * 2);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  SDL_Rect D{Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top};
+  const SDL_Rect D = Placement(Dest, Width, Height);
+  ShownPlace = D;
   SDL_RenderCopy(Renderer, Texture, nullptr, &D);
   SDL_RenderPresent(Renderer);
 }
@@ -276,11 +305,11 @@ void SdlHost::GetMouse(int &X, int &Y) {
   if (!Win)
     return;
   SDL_GetMouseState(&X, &Y);
-  if (FullScreen && Renderer) {
-    float LX = 0, LY = 0;
-    SDL_RenderWindowToLogical(Renderer, X, Y, &LX, &LY);
-    X = static_cast<int>(LX);
-    Y = static_cast<int>(LY);
+  if (FullScreen && ShownPlace.w > 0 && ShownPlace.h > 0) {
+    // Back from the output into the virtual screen of the picture's destination.
+    const HostRect &V = ShownDest;
+    X = V.Left + (X - ShownPlace.x) * (V.Right - V.Left) / ShownPlace.w;
+    Y = V.Top + (Y - ShownPlace.y) * (V.Bottom - V.Top) / ShownPlace.h;
   }
 }
 
@@ -288,11 +317,10 @@ void SdlHost::SetMouse(int X, int Y) {
   // Only a pointer over the window is moved: one elsewhere on the desktop stays put.
   if (!Win || SDL_GetMouseFocus() != Win)
     return;
-  if (FullScreen && Renderer) {
-    int WX = 0, WY = 0;
-    SDL_RenderLogicalToWindow(Renderer, static_cast<float>(X), static_cast<float>(Y), &WX, &WY);
-    X = WX;
-    Y = WY;
+  if (FullScreen && ShownDest.Right > ShownDest.Left && ShownDest.Bottom > ShownDest.Top) {
+    const HostRect &V = ShownDest;
+    X = ShownPlace.x + (X - V.Left) * ShownPlace.w / (V.Right - V.Left);
+    Y = ShownPlace.y + (Y - V.Top) * ShownPlace.h / (V.Bottom - V.Top);
   }
   SDL_WarpMouseInWindow(Win, X, Y);
 }

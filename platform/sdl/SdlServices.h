@@ -1,6 +1,6 @@
 // The real backend's window over SDL2, with its renderer (a 320 x 240
-// RGB565 streaming texture, scaled, letterboxed in full screen on a virtual
-// 640 x 480 screen), and the key codes of SDL's scancodes.
+// RGB565 streaming texture, scaled; in full screen a virtual 640 x 480
+// screen at a whole multiple, centred), and the key codes of SDL's scancodes.
 #pragma once
 #include <SDL.h>
 
@@ -39,6 +39,8 @@ public:
 
 private:
   void Translate(const SDL_Event &E);
+  // Where a picture of Width x Height for Dest goes in the window.
+  SDL_Rect Placement(const HostRect &Dest, int Width, int Height);
   void Pump();
   SdlKeys &Keys;
   SdlTimers &Timers;
@@ -52,6 +54,7 @@ private:
   // The picture last shown; an unchanged frame is not drawn again.
   std::vector<uint16_t> Shown;
   HostRect ShownDest;
+  SDL_Rect ShownPlace{0, 0, 0, 0};
   bool Dirty = true;
   std::atomic<bool> Active{true};
   std::deque<HostEvent> Pending;

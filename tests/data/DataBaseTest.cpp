@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "data/Ber.h"
 #include "data/CatalogDump.h"
 #include "tests/data/DataFixtures.h"
@@ -205,6 +208,29 @@ TEST_F(HeadlessPlatformTest, DataBaseLoadsFromTheGameFolder) {
   Env.WriteGameFile("FBW_RT.vdb", std::string("\x0BVekDataBase", 12));
   D.Load();
   EXPECT_EQ(DbSwitches->Count(), 1);
+}
+
+TEST_F(HeadlessPlatformTest, DataBaseResetsWhenTheFileChangesSizeOrTime) {
+  namespace fs = std::filesystem;
+  // A file of the header only: every table keeps what it holds unless the
+  // load resets the database first.
+  Env.WriteGameFile("FBW_RT.vdb", std::string("\x0BVekDataBase", 12));
+  const fs::path Path = GameFolder + "FBW_RT.vdb";
+  TVekDataBase D;
+  D.Load();
+  EXPECT_EQ(D.LastSize, 12);
+  D.Switches->SetCount(5);
+  D.Load(); // the same size and time: no reset
+  EXPECT_EQ(D.Switches->Count(), 5);
+  fs::last_write_time(Path, fs::last_write_time(Path) + std::chrono::seconds(10));
+  D.Load(); // the same size, another time
+  EXPECT_EQ(D.Switches->Count(), 1);
+  D.Switches->SetCount(5);
+  Env.WriteGameFile("FBW_RT.vdb", std::string("\x0BVekDataBase\x7F\x00", 14));
+  fs::last_write_time(Path, fs::last_write_time(Path) - std::chrono::seconds(20));
+  D.Load(); // another size
+  EXPECT_EQ(D.LastSize, 14);
+  EXPECT_EQ(D.Switches->Count(), 1);
 }
 
 TEST(DataBase, EveryTableReadsBackWhatWasWritten) {

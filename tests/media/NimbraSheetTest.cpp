@@ -125,6 +125,11 @@ const ColourCase ColourCases[] = {
      1},
 };
 
+// ctest lists a case by its name, not by the bytes of its parameter.
+void PrintTo(const ColourCase &C, std::ostream *Os) {
+  *Os << C.Name;
+}
+
 class ColourTable : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourTable, EntryOneHasTheWorkedColour) {
@@ -210,6 +215,10 @@ const HueCase HueCases[] = {
     {"several turns backwards", 255, 0, 0, -480, 0, 0, 255},
     {"cyan to magenta", 0, 255, 255, 120, 255, 0, 255},
 };
+
+void PrintTo(const HueCase &C, std::ostream *Os) {
+  *Os << C.Name;
+}
 
 class HueRotation : public ::testing::TestWithParam<HueCase> {};
 

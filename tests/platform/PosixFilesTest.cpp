@@ -2,6 +2,8 @@
 // Shift-JIS names, climbing names, atomic writes, read-only files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/Files.h"
 #include "tests/support/HeadlessPlatform.h"
@@ -103,17 +105,45 @@ TEST_F(HeadlessPlatformTest, CreateFolderMakesMissingLevelsAndReusesExistingCase
   EXPECT_FALSE(F().CreateFolder(Env.GameDir() + "file"));
 }
 
-TEST_F(HeadlessPlatformTest, ReadOnlyMeansNoWriteBitForAnyone) {
+TEST_F(HeadlessPlatformTest, ReadOnlyForRootIsNoWriteBitAndForOthersNoWriteAccess) {
   std::string P = Env.WriteGameFile("FBW_RT", "exe");
+  const bool Root = ::geteuid() == 0;
   struct {
     mode_t Mode;
-    bool ReadOnly;
-  } Cases[] = {{0755, false}, {0555, true}, {0444, true}, {0575, false}, {0557, false}, {0200, false}};
+    bool ForRoot, ForOwner;
+  } Cases[] = {{0755, false, false}, {0555, true, true}, {0444, true, true},
+               {0575, false, true},  {0557, false, true}, {0200, false, false}};
   for (const auto &C : Cases) {
     ASSERT_EQ(::chmod(P.c_str(), C.Mode), 0);
-    EXPECT_EQ(F().IsReadOnly(P), C.ReadOnly) << std::oct << C.Mode;
+    EXPECT_EQ(F().IsReadOnly(P), Root ? C.ForRoot : C.ForOwner) << std::oct << C.Mode;
   }
   EXPECT_FALSE(F().IsReadOnly(Env.GameDir() + "missing"));
+}
+
+// A game installed for all users: the program file belongs to root with
+// mode 0755, and a player who is not root cannot write it.
+TEST_F(HeadlessPlatformTest, ProgramFileOfAnotherOwnerIsReadOnlyForAPlayer) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to act as another user";
+  std::string P = Env.WriteGameFile("FBW_RT", "exe");
+  ASSERT_EQ(::chmod(P.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(P.c_str(), 0, 0), 0);
+  // The temporary folder is private; the player must be able to reach the file.
+  const std::string Root = Env.GameDir().substr(0, Env.GameDir().size() - std::string("/game/").size());
+  ASSERT_EQ(::chmod(Root.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Env.GameDir().c_str(), 0755), 0);
+  EXPECT_FALSE(F().IsReadOnly(P)) << "root may write it";
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+      ::_exit(3);
+    ::_exit(F().IsReadOnly(P) ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "1: counted as writable, 3: could not become another user";
 }
 
 } // namespace

@@ -129,6 +129,52 @@ TEST_F(HarnessTest, CaptureWritesThePictureOfThatFrame) {
   EXPECT_EQ(R.Status, 2);
 }
 
+// The section ids of a save file, in file order; empty when it is not one.
+std::vector<int32_t> SaveSections(const std::string &Bytes) {
+  std::vector<int32_t> Ids;
+  const std::string Header = "VekSaveData";
+  if (Bytes.size() < Header.size() + 1 || Bytes[0] != static_cast<char>(Header.size()) ||
+      Bytes.compare(1, Header.size(), Header) != 0)
+    return Ids;
+  size_t At = Header.size() + 1;
+  auto Ber = [&](int64_t &Out) {
+    Out = 0;
+    while (At < Bytes.size()) {
+      const uint8_t B = static_cast<uint8_t>(Bytes[At++]);
+      Out = (Out << 7) | (B & 0x7F);
+      if (!(B & 0x80))
+        return true;
+    }
+    return false;
+  };
+  int64_t Id, Length;
+  while (At < Bytes.size() && Ber(Id) && Ber(Length)) {
+    Ids.push_back(static_cast<int32_t>(Id));
+    At += static_cast<size_t>(Length);
+  }
+  return At == Bytes.size() ? Ids : std::vector<int32_t>{};
+}
+
+TEST_F(HarnessTest, SaveStateWritesASaveFileAtTheEndOfThatFrameAndTouchesNoSlot) {
+  std::string A = Env.Root() + "/a.vsd", B = Env.Root() + "/b.vsd";
+  Result R = Run(Game() + " --frames 30 --save-state 10:" + A + " --save-state 30:" + B);
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  // The header string, then the fifteen sections 100 to 114 in order.
+  std::vector<int32_t> Want;
+  for (int32_t Id = 100; Id <= 114; ++Id)
+    Want.push_back(Id);
+  EXPECT_EQ(SaveSections(Env.ReadFile(A)), Want);
+  EXPECT_EQ(SaveSections(Env.ReadFile(B)), Want);
+  for (const char *Slot : {"Save01.vsd", "Save15.vsd"})
+    EXPECT_FALSE(Env.Exists(Env.GameDir() + "/" + Slot)) << Slot;
+  // A frame the run never reaches, or a file that cannot be written, fails the harness.
+  R = Run(Game() + " --frames 5 --save-state 9:" + Env.Root() + "/c.vsd");
+  EXPECT_EQ(R.Status, 2);
+  R = Run(Game() + " --frames 5 --save-state 3:/nonexistent/dir/c.vsd");
+  EXPECT_EQ(R.Status, 2);
+  EXPECT_NE(R.Err.find("/nonexistent/dir/c.vsd"), std::string::npos) << R.Err;
+}
+
 TEST_F(HarnessTest, BadCommandLinesFailWithStatus2) {
   struct {
     std::string Args;
@@ -137,6 +183,8 @@ TEST_F(HarnessTest, BadCommandLinesFailWithStatus2) {
                {Game() + " --frames"},
                {Game() + " --seed 4294967296"},
                {Game() + " --capture 5"},
+               {Game() + " --save-state 5"},
+               {Game() + " --save-state x:f.vsd"},
                {Game() + " --bogus"},
                {Game() + " --input /nonexistent/input.txt"},
                {"--game /nonexistent/folder --frames 1"},

@@ -1,7 +1,7 @@
 // The map scene: its frame, its drawing lists, teleports on a black or
 // visible screen, battle starts with their conditions, the game-over check
 // and F9 in test play. The world around the map (events, interpreter,
-// message box, screen effects, vehicles) is not built yet: its calls go to
+// message box, screen effects) is not built yet: its calls go to
 // the default field links, which do nothing.
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ TEST_F(FieldScene, AnInnRestHealsEveryMemberAndWaitsAtMostTenSeconds) {
   VekgPartyInfo->AddMember(1);
   VekgPartyInfo->GetMember(0)->Hp = 0;
   Scene->RestAtInn();
-  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, VekgPartyInfo->GetMember(0)->GetMaxHp());
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, VekgPartyInfo->GetMember(0)->MaxHp());
   EXPECT_LT(Display.Waits, 600 + 100) << "no music plays: the wait ends at once";
   EXPECT_EQ(Display.Screen.Brightness, 100);
 }

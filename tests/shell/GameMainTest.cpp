@@ -10,6 +10,9 @@
 #include "media/Random.h"
 #include "platform/Settings.h"
 #include "shell/GameMain.h"
+#include "media/NimbraSheet.h"
+#include "world/SaveData.h"
+#include "world/VGD_Screen.h"
 #include "tests/support/HeadlessPlatform.h"
 
 namespace fbw {
@@ -437,7 +440,15 @@ TEST_F(GameMainTest, TheRandomGeneratorIsSeededFromThePlatform) {
   TFormVekGameMain Form;
   Form.FormCreate();
   Form.FormShow();
-  EXPECT_EQ(RandSeed, 12345u);
+  // The first draws after the seed are the screen effects' fog shades,
+  // Random(3) + 1 each, in the order the generator gives them.
+  ASSERT_NE(VekgScreen, nullptr);
+  uint32_t Seed = 12345;
+  for (int32_t X = 0; X < 16; ++X) {
+    Seed = Seed * 134775813u + 1u;
+    const int32_t Shade = static_cast<int32_t>((static_cast<uint64_t>(Seed) * 3) >> 32) + 1;
+    EXPECT_EQ(VekgScreen->FogSheet->ScanLine(0)[X], Shade) << X;
+  }
 }
 
 } // namespace

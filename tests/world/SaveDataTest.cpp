@@ -59,7 +59,7 @@ TEST_F(SaveData, ResetGivesTheNewGameStateOfTheDatabase) {
   EXPECT_EQ(VekgPartyInfo->GetMemberId(1), 1);
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetName(), "Bren");
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetLevel(), 4);
-  EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetHp(), 400);
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 400);
   EXPECT_EQ(VekgTeleport->Count(), 1);
   EXPECT_EQ(VekgPicture->Count(), TVekgPicture::SlotCount);
   EXPECT_EQ(VekgCommonEvent->Count(), 2);
@@ -210,14 +210,13 @@ TEST_F(SaveData, FieldsOfSectionsBuiltLaterSurviveALoadAndASave) {
   Loose.A = 41;
   Loose.B = "kept";
   std::vector<uint8_t> File =
-      TSaveFileBuilder().Section(102, Loose).Section(112, Loose).Section(113, Loose).Bytes();
+      TSaveFileBuilder().Section(102, Loose).Section(112, Loose).Bytes();
   LoadBytes(File);
   auto Sections = SplitSections(SaveBytes());
   TMemoryStream Expected;
   Loose.SaveToStream(Expected);
   EXPECT_EQ(Sections[2].second, Expected.Bytes());  // screen effects
   EXPECT_EQ(Sections[12].second, Expected.Bytes()); // panorama
-  EXPECT_EQ(Sections[13].second, Expected.Bytes()); // map interpreter (no map file, counters 0 both)
 }
 
 TEST_F(SaveData, SectionsInAnyOrderAndUnknownIdsLoad) {
@@ -348,8 +347,8 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
   for (Case C : {Case{3, true}, Case{2, false}}) {
     TLooseRecord Party;
     Party.MapCount = C.SavedCounter;
-    TLooseRecord Script;
-    Script.A = 5;
+    TVekgRegularScripter Script;
+    Script.WaitCount = 5;
     // The map's event list (field 11) and a field beside it.
     TMemoryStream Map;
     for (std::vector<uint8_t> Field : {std::vector<uint8_t>{5, 1, 9}, std::vector<uint8_t>{11, 1, 0}})
