@@ -119,6 +119,7 @@ void TVekFieldScene::Update() {
   ExecuteTeleport();
   if (MessageLinks().MessageCloseStep() == 7)
     ForceDraw = true;
+  EventLinks().FrameEnded();
   if (CurrentSceneNumber() != SceneMap) {
     FadeOut(10);
     Shown = false;
