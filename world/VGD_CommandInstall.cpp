@@ -11,8 +11,11 @@ void InstallCommands(TCommandTable &Table) {
   InstallTimerCommands(Table);
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
+  InstallSystemCommands(Table);
+  InstallMapCommands(Table);
   InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
+  InstallHeroCommands(Table);
 }
 
 } // namespace fbw
