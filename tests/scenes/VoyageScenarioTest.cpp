@@ -6,14 +6,12 @@
 // The runtime state is read at chosen frames through --save-state and
 // fbw-dump; the replay of the same input gives the same states.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "tests/support/HeadlessPlatform.h"
+#include "tests/support/ShellCommand.h"
 
 namespace fbw::test {
 namespace {
@@ -39,21 +37,9 @@ constexpr int Shore = 735, Aboard = 760, Beside = 830, Island = 895;
 
 class VoyageScenario : public HeadlessPlatformTest {
 protected:
-  static int Shell(const std::string &Cmd, std::string *Out = nullptr) {
-    FILE *P = ::popen(Cmd.c_str(), "r");
-    if (!P)
-      return -1;
-    char Buf[4096];
-    size_t N;
-    while ((N = std::fread(Buf, 1, sizeof Buf, P)) > 0)
-      if (Out)
-        Out->append(Buf, N);
-    const int W = ::pclose(P);
-    return WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-  }
   void SetUp() override {
     Game = Env.Root() + "/sample";
-    ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
+    ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
     Input = Env.Root() + "/voyage.txt";
     Env.WriteFile(Input, VoyageInput);
   }
@@ -63,7 +49,7 @@ protected:
                       Env.HomeDir() + " --frames " + std::to_string(Frames) + " --input " + Input;
     for (int F : {Shore, Aboard, Beside, Island})
       Cmd += " --save-state " + std::to_string(F) + ":" + StatePath(Tag, F);
-    return Shell(Cmd + " >/dev/null 2>&1");
+    return RunShell(Cmd + " >/dev/null 2>&1");
   }
   std::string StatePath(const std::string &Tag, int F) const {
     return Env.Root() + "/" + Tag + "-" + std::to_string(F) + ".vsd";
@@ -71,7 +57,7 @@ protected:
   // The fields of one saved state, by their dumped names.
   std::map<std::string, std::string> State(const std::string &Tag, int F) {
     std::string Out;
-    EXPECT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + StatePath(Tag, F), &Out), 0);
+    EXPECT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + StatePath(Tag, F), &Out), 0);
     std::map<std::string, std::string> Fields;
     std::istringstream S(Out);
     for (std::string L; std::getline(S, L);)
