@@ -18,8 +18,10 @@ namespace {
 enum : int32_t { cDead = 1, cPoison, cWeak, cSilence, cSleep, cConfusion, ConditionCount = cConfusion };
 enum : int32_t { aSword = 1, aBow, aFire, aIce, AttributeCount = aIce };
 enum : int32_t { sSlash = 1, sVolley, sFire, sIce, sHeal, sCure, sRaise, sGuard, SkillCount = sGuard };
+// The potion is item 1: the chest of the village gives item 1.
 enum : int32_t {
-  iBronzeSword = 1,
+  iPotion = 1,
+  iBronzeSword,
   iLongbow,
   iOakStaff,
   iBuckler,
@@ -28,8 +30,7 @@ enum : int32_t {
   iCap,
   iCursedMask,
   iWardingRing,
-  iPotion,
-  ItemCount = iPotion
+  ItemCount = iWardingRing
 };
 
 TVekStatusItem &Condition(TVekDataBase &D, int32_t Id, const char *Name, int32_t Priority, uint8_t Persistence) {
