@@ -11,6 +11,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallTimerCommands(Table);
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
+  InstallMessageCommands(Table);
   InstallSystemCommands(Table);
   InstallMapCommands(Table);
   InstallScreenCommands(Table);
