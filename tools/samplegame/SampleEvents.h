@@ -1,8 +1,8 @@
-// The sample game's event scripts: a steward on the start map whose
-// autorun page, the first time the map is shown, sets variables, switches,
-// the gold, the items and timer 1, then turns switch 1 on, which gives the
-// steward a quiet second page. The values it leaves are listed here so that
-// checks of a run can read them back from a saved state.
+// The sample game's townsfolk on the start map: a sign that speaks with a
+// face, a villager who walks to and fro and asks a question, a fortune
+// teller who asks for a number, an innkeeper, a chest that gives a potion
+// once, and a common event that counts the seconds in parallel once the
+// sign has been read.
 #pragma once
 #include <cstdint>
 
@@ -13,14 +13,20 @@ class TVekMap;
 
 namespace fbw::sample {
 
-// Where the steward stands on the start map (below the characters, unseen).
-inline constexpr int32_t StewardX = 1, StewardY = 13;
-// The two items the steward hands out.
-inline constexpr int32_t PotionId = 1, EtherId = 2;
+// Switches and variables the events use.
+inline constexpr int32_t SignReadSwitch = 14;   // the sign has been read: the clock runs
+inline constexpr int32_t LikesTownSwitch = 11;  // the villager heard yes
+inline constexpr int32_t DislikesTownSwitch = 12;
+inline constexpr int32_t ChestOpenSwitch = 13;
+inline constexpr int32_t GuessVariable = 3;    // the fortune teller's number
+inline constexpr int32_t SecondsVariable = 5;  // counted by the clock
+// Where they stand on the start map.
+inline constexpr int32_t SignX = 10, SignY = 11;
+inline constexpr int32_t VillagerX = 14, VillagerY = 13;
 
-// The items the steward hands out.
-void AddSampleItems(TVekDataBase &D);
-// The steward, on the start map only.
-void AddSampleEvents(TVekMap &Map);
+// The common event, the potion and the inn's words.
+void AddSampleEventData(TVekDataBase &D);
+// The start map's events (nothing on other maps).
+void AddSampleTownsfolk(TVekMap &Map);
 
 } // namespace fbw::sample

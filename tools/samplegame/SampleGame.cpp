@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -77,7 +78,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
-  AddSampleItems(DataBase);
+  AddSampleEventData(DataBase);
+  AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -101,7 +103,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
     AddSampleDoors(Map);
-    AddSampleEvents(Map);
+    AddSampleTownsfolk(Map);
+    AddSampleSteward(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 

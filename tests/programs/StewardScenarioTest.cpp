@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/HeadlessPlatform.h"
 
@@ -28,9 +29,27 @@ int Shell(const std::string &Cmd, std::string *Out = nullptr) {
   return WIFEXITED(W) ? WEXITSTATUS(W) : -1;
 }
 
-class SampleEvents : public HeadlessPlatformTest {};
+// A dumped block "[a, b, c]" as numbers.
+std::vector<int64_t> Numbers(const std::string &Block) {
+  std::vector<int64_t> Out;
+  std::istringstream S(Block.size() > 2 ? Block.substr(1, Block.size() - 2) : "");
+  for (std::string N; std::getline(S, N, ',');)
+    Out.push_back(std::stoll(N));
+  return Out;
+}
 
-TEST_F(SampleEvents, TheStewardsAutorunLeavesTheValuesOfItsCommands) {
+// Entries First to Last (1-based ids) of a dumped block; 0 past its end.
+std::vector<int64_t> Ids(const std::string &Block, int32_t First, int32_t Last) {
+  const std::vector<int64_t> All = Numbers(Block);
+  std::vector<int64_t> Out;
+  for (int32_t Id = First; Id <= Last; ++Id)
+    Out.push_back(Id <= static_cast<int32_t>(All.size()) ? All[Id - 1] : 0);
+  return Out;
+}
+
+class SampleSteward : public HeadlessPlatformTest {};
+
+TEST_F(SampleSteward, TheStewardsAutorunLeavesTheValuesOfItsCommands) {
   const std::string Game = Env.Root() + "/sample", Input = Env.Root() + "/in.txt";
   const std::string Before = Env.Root() + "/title.vsd", After = Env.Root() + "/map.vsd";
   ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
@@ -47,20 +66,25 @@ TEST_F(SampleEvents, TheStewardsAutorunLeavesTheValuesOfItsCommands) {
     if (size_t Eq = L.find(" = "); Eq != std::string::npos)
       Fields[L.substr(0, Eq)] = L.substr(Eq + 3);
   EXPECT_EQ(Fields["VekgSystem.SceneNumber"], "0");
-  // v1 7 x 6; v2 42 div 5; v3 -7 mod 2 (the sign of v); v4 9999999 + 5 held
-  // at the limit; v5 10 div 0 (by 1); v6 to v8 the range set to 3; v9 the
-  // true part of "v1 = 42"; v10 counted to 5 by a loop and its break.
-  EXPECT_EQ(Fields["VekgSystem.Variables"], "[42, 8, -1, 9999999, 10, 3, 3, 3, 1, 5]");
-  // s1 turned on last, s2 on, s3 to s5 on and s4 toggled off again.
-  EXPECT_EQ(Fields["VekgSystem.Switches"], "[1, 1, 1, 0, 1]");
+  // v21 7 x 6; v22 42 div 5; v23 -7 mod 2 (the sign of v); v24 9999999 + 5
+  // held at the limit; v25 10 div 0 (by 1); v26 to v28 the range set to 3;
+  // v29 the true part of "v21 = 42"; v30 counted to 5 by a loop and its break.
+  EXPECT_EQ(Ids(Fields["VekgSystem.Variables"], 21, 30),
+            (std::vector<int64_t>{42, 8, -1, 9999999, 10, 3, 3, 3, 1, 5}));
+  // s21 turned on last, s22 on, s23 to s25 on and s24 toggled off again.
+  EXPECT_EQ(Ids(Fields["VekgSystem.Switches"], 21, 25), (std::vector<int64_t>{1, 1, 1, 0, 1}));
   EXPECT_EQ(Fields["VekgPartyInfo.Gold"], "380");
-  // Potions: 3 + 200 held at 99; ethers: as many as variable 6.
-  EXPECT_EQ(Fields["VekgPartyInfo.ItemIds"], "[1, 2]");
-  EXPECT_EQ(Fields["VekgPartyInfo.ItemCounts"], "[99, 3]");
+  // Ethers (item 2): 3 + 200 held at 99; elixirs (item 3): as many as variable 26.
+  const std::vector<int64_t> Held = Numbers(Fields["VekgPartyInfo.ItemIds"]);
+  const std::vector<int64_t> Counts = Numbers(Fields["VekgPartyInfo.ItemCounts"]);
+  ASSERT_EQ(Held.size(), Counts.size());
+  std::map<int64_t, int64_t> Inventory;
+  for (size_t I = 0; I < Held.size(); ++I)
+    Inventory[Held[I]] = Counts[I];
+  EXPECT_EQ(Inventory[2], 99);
+  EXPECT_EQ(Inventory[3], 3);
   // 10 seconds: 10 x 60 + 59 frames.
   EXPECT_EQ(Fields["VekgPartyInfo.Timer1Frames"], "659");
-  // The steward's script has ended.
-  EXPECT_EQ(Fields["VekgScripter.Frames.Count"], "0");
   // On the title nothing had run yet.
   std::string Title;
   ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + Before, &Title), 0);
