@@ -18,10 +18,11 @@ namespace {
 enum : int32_t { cDead = 1, cPoison, cWeak, cSilence, cSleep, cConfusion, ConditionCount = cConfusion };
 enum : int32_t { aSword = 1, aBow, aFire, aIce, AttributeCount = aIce };
 enum : int32_t { sSlash = 1, sVolley, sFire, sIce, sHeal, sCure, sRaise, sGuard, SkillCount = sGuard };
-// The potion is item 1: the chest of the village gives item 1.
+// The potion is item 1 (the village chest gives item 1); items 2 and 3 are
+// the steward's.
 enum : int32_t {
   iPotion = 1,
-  iBronzeSword,
+  iBronzeSword = 4,
   iLongbow,
   iOakStaff,
   iBuckler,
