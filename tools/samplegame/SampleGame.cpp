@@ -10,6 +10,8 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
+#include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -76,6 +78,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
+  AddSampleEventData(DataBase);
+  AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -99,6 +103,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
     AddSampleDoors(Map);
+    AddSampleTownsfolk(Map);
+    AddSampleSteward(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
