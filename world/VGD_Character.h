@@ -133,6 +133,9 @@ public:
   std::string SpriteName;
   int32_t SpriteIndex = 0;
   bool UpdatedThisFrame = false;
+  // A map event's place in the map's event list, as the map's per-cell
+  // index filed it (-1 for the party and the vehicles); not saved.
+  int32_t EventSlot = -1;
   int32_t FlashRed = 100, FlashGreen = 100, FlashBlue = 100;
   double FlashStrength = 0;
   int32_t FlashFrames = 0;
@@ -140,6 +143,9 @@ public:
 protected:
   // The neighbour of a cell in a straight or diagonal direction (not wrapped).
   static void Neighbour(TDirection D, int32_t &NX, int32_t &NY);
+  // Some map character standing on the (wrapped) cell, updated first for
+  // this frame, still stands there and collides with this one.
+  bool CharacterBlocks(int32_t AX, int32_t AY, bool BlocksHeroLayer);
 
 private:
   // Set by a route command that ends this frame's run of the route.

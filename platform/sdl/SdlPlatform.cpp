@@ -8,12 +8,14 @@
 
 #include <cstdio>
 
+#include "platform/FfmpegMovie.h"
 #include "platform/FreeTypeGlyphRaster.h"
 #include "platform/Platform.h"
 #include "platform/PosixServices.h"
 #include "platform/Settings.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlSignals.h"
 
 namespace fbw {
 
@@ -33,6 +35,7 @@ std::string ProgramPath(const char *Argv0) {
 } // namespace
 
 int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
+  SdlSignals Signals;
   auto P = std::make_unique<Platform>();
   P->programPath = ProgramPath(Argc > 0 ? Argv[0] : nullptr);
   for (int I = 1; I < Argc; ++I)
@@ -53,6 +56,8 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   P->glyphs = CreateFreeTypeGlyphRaster();
   // Sound device, MIDI synthesizer and MP3 streams; all null without a sound device.
   AttachSdlSound(*P);
+  // Movies play silent without a sound device.
+  P->movies = CreateFfmpegMovieFactory(P->audio.get());
   // Seeded from the wall clock: every run plays differently.
   P->randomSeed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())
