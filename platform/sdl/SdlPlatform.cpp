@@ -55,6 +55,7 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   P->settings = CreateFileSettings(ConfigHome);
   P->folders = CreateXdgFolders(Home, ConfigHome);
   P->glyphs = CreateFreeTypeGlyphRaster();
+  P->clipboard = std::make_unique<SdlClipboard>();
   // Sound device, MIDI synthesizer and MP3 streams; all null without a sound device.
   AttachSdlSound(*P);
   // Movies play silent without a sound device.

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
@@ -63,6 +64,20 @@ private:
   std::atomic<bool> Active{true};
   std::deque<HostEvent> Pending;
   uint32_t SignalsSeen = 0;
+};
+
+// The desktop's clipboard, which holds text only: a block goes there as text
+// under a line naming its format. The video subsystem is started for it when
+// the window has not started it.
+class SdlClipboard final : public Clipboard {
+public:
+  ~SdlClipboard() override;
+  bool SetData(const std::string &Format, const std::vector<uint8_t> &Bytes) override;
+  std::optional<std::vector<uint8_t>> GetData(const std::string &Format) override;
+
+private:
+  bool Ready();
+  bool Tried = false, VideoUp = false;
 };
 
 // The virtual-key code of an SDL scancode, or 0.
