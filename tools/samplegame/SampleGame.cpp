@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -78,6 +79,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
+  AddSampleHeroes(DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
