@@ -15,9 +15,11 @@
 #include "resources/StringTable.h"
 #include "world/SaveData.h"
 #include "world/VGD_Character.h"
+#include "world/VGD_Event.h"
 #include "world/VGD_FieldLinks.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_Party.h"
+#include "world/VGD_Position.h"
 
 namespace fbw {
 
@@ -39,7 +41,7 @@ int32_t Span(int32_t Tiles) {
 
 } // namespace
 
-TVekgMap::TVekgMap() {
+TVekgMap::TVekgMap() : EventFactory(MakeRuntimeEvent), Events(std::make_unique<TVekgEvent>(*this)) {
   Clear();
 }
 
@@ -90,7 +92,7 @@ void TVekgMap::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {
     // Saved events of another edit of the map file are skipped: the events stay as the map file made them.
     if (ForLoad && VekgParty && !VekgParty->SavedMapIsCurrent())
       return;
-    Kept.Bind(FieldId, V, ForLoad);
+    V.BindList("Events", Events.get());
     break;
   default:
     Kept.Bind(FieldId, V, ForLoad);
@@ -211,7 +213,7 @@ void TVekgMap::SetDisplayY(int32_t V) {
 
 bool TVekgMap::ScrollDown(int32_t N) {
   const int32_t Old = DisplayY;
-  SetDisplayY(DisplayY + N);
+  SetDisplayY(Low32(int64_t{DisplayY} + N));
   if (DisplayY == Old)
     return false;
   if (VekgPanorama)
@@ -223,7 +225,7 @@ bool TVekgMap::ScrollDown(int32_t N) {
 
 bool TVekgMap::ScrollUp(int32_t N) {
   const int32_t Old = DisplayY;
-  SetDisplayY(DisplayY - N);
+  SetDisplayY(Low32(int64_t{DisplayY} - N));
   if (DisplayY == Old)
     return false;
   if (VekgPanorama)
@@ -235,7 +237,7 @@ bool TVekgMap::ScrollUp(int32_t N) {
 
 bool TVekgMap::ScrollLeft(int32_t N) {
   const int32_t Old = DisplayX;
-  SetDisplayX(DisplayX - N);
+  SetDisplayX(Low32(int64_t{DisplayX} - N));
   if (DisplayX == Old)
     return false;
   if (VekgPanorama)
@@ -247,7 +249,7 @@ bool TVekgMap::ScrollLeft(int32_t N) {
 
 bool TVekgMap::ScrollRight(int32_t N) {
   const int32_t Old = DisplayX;
-  SetDisplayX(DisplayX + N);
+  SetDisplayX(Low32(int64_t{DisplayX} + N));
   if (DisplayX == Old)
     return false;
   if (VekgPanorama)
@@ -418,7 +420,19 @@ bool TVekgMap::IsPassable(int32_t AX, int32_t AY, TPassSide Side, int32_t Exclud
 }
 
 void TVekgMap::RefreshPages() {
-  // The map events' unit selects their pages; until then there is nothing to select.
+  Events->RefreshAll();
+}
+
+bool TVekgMap::IsRetired(const TVekgCharacter *Event) const {
+  for (const auto &E : RetiredEvents)
+    if (E.get() == Event)
+      return true;
+  return false;
+}
+
+void TVekgMap::FreeRetiredEvents() {
+  if (EventUpdateDepth == 0)
+    RetiredEvents.clear();
 }
 
 void TVekgMap::LoadCurrentMap(bool Reset) {
@@ -443,13 +457,16 @@ void TVekgMap::LoadCurrentMap(bool Reset) {
   VekgParty->RefreshSprite();
   VekgParty->SetCameraX(2304);
   VekgParty->SetCameraY(1792);
-  SetDisplayX(VekgParty->X * 256 - 2304);
-  SetDisplayY(VekgParty->Y * 256 - 1792);
+  SetDisplayX(Low32(int64_t{VekgParty->X} * 256 - 2304));
+  SetDisplayY(Low32(int64_t{VekgParty->Y} * 256 - 1792));
   SetupPanorama();
   if (!DbChipSets)
     throw Exception(SMissingChipSet);
   ChipSet = DbChipSets->GetById(GetChipSetId());
+  for (auto &E : EventList)
+    RetiredEvents.push_back(std::move(E));
   EventList.clear();
+  FreeRetiredEvents();
   if (EventFactory)
     for (int32_t I = 0; I < VekMap->Events.Count(); ++I)
       if (auto Event = EventFactory(*VekMap->Events.Items(I)))

@@ -18,7 +18,11 @@
 #include "data/VD_System.h"
 #include "media/MultiInput.h"
 #include "media/Random.h"
+#include "media/Exceptions.h"
 #include "media/Sonarel.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "resources/StringTable.h"
 #include "scenes/VS_Field.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -27,6 +31,7 @@
 #include "world/VGD_Map.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_PartyInfo.h"
+#include "world/VGD_Position.h"
 #include "world/VGD_System.h"
 
 namespace fbw {
@@ -48,7 +53,7 @@ bool ButtonHeld(TInputButton B) {
 
 // A distance on a looping axis brought into -Size x 128 .. Size x 128 - 1.
 int32_t Nearest(int32_t D, int32_t Tiles) {
-  const int32_t Span = Tiles * 256;
+  const int32_t Span = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Tiles} * 256, 0, INT32_MAX));
   if (Span <= 0)
     return D;
   while (D < -Span / 2)
@@ -60,13 +65,13 @@ int32_t Nearest(int32_t D, int32_t Tiles) {
 
 // The nearest multiple of 256, halves to the even multiple.
 int32_t RoundToTile(int32_t V) {
-  const int32_t Low = static_cast<int32_t>(std::floor(V / 256.0)) * 256;
-  const int32_t Rest = V - Low;
+  const int64_t Low = static_cast<int64_t>(std::floor(V / 256.0)) * 256;
+  const int64_t Rest = V - Low;
   if (Rest < 128)
-    return Low;
+    return Low32(Low);
   if (Rest > 128)
-    return Low + 256;
-  return (Low / 256) % 2 == 0 ? Low : Low + 256;
+    return Low32(Low + 256);
+  return Low32((Low / 256) % 2 == 0 ? Low : Low + 256);
 }
 
 const TVekGroundItem *TerrainRecord(int32_t Id) {
@@ -206,12 +211,13 @@ void TVekgParty::StepEffects() {
       if (!Hero || Hero->Hp <= 0)
         continue;
       if (Terrain->Damage > 0) {
-        Hero->Hp = std::max(1, Hero->Hp - Terrain->Damage);
+        if (Hero->BlocksTerrainDamage())
+          continue;
+        Hero->LoseHpNonLethal(Terrain->Damage);
         ScreenLinks().FlashScreen(31, 10, 10, 20, 6);
         Damaged = true;
       } else {
-        Hero->Hp =
-            static_cast<int32_t>(std::min<int64_t>(Hero->GetMaxHp(), int64_t{Hero->Hp} - Terrain->Damage));
+        Hero->RecoverHp(Terrain->Damage == INT32_MIN ? INT32_MAX : -Terrain->Damage);
       }
     }
   }
@@ -225,8 +231,8 @@ void TVekgParty::UpdateStep(int32_t Amount) {
   const bool WasJumping = Jumping;
   TVekgCharacter::UpdateStep(Amount);
   if (CameraFollows && VekgMap) {
-    int32_t DX = X * 256 - VekgMap->DisplayX - CameraX;
-    int32_t DY = Y * 256 - VekgMap->DisplayY - CameraY;
+    int32_t DX = Low32(int64_t{X} * 256 - VekgMap->DisplayX - CameraX);
+    int32_t DY = Low32(int64_t{Y} * 256 - VekgMap->DisplayY - CameraY);
     if (VekgMap->LoopsHorizontally())
       DX = Nearest(DX, VekgMap->GetWidth());
     if (VekgMap->LoopsVertically())
@@ -247,13 +253,13 @@ void TVekgParty::UpdateStep(int32_t Amount) {
         VekgMap->ScrollUp(Amount);
     } else {
       if (DY > 0 && Y > JumpStartY)
-        VekgMap->ScrollDown(Amount * (Y - JumpStartY));
+        VekgMap->ScrollDown(Low32(int64_t{Amount} * (int64_t{Y} - JumpStartY)));
       if (DX < 0 && X < JumpStartX)
-        VekgMap->ScrollLeft(Amount * (JumpStartX - X));
+        VekgMap->ScrollLeft(Low32(int64_t{Amount} * (int64_t{JumpStartX} - X)));
       if (DX > 0 && X > JumpStartX)
-        VekgMap->ScrollRight(Amount * (X - JumpStartX));
+        VekgMap->ScrollRight(Low32(int64_t{Amount} * (int64_t{X} - JumpStartX)));
       if (DY < 0 && Y < JumpStartY)
-        VekgMap->ScrollUp(Amount * (JumpStartY - Y));
+        VekgMap->ScrollUp(Low32(int64_t{Amount} * (int64_t{JumpStartY} - Y)));
       if (!Jumping) {
         VekgMap->SetDisplayX(RoundToTile(VekgMap->DisplayX));
         VekgMap->SetDisplayY(RoundToTile(VekgMap->DisplayY));
@@ -295,21 +301,48 @@ void TVekgParty::RefreshSprite() {
     Transparency = 0;
     return;
   }
-  const TVekPlayerItem *Hero = DbHeroes ? DbHeroes->FindById(VekgPartyInfo->GetMemberId(0)) : nullptr;
-  if (!Hero)
+  const TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(0);
+  if (!Hero || !DbHeroes || !DbHeroes->FindById(Hero->Id))
     return;
-  if (!Hero->SheetName.empty() && VekgMap)
+  const std::string Sheet = Hero->GetCharSetName();
+  if (!Sheet.empty() && VekgMap)
     if (TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic())
-      Cache->Acquire(Hero->SheetName);
-  SpriteName = Hero->SheetName;
-  SpriteIndex = Hero->SheetIndex;
-  Transparency = Hero->Transparent ? 3 : 0;
+      Cache->Acquire(Sheet);
+  SpriteName = Sheet;
+  SpriteIndex = Hero->GetCharSetIndex();
+  Transparency = Hero->GetCharSetFlags();
 }
 
 // ---- position and map changes ----
 
+// A map the game does not have ends the game with the map tree's text
+// before anything moves, so no half-loaded map is ever left behind.
+void TVekgParty::RequireMap(int32_t AMapId) {
+  if (!VekMap)
+    return;
+  const TVekMapTree *Tree = VekgSaveData ? VekgSaveData->MapTree : nullptr;
+  const TVekMapTreeItem *Entry = Tree ? Tree->FindById(AMapId) : nullptr;
+  if (AMapId == 0 || (Tree && (!Entry || Entry->IsArea())) ||
+      !Platform::Current().files->FileExists(GameFolder + MapFileName(AMapId)))
+    throw Exception(SMapTreeMapMissing);
+}
+
+void TVekgParty::HoldInsideMap(int32_t &AX, int32_t &AY) const {
+  if (!VekgMap)
+    return;
+  const int32_t W = VekgMap->GetWidth(), H = VekgMap->GetHeight();
+  if (W > 0)
+    AX = VekgMap->LoopsHorizontally() ? VekgMap->WrapX(AX) : std::clamp(AX, 0, W - 1);
+  if (H > 0)
+    AY = VekgMap->LoopsVertically() ? VekgMap->WrapY(AY) : std::clamp(AY, 0, H - 1);
+}
+
 void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   const int32_t OldMapId = MapId;
+  if (AMapId != OldMapId)
+    RequireMap(AMapId);
+  else
+    HoldInsideMap(AX, AY);
   TVekgCharacter::SetPosition(AMapId, AX, AY);
   EncounterCounter = 0;
   MenuRequested = false;
@@ -319,8 +352,8 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   if (!VekgMap)
     return;
   if (AMapId == OldMapId) {
-    VekgMap->SetDisplayX(AX * 256 - CameraX);
-    VekgMap->SetDisplayY(AY * 256 - CameraY);
+    VekgMap->SetDisplayX(Low32(int64_t{AX} * 256 - CameraX));
+    VekgMap->SetDisplayY(Low32(int64_t{AY} * 256 - CameraY));
     if (VekgPanorama) {
       VekgPanorama->SetOffsetX(VekgMap->DisplayX);
       VekgPanorama->SetOffsetY(VekgMap->DisplayY);
@@ -329,6 +362,25 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   } else {
     ResetAnimation();
     VekgMap->LoadCurrentMap(true);
+    // A cell outside the new map is brought inside it, and the view with it.
+    if (VekMap) {
+      int32_t HX = X, HY = Y;
+      HoldInsideMap(HX, HY);
+      if (HX != X || HY != Y) {
+        X = HX;
+        Y = HY;
+        if (VehicleKind >= 1 && VehicleKind <= 3)
+          if (TVekgCharacter *Vehicle = VehicleLinks().Vehicle(VehicleKind))
+            Vehicle->SetPosition(MapId, X, Y);
+        VekgMap->SetDisplayX(X * 256 - CameraX);
+        VekgMap->SetDisplayY(Y * 256 - CameraY);
+        if (VekgPanorama) {
+          VekgPanorama->SetOffsetX(VekgMap->DisplayX);
+          VekgPanorama->SetOffsetY(VekgMap->DisplayY);
+          VekgPanorama->Recompute();
+        }
+      }
+    }
     VehicleLinks().MapLoaded();
     ApplyMapTree();
   }
@@ -386,20 +438,20 @@ void TVekgParty::Update() {
     VehicleLinks().FollowParty(VehicleKind);
   if (VekgMap) {
     if (CameraTargetX < CameraX) {
-      const int32_t Step = std::min(PanSpeed, CameraX - CameraTargetX);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraX} - CameraTargetX));
       if (VekgMap->ScrollRight(Step))
         CameraX -= Step;
     } else if (CameraX < CameraTargetX) {
-      const int32_t Step = std::min(PanSpeed, CameraTargetX - CameraX);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraTargetX} - CameraX));
       if (VekgMap->ScrollLeft(Step))
         CameraX += Step;
     }
     if (CameraTargetY < CameraY) {
-      const int32_t Step = std::min(PanSpeed, CameraY - CameraTargetY);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraY} - CameraTargetY));
       if (VekgMap->ScrollDown(Step))
         CameraY -= Step;
     } else if (CameraY < CameraTargetY) {
-      const int32_t Step = std::min(PanSpeed, CameraTargetY - CameraY);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraTargetY} - CameraY));
       if (VekgMap->ScrollUp(Step))
         CameraY += Step;
     }

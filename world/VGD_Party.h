@@ -81,6 +81,10 @@ public:
 
 private:
   void ApplyMapTree();
+  // Raises the missing-map error for a map the game does not have.
+  static void RequireMap(int32_t AMapId);
+  // A cell outside the loaded map: wrapped on a looping axis, held at the edge on the others.
+  void HoldInsideMap(int32_t &AX, int32_t &AY) const;
   void StepEffects();
 };
 

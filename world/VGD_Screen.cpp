@@ -19,6 +19,7 @@
 #include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
+#include "world/VGD_Scripter.h"
 
 namespace fbw {
 
@@ -358,11 +359,7 @@ TVekgCharacter *TVekgScreen::ResolveTarget(int32_t Target) const {
     return VekgParty;
   if (Target >= 10002 && Target <= 10004)
     return VehicleLinks().Vehicle(Target - 10001);
-  if (VekgMap)
-    for (int32_t I = 0; I < VekgMap->EventCount(); ++I)
-      if (TVekgCharacter *E = VekgMap->EventAt(I); E && E->Id == Target)
-        return E;
-  throw Exception(SMissingEvent);
+  return &TVekgBaseScripter::MapEvent(Target);
 }
 
 void TVekgScreen::ShowAnimation(int32_t Id, bool Mirrored, bool Global, int32_t Target) {

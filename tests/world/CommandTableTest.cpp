@@ -16,27 +16,8 @@ namespace {
 const std::vector<int32_t> UnfilledCodes = {
     // battle commands and battle event pages
     1006, 1007, 13110, 13120, 13130, 13150, 13210, 13260, 13310, 13410,
-    // hero commands
-    1008, 1009, 10410, 10420, 10430, 10440, 10450, 10460, 10470, 10480, 10490, 10500,
-    // hero names and graphics (need the hero records' setters)
-    10610, 10620, 10630, 10640,
-    // messages, choices, number input, inn
-    10110, 10140, 10150, 10730,
-    // message options and face, system musics, sounds, graphic, transitions
-    10120, 10130, 10660, 10670, 10680, 10690,
-    // vehicles
-    10650,
     // battle, shop, name, menu, save and game-over scenes
     10710, 10720, 10740, 11910, 11950, 12420,
-    // teleports and positions
-    10810, 10830, 10850, 10860, 10870,
-    // map one-liners
-    10820, 10840, 10910, 10920, 11310, 11340, 11350, 11710, 11720, 11740, 11750, 11810, 11820, 11830, 11840,
-    11930, 11960,
-    // screen, pictures, character effects and waits
-    11010, 11020, 11030, 11040, 11050, 11060, 11070, 11110, 11120, 11130, 11210, 11320, 11330, 11410,
-    // music and sounds
-    11510, 11520, 11530, 11540, 11550,
     // movie and key input
     11560, 11610,
 };

@@ -1,10 +1,12 @@
 // The runtime-state root: a new game's state, save and load by section,
 // the save counters, header-only reads, atomic saves and slot naming.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "data/AssetLookup.h"
 #include "data/VD_CmnEvent.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
@@ -59,7 +61,7 @@ TEST_F(SaveData, ResetGivesTheNewGameStateOfTheDatabase) {
   EXPECT_EQ(VekgPartyInfo->GetMemberId(1), 1);
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetName(), "Bren");
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetLevel(), 4);
-  EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetHp(), 400);
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 400);
   EXPECT_EQ(VekgTeleport->Count(), 1);
   EXPECT_EQ(VekgPicture->Count(), TVekgPicture::SlotCount);
   EXPECT_EQ(VekgCommonEvent->Count(), 2);
@@ -325,11 +327,15 @@ TEST_F(SaveData, CommonEventsLoadOnlyWhileTheDatabaseCounterMatches) {
     DbSystem->SaveCounter = C.DatabaseCounter;
     TLooseRecord Party;
     Party.DbCount = C.SavedCounter;
+    // Common event 1 with its interpreter in the middle of a list.
+    TVekEventScriptList Commands;
+    Commands.Add(12110, 0, "", {1});
+    Commands.Add(0, 0, "", {});
+    TVekgCommonEventItem Entry(1);
+    Entry.Interpreter->StartScript(0, Commands);
     TMemoryStream Events;
     WriteBerInteger(Events, 1);
     WriteBerInteger(Events, 1);
-    TLooseRecord Entry;
-    Entry.A = 9;
     Entry.SaveToStream(Events);
     LoadBytes(TSaveFileBuilder().Section(104, Party).Section(114, Events.Bytes()).Bytes());
     ASSERT_GE(VekgCommonEvent->Count(), 1);
@@ -349,7 +355,7 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
     Party.MapCount = C.SavedCounter;
     TVekgRegularScripter Script;
     Script.WaitCount = 5;
-    // The map's event list (field 11) and a field beside it.
+    // The map's event list (field 11, no events) and a field beside it.
     TMemoryStream Map;
     for (std::vector<uint8_t> Field : {std::vector<uint8_t>{5, 1, 9}, std::vector<uint8_t>{11, 1, 0}})
       Map.WriteBuffer(Field.data(), static_cast<int64_t>(Field.size()));
@@ -357,12 +363,11 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
     LoadBytes(TSaveFileBuilder().Section(104, Party).Section(111, Map.Bytes()).Section(113, Script).Bytes());
     EXPECT_EQ(!VekgScripter->IsEmpty(), C.Kept) << C.SavedCounter;
     auto Sections = SplitSections(SaveBytes());
-    // The map record writes its own fields after the kept ones; field 11 follows field 5 only when kept.
+    // A save always writes the events the map holds now (here none) after field 5.
     const std::vector<uint8_t>& Saved = Sections[11].second;
-    const std::vector<uint8_t> Prefix = C.Kept ? std::vector<uint8_t>{5, 1, 9, 11, 1, 0} : std::vector<uint8_t>{5, 1, 9};
+    const std::vector<uint8_t> Prefix{5, 1, 9, 11, 1, 0};
     ASSERT_GE(Saved.size(), Prefix.size() + 1);
     EXPECT_TRUE(std::equal(Prefix.begin(), Prefix.end(), Saved.begin())) << C.SavedCounter;
-    EXPECT_NE(Saved[Prefix.size()], 11) << C.SavedCounter;
     // A new save stores the counter of the map file now loaded.
     EXPECT_EQ(VekgParty->MapSaveCount, 3);
   }
@@ -434,6 +439,30 @@ TEST_F(SaveData, DamagedSlotRaisesOnAFullLoad) {
   EXPECT_THROW(Root->LoadSlot(3), EReadError);
 }
 
+TEST_F(SaveData, NamedPipesInPlaceOfSaveAndMapFilesAreNeverWaitedFor) {
+  // Without a writer a named pipe holds an ordinary open for ever.
+  const std::string Slot = Root->GetSlotFileName(7);
+  const std::string MapFile = Env.GameDir() + "Map0003.vmu";
+  ASSERT_EQ(::mkfifo(Slot.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(MapFile.c_str(), 0644), 0);
+  // A slot that is no file holds no save.
+  EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return !Root->LoadSlot(7); }), 0) << "-1: it hung";
+  EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return !Root->LoadSlotHeader(7); }), 0) << "-1: it hung";
+  // A map that cannot be opened raises the file-open error.
+  EXPECT_EQ(test::ExitOfChildWithin(5,
+                                    [&] {
+                                      TVekMap Map;
+                                      try {
+                                        Map.LoadById(3);
+                                      } catch (const EFOpenError &) {
+                                        return true;
+                                      }
+                                      return false;
+                                    }),
+            0)
+      << "-1: it hung";
+}
+
 // ---- atomic saves ----
 
 TEST_F(SaveData, AFailedSaveLeavesThePreviousSaveWhole) {
@@ -446,6 +475,23 @@ TEST_F(SaveData, AFailedSaveLeavesThePreviousSaveWhole) {
   VekgPlayer->DeleteById(3);
   EXPECT_THROW(Root->SaveSlot(1), Exception);
   EXPECT_EQ(ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(1)), Before);
+}
+
+TEST_F(SaveData, OnlyASuccessfulSaveOfASlotRemovesItsLeftOverTemporaries) {
+  // The temporary file of a save cut short by a crash, of a process long gone.
+  const std::string LeftOver = Root->GetSlotFileName(4) + ".tmp4194305";
+  const std::string OtherSlot = Root->GetSlotFileName(5) + ".tmp4194305";
+  Env.WriteFile(LeftOver, "half a save");
+  Env.WriteFile(OtherSlot, "half a save");
+  VekgPartyInfo->AddMember(3);
+  VekgPlayer->DeleteById(3); // building this save fails
+  EXPECT_THROW(Root->SaveSlot(4), Exception);
+  EXPECT_TRUE(Env.Exists(LeftOver));
+  VekgPartyInfo->RemoveMember(3);
+  Root->SaveSlot(4);
+  EXPECT_FALSE(Env.Exists(LeftOver));
+  EXPECT_TRUE(Env.Exists(OtherSlot));
+  EXPECT_TRUE(Root->LoadSlot(4));
 }
 
 TEST_F(SaveData, ASaveThatCannotBeWrittenRaisesAndKeepsTheOldFile) {

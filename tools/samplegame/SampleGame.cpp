@@ -10,6 +10,7 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
+#include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
 
@@ -74,8 +75,10 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
 
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
+  AddSampleTerrains(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
+  AddSampleTravels(Maps);
   TVekMapTree Tree;
   FillSampleMapTree(Tree, Options.Title, Maps);
   Tree.SaveToFile((Root / "FBW_RT.vmt").string());
@@ -95,6 +98,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaAutoScrollHorizontal = M.PanoramaSpeed != 0;
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
+    AddSampleDoors(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
