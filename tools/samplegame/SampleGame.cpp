@@ -10,6 +10,7 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
+#include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -76,6 +77,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
+  AddSampleEventData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -99,6 +101,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
     AddSampleDoors(Map);
+    AddSampleTownsfolk(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
