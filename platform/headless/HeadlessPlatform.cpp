@@ -23,6 +23,7 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config) {
   R.Timers = Timers.get();
   R.Keys = Keys.get();
   R.Host = Host.get();
+  Host->Services = &P;
   P.clock = std::move(Clock);
   P.timers = std::move(Timers);
   P.keys = std::move(Keys);

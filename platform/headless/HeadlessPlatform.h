@@ -137,7 +137,7 @@ public:
   void PostCloseRequest() override { Queue(HostEvent{HostEvent::CloseRequest}); }
   void Close() override { Closed = true; }
   void FrameWaited() override;
-  void PaintNotice(const std::string &Text) override { Notice = Text; }
+  void PaintNotice(const std::string &Text) override;
 
   // Scripting and inspection.
   void Queue(const HostEvent &E) { Pending.push_back(E); }
@@ -161,6 +161,10 @@ public:
   int MouseX = 0, MouseY = 0;
   std::string Caption;
   std::string Notice; // the last notice painted
+  // The window's picture of that notice, WindowWidth x WindowHeight (RGB565).
+  std::vector<uint16_t> NoticePicture;
+  // The services whose glyph font draws the notice (set by CreateHeadlessPlatform).
+  Platform *Services = nullptr;
   // Longest virtual wait for one message: nothing can ever arrive in a
   // headless run while it waits, so an endless wait becomes this.
   uint32_t LongestWaitMs = 1000;

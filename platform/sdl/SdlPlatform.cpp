@@ -46,6 +46,7 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   auto Timers = std::make_unique<SdlTimers>(*Clock);
   auto Keys = std::make_unique<SdlKeys>();
   auto Host = std::make_unique<SdlHost>(*Keys, *Timers);
+  Host->Services = P.get();
   P->host = std::move(Host);
   P->keys = std::move(Keys);
   P->timers = std::move(Timers);

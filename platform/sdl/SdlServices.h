@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Platform.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
@@ -37,6 +38,8 @@ public:
   void PostCloseRequest() override;
   void Close() override;
   void PaintNotice(const std::string &Text) override;
+  // The services whose glyph font draws the notice.
+  Platform *Services = nullptr;
 
 private:
   void Translate(const SDL_Event &E);
@@ -56,6 +59,7 @@ private:
   int TextureW = 0, TextureH = 0;
   SDL_Joystick *Joystick = nullptr;
   bool FullScreen = false;
+  int WindowW = 640, WindowH = 480;
   // The picture last shown; an unchanged frame is not drawn again.
   std::vector<uint16_t> Shown;
   HostRect ShownDest;
