@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -78,6 +79,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
   AddSampleEventData(DataBase);
+  AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -102,6 +104,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     }
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
+    AddSampleSteward(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
