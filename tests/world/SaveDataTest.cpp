@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
+#include "tests/support/ShortRecords.h"
 #include "tests/world/WorldFixture.h"
 #include "world/VGD_CommonEvent.h"
 #include "world/VGD_Map.h"
@@ -437,6 +438,16 @@ TEST_F(SaveData, SlotsSaveAndLoad) {
 TEST_F(SaveData, DamagedSlotRaisesOnAFullLoad) {
   Env.WriteFile(Root->GetSlotFileName(3), std::string("\x0bVekSaveDatX", 12));
   EXPECT_THROW(Root->LoadSlot(3), EReadError);
+}
+
+TEST_F(SaveData, ASaveOfTooManyShortRecordsForItsBytesIsAReadError) {
+  // Records stored as their id and end marker alone, far more of them than
+  // 64 bytes of memory for each byte of the file could hold (each picture has
+  // two sheets, each hero record a pop-up sheet); a few of them load.
+  for (int32_t Section : {103, 108}) {
+    EXPECT_THROW(LoadBytes(TSaveFileBuilder().Section(Section, ShortRecords(10000)).Bytes()), EReadError) << Section;
+    EXPECT_NO_THROW(LoadBytes(TSaveFileBuilder().Section(Section, ShortRecords(60)).Bytes())) << Section;
+  }
 }
 
 TEST_F(SaveData, NamedPipesInPlaceOfSaveAndMapFilesAreNeverWaitedFor) {
