@@ -30,6 +30,17 @@ public:
   virtual ~TVekgBattlerLinks() = default;
   // The condition of the battle being fought.
   virtual int32_t BattleCondition() { return bcNormal; }
+  // The troop's set-up settles the condition (a surround or pincer that
+  // cannot be formed becomes another one).
+  virtual void SetBattleCondition(int32_t Condition) { (void)Condition; }
+  // The battlefield: the backdrop kind and the terrain (0 for none).
+  virtual int32_t BackdropKind() { return 0; }
+  virtual int32_t TerrainId() { return 0; }
+  // The party strikes first.
+  virtual bool FirstStrike() { return false; }
+  // The screen flashes (colour 0 to 31 a channel) or shakes for a battle animation frame.
+  virtual void FlashScreen(int32_t Red, int32_t Green, int32_t Blue, int32_t Strength);
+  virtual void ShakeScreen(int32_t Strength, int32_t Speed, int32_t Frames);
   // A hero's sprite shows the pose of its strongest condition again.
   virtual void RefreshConditionPose(TVekgPlayerItem &Hero) { (void)Hero; }
   // A hero's battle graphics (weapons, poses) are loaded again.
