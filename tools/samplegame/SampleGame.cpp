@@ -10,6 +10,7 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
+#include "tools/samplegame/SampleEffects.h"
 
 namespace fbw::sample {
 
@@ -74,6 +75,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
 
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
+  AddSampleEffects(Root, DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   TVekMapTree Tree;
@@ -95,6 +97,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaAutoScrollHorizontal = M.PanoramaSpeed != 0;
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
+    AddSampleEffectEvents(M.Id, Map, DataBase);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
