@@ -119,6 +119,7 @@ void TVekFieldScene::Update() {
   ExecuteTeleport();
   if (MessageLinks().MessageCloseStep() == 7)
     ForceDraw = true;
+  EventLinks().FrameEnded();
   if (CurrentSceneNumber() != SceneMap) {
     FadeOut(10);
     Shown = false;
@@ -311,8 +312,7 @@ void TVekFieldScene::RestAtInn() {
   if (VekgPartyInfo)
     for (int32_t Slot = 0; Slot < VekgPartyInfo->GetMemberCount(); ++Slot)
       if (TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot)) {
-        Hero->Hp = Hero->GetMaxHp();
-        Hero->Sp = Hero->GetMaxSp();
+        Hero->FullRecovery();
       }
   for (int32_t Frame = 0; Frame < 600; ++Frame) {
     PresentScreen();
@@ -329,7 +329,7 @@ void TVekFieldScene::CheckGameOver() {
   if (!VekgPartyInfo || VekgPartyInfo->GetMemberCount() == 0)
     return;
   for (int32_t Slot = 0; Slot < VekgPartyInfo->GetMemberCount(); ++Slot)
-    if (TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot); Hero && Hero->Hp > 0)
+    if (TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot); Hero && Hero->IsAlive())
       return;
   if (CurrentSceneNumber() == SceneMap) {
     MessageLinks().CloseMessage();

@@ -109,7 +109,7 @@ void TVekgSaveHeader::SaveToStream(TStream &Stream) {
       if (Slot == 0) {
         LeaderName = Hero->GetName();
         LeaderLevel = Hero->GetLevel();
-        LeaderHp = Hero->GetHp();
+        LeaderHp = Hero->Hp;
       }
       FaceNames[Slot] = Hero->GetFaceName();
       FaceIndexes[Slot] = Hero->GetFaceIndex();

@@ -49,7 +49,7 @@ bool HeroHolds(const TVekEventScriptLine &L) {
   case 2:
     return H.GetLevel() >= P3;
   case 3:
-    return H.GetHp() >= P3;
+    return H.Hp >= P3;
   case 5:
     for (int32_t Slot = 0; Slot < 5; ++Slot)
       if (H.GetEquipment(Slot) == P3 && P3 != 0)

@@ -40,15 +40,15 @@ int32_t HeroOperand(int32_t HeroId, int32_t What) {
   case 0:
     return H.GetLevel();
   case 2:
-    return H.GetHp();
+    return H.Hp;
   case 3:
-    return H.GetSp();
+    return H.Sp;
   case 4:
-    return H.GetMaxHp();
+    return H.MaxHp();
   case 5:
-    return H.GetMaxSp();
+    return H.MaxSp();
   case 9:
-    return H.GetAgility();
+    return H.Agility();
   case 10:
   case 11:
   case 12:

@@ -53,6 +53,8 @@ public:
   virtual bool CommonEventWantsAutoStart() { return false; }
   // The parallel step of every common event.
   virtual void UpdateCommonEvents() {}
+  // The map scene's frame has ended: what a map reload retired may go.
+  virtual void FrameEnded() {}
 };
 
 // The message box.

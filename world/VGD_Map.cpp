@@ -15,6 +15,7 @@
 #include "resources/StringTable.h"
 #include "world/SaveData.h"
 #include "world/VGD_Character.h"
+#include "world/VGD_Event.h"
 #include "world/VGD_FieldLinks.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_Party.h"
@@ -39,7 +40,7 @@ int32_t Span(int32_t Tiles) {
 
 } // namespace
 
-TVekgMap::TVekgMap() {
+TVekgMap::TVekgMap() : EventFactory(MakeRuntimeEvent), Events(std::make_unique<TVekgEvent>(*this)) {
   Clear();
 }
 
@@ -90,7 +91,7 @@ void TVekgMap::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {
     // Saved events of another edit of the map file are skipped: the events stay as the map file made them.
     if (ForLoad && VekgParty && !VekgParty->SavedMapIsCurrent())
       return;
-    Kept.Bind(FieldId, V, ForLoad);
+    V.BindList("Events", Events.get());
     break;
   default:
     Kept.Bind(FieldId, V, ForLoad);
@@ -418,7 +419,19 @@ bool TVekgMap::IsPassable(int32_t AX, int32_t AY, TPassSide Side, int32_t Exclud
 }
 
 void TVekgMap::RefreshPages() {
-  // The map events' unit selects their pages; until then there is nothing to select.
+  Events->RefreshAll();
+}
+
+bool TVekgMap::IsRetired(const TVekgCharacter *Event) const {
+  for (const auto &E : RetiredEvents)
+    if (E.get() == Event)
+      return true;
+  return false;
+}
+
+void TVekgMap::FreeRetiredEvents() {
+  if (EventUpdateDepth == 0)
+    RetiredEvents.clear();
 }
 
 void TVekgMap::LoadCurrentMap(bool Reset) {
@@ -449,7 +462,10 @@ void TVekgMap::LoadCurrentMap(bool Reset) {
   if (!DbChipSets)
     throw Exception(SMissingChipSet);
   ChipSet = DbChipSets->GetById(GetChipSetId());
+  for (auto &E : EventList)
+    RetiredEvents.push_back(std::move(E));
   EventList.clear();
+  FreeRetiredEvents();
   if (EventFactory)
     for (int32_t I = 0; I < VekMap->Events.Count(); ++I)
       if (auto Event = EventFactory(*VekMap->Events.Items(I)))

@@ -25,6 +25,7 @@ class TVekChipSetGraphic;
 class TVekCharSetGraphic;
 class TVekEventItem;
 class TVekgCharacter;
+class TVekgEvent;
 
 // The map object: the map file the party stands on, with its tile-set
 // picture and character-sheet cache; owned by the main form.
@@ -116,14 +117,23 @@ public:
   int32_t PanoramaSpeedY = 0;
   int32_t LoadedMapSaveCounter = 0;
 
-  // The runtime map events, in the map file's order. The map events' unit
-  // builds them through EventFactory; until it is installed a map has no
-  // runtime events.
+  // The runtime map events, in the map file's order, built through
+  // EventFactory (the runtime map events by default).
   std::vector<std::unique_ptr<TVekgCharacter>> EventList;
   std::function<std::unique_ptr<TVekgCharacter>(const TVekEventItem &)> EventFactory;
+  // The saved form of the event list (field 11).
+  std::unique_ptr<TVekgEvent> Events;
+
+  // A map load during an event's own update (a teleport from its parallel
+  // script) retires the old events instead of freeing them: they are freed
+  // when no event update runs any more, at the end of the frame.
+  std::vector<std::unique_ptr<TVekgCharacter>> RetiredEvents;
+  int32_t EventUpdateDepth = 0;
+  bool IsRetired(const TVekgCharacter *Event) const;
+  void FreeRetiredEvents();
 
 private:
-  // The saved events stay as read until the map events' unit reads them.
+  // Fields of a fuller save that this record does not bind, kept as read.
   TVekgKeptFields Kept;
 };
 

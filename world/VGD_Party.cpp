@@ -210,12 +210,13 @@ void TVekgParty::StepEffects() {
       if (!Hero || Hero->Hp <= 0)
         continue;
       if (Terrain->Damage > 0) {
-        Hero->Hp = std::max(1, Hero->Hp - Terrain->Damage);
+        if (Hero->BlocksTerrainDamage())
+          continue;
+        Hero->LoseHpNonLethal(Terrain->Damage);
         ScreenLinks().FlashScreen(31, 10, 10, 20, 6);
         Damaged = true;
       } else {
-        Hero->Hp =
-            static_cast<int32_t>(std::min<int64_t>(Hero->GetMaxHp(), int64_t{Hero->Hp} - Terrain->Damage));
+        Hero->RecoverHp(Terrain->Damage == INT32_MIN ? INT32_MAX : -Terrain->Damage);
       }
     }
   }
@@ -299,15 +300,16 @@ void TVekgParty::RefreshSprite() {
     Transparency = 0;
     return;
   }
-  const TVekPlayerItem *Hero = DbHeroes ? DbHeroes->FindById(VekgPartyInfo->GetMemberId(0)) : nullptr;
-  if (!Hero)
+  const TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(0);
+  if (!Hero || !DbHeroes || !DbHeroes->FindById(Hero->Id))
     return;
-  if (!Hero->SheetName.empty() && VekgMap)
+  const std::string Sheet = Hero->GetCharSetName();
+  if (!Sheet.empty() && VekgMap)
     if (TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic())
-      Cache->Acquire(Hero->SheetName);
-  SpriteName = Hero->SheetName;
-  SpriteIndex = Hero->SheetIndex;
-  Transparency = Hero->Transparent ? 3 : 0;
+      Cache->Acquire(Sheet);
+  SpriteName = Sheet;
+  SpriteIndex = Hero->GetCharSetIndex();
+  Transparency = Hero->GetCharSetFlags();
 }
 
 // ---- position and map changes ----

@@ -400,7 +400,7 @@ bool TVekgPartyInfo::CanUseItem(int32_t ItemId) const {
     for (int32_t Slot = 0; Slot < MemberCount && !SomeoneCan; ++Slot) {
       TVekgPlayerItem *Hero = GetMember(Slot);
       bool Allowed =
-          ByClass ? Item->GetClassUsable(Hero->GetClassId() + 1) != 0 : Item->GetHeroUsable(Hero->Id) != 0;
+          ByClass ? Item->GetClassUsable(Hero->ClassId() + 1) != 0 : Item->GetHeroUsable(Hero->Id) != 0;
       SomeoneCan = Allowed && Hero->CanAct();
     }
     if (!SomeoneCan)
@@ -505,7 +505,7 @@ int32_t TVekgPartyInfo::AverageAgility() const {
     return 1;
   int64_t Sum = 0;
   for (int32_t Slot = 0; Slot < MemberCount; ++Slot)
-    Sum += GetMember(Slot)->GetAgility();
+    Sum += GetMember(Slot)->Agility();
   int32_t Average = static_cast<int32_t>(Sum / MemberCount);
   return Average == 0 ? 1 : Average;
 }
@@ -524,10 +524,10 @@ int32_t TVekgPartyInfo::HpSpLossPercent() const {
   double H = 0, MH = 0, S = 0, MS = 0;
   for (int32_t Slot = 0; Slot < MemberCount; ++Slot) {
     TVekgPlayerItem *Hero = GetMember(Slot);
-    H += Hero->GetHp();
-    MH += Hero->GetMaxHp();
-    S += Hero->GetSp();
-    MS += Hero->GetMaxSp();
+    H += Hero->Hp;
+    MH += Hero->MaxHp();
+    S += Hero->Sp;
+    MS += Hero->MaxSp();
   }
   if (MH == 0)
     MH = 1;

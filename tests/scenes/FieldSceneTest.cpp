@@ -227,7 +227,7 @@ TEST_F(FieldScene, AnInnRestHealsEveryMemberAndWaitsAtMostTenSeconds) {
   VekgPartyInfo->AddMember(1);
   VekgPartyInfo->GetMember(0)->Hp = 0;
   Scene->RestAtInn();
-  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, VekgPartyInfo->GetMember(0)->GetMaxHp());
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, VekgPartyInfo->GetMember(0)->MaxHp());
   EXPECT_LT(Display.Waits, 600 + 100) << "no music plays: the wait ends at once";
   EXPECT_EQ(Display.Screen.Brightness, 100);
 }

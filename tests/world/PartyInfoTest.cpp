@@ -216,8 +216,8 @@ TEST_F(PartyInfo, LossPercentOfHitAndSkillPoints) {
   EXPECT_EQ(VekgPartyInfo->HpSpLossPercent(), 0);
   for (int32_t Slot = 0; Slot < 2; ++Slot) {
     TVekgPlayerItem *Hero = VekgPartyInfo->GetMember(Slot);
-    Hero->Hp = Hero->GetMaxHp() / 2;
-    Hero->Sp = Hero->GetMaxSp() / 2;
+    Hero->Hp = Hero->MaxHp() / 2;
+    Hero->Sp = Hero->MaxSp() / 2;
   }
   EXPECT_EQ(VekgPartyInfo->HpSpLossPercent(), 50);
 }

@@ -5,6 +5,7 @@
 
 #include "battlers/VGD_Player.h"
 #include "data/AssetLookup.h"
+#include "data/VD_Item.h"
 #include "data/VD_MapTree.h"
 #include "data/VD_MonGroup.h"
 #include "data/VD_Player.h"
@@ -122,6 +123,31 @@ TEST_F(Party, TerrainDamageLeavesOneHitPointAndFlashesPerMember) {
   VekgParty->Move(drRight);
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 1);
   EXPECT_EQ(VekgPartyInfo->GetMember(1)->Hp, 0) << "a fallen member is not raised";
+  EXPECT_EQ(Links.Flashes, 1);
+}
+
+TEST_F(Party, TerrainDamageSparesAMemberWhoseArmourBlocksIt) {
+  FlashCounter Links;
+  SetScreenLinks(&Links);
+  DbTerrains->GetById(2)->Damage = 50;
+  ChipSet->Terrains[TVekChipSetItem::TileIndex(OpenTile)] = 2;
+  DbItems->SetCount(1);
+  DbItems->GetById(1)->ItemType = itAccessory;
+  DbItems->GetById(1)->BlocksTerrainDamage = true;
+  DbHeroes->SetCount(2);
+  for (int32_t Id = 1; Id <= 2; ++Id)
+    for (int32_t Level = 1; Level <= 99; ++Level)
+      DbHeroes->GetById(Id)->SetParam(0, Level, 100);
+  VekgPlayer->Reset();
+  VekgPartyInfo->AddMember(1);
+  VekgPartyInfo->AddMember(2);
+  VekgPartyInfo->GetMember(0)->Hp = 80;
+  VekgPartyInfo->GetMember(1)->Hp = 80;
+  VekgPartyInfo->GetMember(1)->SetEquipmentRaw(4, 1);
+  VekgParty->SetPosition(0, 5, 5);
+  VekgParty->Move(drRight);
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 30);
+  EXPECT_EQ(VekgPartyInfo->GetMember(1)->Hp, 80);
   EXPECT_EQ(Links.Flashes, 1);
 }
 

@@ -59,7 +59,7 @@ TEST_F(SaveData, ResetGivesTheNewGameStateOfTheDatabase) {
   EXPECT_EQ(VekgPartyInfo->GetMemberId(1), 1);
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetName(), "Bren");
   EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetLevel(), 4);
-  EXPECT_EQ(VekgPartyInfo->GetMember(0)->GetHp(), 400);
+  EXPECT_EQ(VekgPartyInfo->GetMember(0)->Hp, 400);
   EXPECT_EQ(VekgTeleport->Count(), 1);
   EXPECT_EQ(VekgPicture->Count(), TVekgPicture::SlotCount);
   EXPECT_EQ(VekgCommonEvent->Count(), 2);
@@ -325,11 +325,15 @@ TEST_F(SaveData, CommonEventsLoadOnlyWhileTheDatabaseCounterMatches) {
     DbSystem->SaveCounter = C.DatabaseCounter;
     TLooseRecord Party;
     Party.DbCount = C.SavedCounter;
+    // Common event 1 with its interpreter in the middle of a list.
+    TVekEventScriptList Commands;
+    Commands.Add(12110, 0, "", {1});
+    Commands.Add(0, 0, "", {});
+    TVekgCommonEventItem Entry(1);
+    Entry.Interpreter->StartScript(0, Commands);
     TMemoryStream Events;
     WriteBerInteger(Events, 1);
     WriteBerInteger(Events, 1);
-    TLooseRecord Entry;
-    Entry.A = 9;
     Entry.SaveToStream(Events);
     LoadBytes(TSaveFileBuilder().Section(104, Party).Section(114, Events.Bytes()).Bytes());
     ASSERT_GE(VekgCommonEvent->Count(), 1);
@@ -349,7 +353,7 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
     Party.MapCount = C.SavedCounter;
     TVekgRegularScripter Script;
     Script.WaitCount = 5;
-    // The map's event list (field 11) and a field beside it.
+    // The map's event list (field 11, no events) and a field beside it.
     TMemoryStream Map;
     for (std::vector<uint8_t> Field : {std::vector<uint8_t>{5, 1, 9}, std::vector<uint8_t>{11, 1, 0}})
       Map.WriteBuffer(Field.data(), static_cast<int64_t>(Field.size()));
@@ -357,12 +361,11 @@ TEST_F(SaveData, MapInterpreterAndMapEventsLoadOnlyWhileTheMapCounterMatches) {
     LoadBytes(TSaveFileBuilder().Section(104, Party).Section(111, Map.Bytes()).Section(113, Script).Bytes());
     EXPECT_EQ(!VekgScripter->IsEmpty(), C.Kept) << C.SavedCounter;
     auto Sections = SplitSections(SaveBytes());
-    // The map record writes its own fields after the kept ones; field 11 follows field 5 only when kept.
+    // A save always writes the events the map holds now (here none) after field 5.
     const std::vector<uint8_t>& Saved = Sections[11].second;
-    const std::vector<uint8_t> Prefix = C.Kept ? std::vector<uint8_t>{5, 1, 9, 11, 1, 0} : std::vector<uint8_t>{5, 1, 9};
+    const std::vector<uint8_t> Prefix{5, 1, 9, 11, 1, 0};
     ASSERT_GE(Saved.size(), Prefix.size() + 1);
     EXPECT_TRUE(std::equal(Prefix.begin(), Prefix.end(), Saved.begin())) << C.SavedCounter;
-    EXPECT_NE(Saved[Prefix.size()], 11) << C.SavedCounter;
     // A new save stores the counter of the map file now loaded.
     EXPECT_EQ(VekgParty->MapSaveCount, 3);
   }

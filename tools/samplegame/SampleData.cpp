@@ -303,7 +303,7 @@ void FillSampleMapTree(TVekMapTree &Tree, const std::string &Title, const std::v
   }
   Tree.SelectedMapId = StartMapId;
   Tree.StartPositions.Set(0, StartMapId, StartX, StartY);
-  Tree.StartPositions.Set(1, StartMapId, 21, 6); // the boat on the lake
+  Tree.StartPositions.Set(1, StartMapId, 21, 7); // the boat on the lake, beside the shore
 }
 
 } // namespace fbw::sample

@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
+#include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
 
@@ -76,8 +77,10 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleEffects(Root, DataBase);
+  AddSampleTerrains(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
+  AddSampleTravels(Maps);
   TVekMapTree Tree;
   FillSampleMapTree(Tree, Options.Title, Maps);
   Tree.SaveToFile((Root / "FBW_RT.vmt").string());
@@ -98,6 +101,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
     AddSampleEffectEvents(M.Id, Map, DataBase);
+    AddSampleDoors(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 

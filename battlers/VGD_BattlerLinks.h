@@ -1,0 +1,45 @@
+// What the battlers ask of the units built beside them: the battle scene
+// (its battle condition, the hero sprites' condition pose and battle
+// graphics, an enemy's action choice) and the message-line queue that
+// level-up lines go to. The unit that builds one of them overrides these
+// calls and installs its object with SetBattlerLinks; until then the
+// defaults answer a normal battle, draw nothing and queue no line.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "world/VGD_FieldLinks.h"
+
+namespace fbw {
+
+class TVekgUnitItem;
+class TVekgPlayerItem;
+
+// The battle scene's TBattleCondition.
+enum TBattleCondition : int32_t {
+  bcNormal = 0,
+  bcInitiative = 1,
+  bcBackAttack = 2,
+  bcSurround = 3,
+  bcPincer = 4,
+};
+
+class TVekgBattlerLinks {
+public:
+  virtual ~TVekgBattlerLinks() = default;
+  // The condition of the battle being fought.
+  virtual int32_t BattleCondition() { return bcNormal; }
+  // A hero's sprite shows the pose of its strongest condition again.
+  virtual void RefreshConditionPose(TVekgPlayerItem &Hero) { (void)Hero; }
+  // A hero's battle graphics (weapons, poses) are loaded again.
+  virtual void LoadBattlerGraphics(TVekgPlayerItem &Hero) { (void)Hero; }
+  // An enemy's next action is chosen now.
+  virtual void ChooseEnemyAction(TVekgUnitItem &Enemy) { (void)Enemy; }
+  // One line of the message-line queue; an empty line is a page break.
+  virtual void QueueMessageLine(const std::string &Line) { (void)Line; }
+};
+
+inline TVekgBattlerLinks &BattlerLinks() { return TVekgLinkSlot<TVekgBattlerLinks>::Get(); }
+inline void SetBattlerLinks(TVekgBattlerLinks *L) { TVekgLinkSlot<TVekgBattlerLinks>::Set(L); }
+
+} // namespace fbw
