@@ -125,7 +125,7 @@ void AddSampleEffectEvents(int32_t MapId, TVekMap &Map, const TVekDataBase &Data
   AddLine(L, 11070, {1, 2});
   AddLine(L, 11410, {20});
   // The emblem appears in the sky and drifts right, growing and turning, for 2 seconds.
-  AddLine(L, 11110, {1, 0, 160, 70, 0, 100, 0, 0, 1, 100, 100, 100, 100, 0, 0, 0}, EmblemName);
+  AddLine(L, 11110, {1, 0, 160, 70, 0, 100, 0, 1, 100, 100, 100, 100, 0, 0, 0, 0}, EmblemName);
   AddLine(L, 11120, {1, 0, 230, 90, 0, 150, 20, 0, 100, 100, 100, 100, 1, 8, 20, 1, 20});
   // A shake of a second, then the burst on the sign, waited for.
   AddLine(L, 11050, {6, 6, 10, 1});
