@@ -3,7 +3,8 @@
 // graphics, an enemy's action choice) and the message-line queue that
 // level-up lines go to. The unit that builds one of them overrides these
 // calls and installs its object with SetBattlerLinks; until then the
-// defaults answer a normal battle, draw nothing and queue no line.
+// defaults answer a normal battle, draw nothing, and queue lines in the
+// message-line queue when one exists.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,7 +37,7 @@ public:
   // An enemy's next action is chosen now.
   virtual void ChooseEnemyAction(TVekgUnitItem &Enemy) { (void)Enemy; }
   // One line of the message-line queue; an empty line is a page break.
-  virtual void QueueMessageLine(const std::string &Line) { (void)Line; }
+  virtual void QueueMessageLine(const std::string &Line);
 };
 
 inline TVekgBattlerLinks &BattlerLinks() { return TVekgLinkSlot<TVekgBattlerLinks>::Get(); }

@@ -20,8 +20,11 @@ public:
   virtual bool FolderExists(const std::string& Path) = 0;
   // Reads a whole file; nothing when it cannot be opened.
   virtual std::optional<std::vector<uint8_t>> ReadAll(const std::string& Path) = 0;
-  // Writes Data to a new file beside Path, flushes it and renames it over
-  // Path, so the old file survives any failure. False on failure.
+  // Writes Data to a new file beside Path (made exclusively, never through
+  // a link), flushes it, renames it over Path and syncs the folder, so the
+  // old file survives any failure and the new one a power cut. A success
+  // removes the temporary files that earlier, cut-short writes of Path left.
+  // False on failure.
   virtual bool WriteAtomic(const std::string& Path, const std::vector<uint8_t>& Data) = 0;
   // True when the file carries no write permission for anyone.
   virtual bool IsReadOnly(const std::string& Path) = 0;

@@ -5,6 +5,7 @@
 // exactly, then case-insensitively, then in its UTF-8 form.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,85 @@ std::string DiskName(const std::string &Name) {
   return C.empty() ? Name : C;
 }
 
+// Temporary files of a write are named after their target: the target's
+// name, this mark, the writer's process id and, when that name is taken,
+// "-" and a number.
+constexpr const char *TempMark = ".tmp";
+
+bool SyncFolder(const std::string &Folder) {
+  int Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd < 0)
+    return false;
+  const bool Ok = ::fsync(Fd) == 0 || errno == EINVAL; // a folder that cannot be synced has nothing to sync
+  ::close(Fd);
+  return Ok;
+}
+
+// The writer's process id of Name when it is a temporary file of Target's, else -1.
+long TempOwner(const std::string &Name, const std::string &Target) {
+  const std::string Prefix = Target + TempMark;
+  if (Name.size() <= Prefix.size() || Name.compare(0, Prefix.size(), Prefix) != 0)
+    return -1;
+  long Pid = 0;
+  size_t I = Prefix.size();
+  for (; I < Name.size() && Name[I] >= '0' && Name[I] <= '9'; ++I) {
+    Pid = Pid * 10 + (Name[I] - '0');
+    if (Pid > 1L << 30)
+      return -1;
+  }
+  if (I == Prefix.size())
+    return -1;
+  if (I < Name.size()) {
+    if (Name[I] != '-' || I + 1 == Name.size())
+      return -1;
+    for (++I; I < Name.size(); ++I)
+      if (Name[I] < '0' || Name[I] > '9')
+        return -1;
+  }
+  return Pid;
+}
+
+// Removes the temporary files that earlier writes of Target left behind
+// when they were cut short (a crash, a power cut), except those of another
+// process still running, which may be writing one now.
+void RemoveLeftOvers(const std::string &Folder, const std::string &Target) {
+  DIR *D = ::opendir(Folder.c_str());
+  if (!D)
+    return;
+  std::vector<std::string> Stale;
+  while (dirent *E = ::readdir(D)) {
+    const long Pid = TempOwner(E->d_name, Target);
+    if (Pid < 0)
+      continue;
+    if (Pid != ::getpid() && Pid > 0 && (::kill(static_cast<pid_t>(Pid), 0) == 0 || errno == EPERM))
+      continue;
+    Stale.push_back(Join(Folder, E->d_name));
+  }
+  ::closedir(D);
+  for (const std::string &P : Stale)
+    ::unlink(P.c_str());
+}
+
+// Opens a regular file for reading; -1 for anything else. The open itself
+// does not block: a named pipe (or a device) where a data file should be
+// would otherwise wait for a writer for ever before its kind could be seen.
+int OpenRegularForReading(const std::string &Path) {
+  int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (Fd < 0)
+    return -1;
+  struct stat St;
+  if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    ::close(Fd);
+    errno = EINVAL;
+    return -1;
+  }
+  // Reads of a regular file never block; the flag is dropped all the same.
+  int Flags = ::fcntl(Fd, F_GETFL);
+  if (Flags >= 0)
+    ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK);
+  return Fd;
+}
+
 class PosixFiles final : public Files {
 public:
   std::optional<std::string> Resolve(const std::string &Path) override {
@@ -171,11 +251,11 @@ public:
     auto R = Resolve(Path);
     if (!R)
       return std::nullopt;
-    int Fd = ::open(R->c_str(), O_RDONLY | O_CLOEXEC);
+    int Fd = OpenRegularForReading(*R);
     if (Fd < 0)
       return std::nullopt;
     struct stat St;
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+    if (::fstat(Fd, &St) != 0) {
       ::close(Fd);
       return std::nullopt;
     }
@@ -215,14 +295,9 @@ public:
     auto R = Resolve(Path);
     if (!R)
       return std::nullopt;
-    int Fd = ::open(R->c_str(), O_RDONLY | O_CLOEXEC);
+    int Fd = OpenRegularForReading(*R);
     if (Fd < 0)
       return std::nullopt;
-    struct stat St;
-    if (::fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-      ::close(Fd);
-      return std::nullopt;
-    }
     std::vector<uint8_t> Data(MaxBytes);
     size_t Got = 0;
     while (Got < MaxBytes) {
@@ -242,8 +317,17 @@ public:
     auto Target = TargetPath(Path);
     if (!Target)
       return false;
-    std::string Temp = *Target + ".tmp" + std::to_string(::getpid());
-    int Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The new file is made under a name of its own, exclusively and never
+    // through a link, so nothing planted under that name is written to.
+    std::string Temp;
+    int Fd = -1;
+    const std::string Stem = *Target + TempMark + std::to_string(::getpid());
+    for (int Try = 0; Try < 100 && Fd < 0; ++Try) {
+      Temp = Try == 0 ? Stem : Stem + "-" + std::to_string(Try);
+      Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (Fd < 0 && errno != EEXIST)
+        return false;
+    }
     if (Fd < 0)
       return false;
     size_t Done = 0;
@@ -266,7 +350,13 @@ public:
       ::unlink(Temp.c_str());
       return false;
     }
-    return true;
+    // The new name itself is made durable: without it a power cut could
+    // leave the folder naming the old file, or none.
+    const size_t Slash = Target->rfind('/');
+    const std::string Folder = Slash == std::string::npos ? "." : Slash == 0 ? "/" : Target->substr(0, Slash);
+    const bool Synced = SyncFolder(Folder);
+    RemoveLeftOvers(Folder, Slash == std::string::npos ? *Target : Target->substr(Slash + 1));
+    return Synced;
   }
 
   bool IsReadOnly(const std::string &Path) override {

@@ -11,10 +11,12 @@
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Title.h"
+#include "shell/VekMessageLinks.h"
 #include "shell/VekMessagePool.h"
 #include "shell/VekMessageWindow.h"
 #include "world/SaveData.h"
 #include "world/VGD_FieldLinks.h"
+#include "world/VGD_ScripterLinks.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_System.h"
 
@@ -35,6 +37,7 @@ std::unique_ptr<TVekgSaveData> OwnedSaveData;
 std::unique_ptr<TVekMessagePool> OwnedMessagePool;
 std::unique_ptr<TVekMessageWindow> OwnedMessageWindow;
 std::unique_ptr<TVekgMessageLinks> OwnedMessageLinks;
+std::unique_ptr<TVekgScripterMessageLinks> OwnedScripterMessageLinks;
 
 template <class TScene> TScene *PutScene(TSceneNumber Number) {
   auto Scene = std::make_unique<TScene>();
@@ -74,6 +77,8 @@ void CreateGameParts() {
   VekMessageWindow = OwnedMessageWindow.get();
   OwnedMessageLinks = MakeMessageLinks(*VekMessageWindow);
   SetMessageLinks(OwnedMessageLinks.get());
+  OwnedScripterMessageLinks = MakeScripterMessageLinks(*VekMessageWindow, *VekMessagePool);
+  SetScripterMessageLinks(OwnedScripterMessageLinks.get());
 }
 
 void CreateGameScenes() {
@@ -116,6 +121,8 @@ void DestroyGameParts() {
   OwnedDataBase.reset();
   VekgSaveData = nullptr;
   OwnedSaveData.reset();
+  SetScripterMessageLinks(nullptr);
+  OwnedScripterMessageLinks.reset();
   VekMessagePool = nullptr;
   OwnedMessagePool.reset();
   SetMessageLinks(nullptr);

@@ -133,13 +133,6 @@ template <class TReplace> std::string ExpandPass(std::string_view Text, TReplace
 
 } // namespace
 
-TVekChoiceTarget TVekChoiceTarget::Byte(uint8_t *Target) {
-  TVekChoiceTarget T;
-  T.Write = [Target](uint8_t Case) { *Target = Case; };
-  T.Read = [Target] { return static_cast<int32_t>(*Target); };
-  return T;
-}
-
 TVekMessageWindow::TVekMessageWindow() : GoldWindow(std::make_unique<TVekGoldWindow>()) {
   Position = VekgSystem ? VekgSystem->MessagePosition : 2;
 }
@@ -167,7 +160,7 @@ void TVekMessageWindow::ClearPageState() {
   WaitCounter = 0;
   WaitingForKey = CloseWithoutKey = false;
   CancelChoice = 0;
-  ChoiceTarget = TVekChoiceTarget();
+  ChoiceTarget.Reset();
   NumberValue = NumberDigits = NumberVariable = 0;
   InnCheck = false;
 }
@@ -451,7 +444,7 @@ void TVekMessageWindow::UpdateChoices() {
       return;
     }
     PlaySystemSound(ssDecision);
-    if (!ChoiceTarget)
+    if (!ChoiceTarget.IsSet())
       AssertFailure("GameWindows", 1283);
     ChoiceTarget.Write(static_cast<uint8_t>(Index));
     Close();
@@ -459,8 +452,7 @@ void TVekMessageWindow::UpdateChoices() {
   }
   if ((Keys & CancelBit) && CancelChoice != 0) {
     PlaySystemSound(ssCancel);
-    if (ChoiceTarget)
-      ChoiceTarget.Write(static_cast<uint8_t>(CancelChoice - 1));
+    ChoiceTarget.Write(static_cast<uint8_t>(CancelChoice - 1));
     Close();
   }
 }
@@ -520,31 +512,6 @@ void TVekMessageWindow::Draw() {
     if (TShellContext *Context = ShellContext(); Context && Context->SystemGraphic())
       Context->SystemGraphic()->DrawDownArrow(Board, X + Width / 2 - 8, Y + Height - 8);
   GoldWindow->Draw();
-}
-
-// ---- the map's seam ----
-
-namespace {
-
-class TMessageBoxLinks final : public TVekgMessageLinks {
-public:
-  explicit TMessageBoxLinks(TVekMessageWindow &AWindow) : Window(AWindow) {}
-  bool MessageVisible() override { return Window.IsVisible(); }
-  bool MessageAtTop() override { return Window.Position == 0; }
-  int32_t MessageCloseStep() override { return Window.CloseStep; }
-  void ClearMessageWasOpen() override { Window.WasOpen = false; }
-  void UpdateMessage() override { Window.Update(); }
-  void CloseMessage() override { Window.Close(); }
-  void DrawMessage() override { Window.Draw(); }
-
-private:
-  TVekMessageWindow &Window;
-};
-
-} // namespace
-
-std::unique_ptr<TVekgMessageLinks> MakeMessageLinks(TVekMessageWindow &Window) {
-  return std::make_unique<TMessageBoxLinks>(Window);
 }
 
 } // namespace fbw

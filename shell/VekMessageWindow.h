@@ -8,7 +8,6 @@
 // battle uses it as a one-line strip.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,19 +15,9 @@
 
 #include "shell/GameWindows.h"
 #include "shell/VekGoldWindow.h"
+#include "world/VGD_ScripterBranch.h"
 
 namespace fbw {
-
-// Where a decided choice goes: the branch byte of the interpreter frame
-// that asked for it. Write stores the case number; Read gives the byte, or
-// -1 when it is gone.
-struct TVekChoiceTarget {
-  std::function<void(uint8_t)> Write;
-  std::function<int32_t()> Read;
-  explicit operator bool() const { return static_cast<bool>(Write); }
-  // A target over a plain byte that outlives the page.
-  static TVekChoiceTarget Byte(uint8_t *Target);
-};
 
 class TVekMessageWindow : public TVekWindow {
 public:
@@ -64,7 +53,9 @@ public:
   bool WaitingForKey = false;
   bool CloseWithoutKey = false;
   int32_t CancelChoice = 0;
-  TVekChoiceTarget ChoiceTarget;
+  // The branch byte of the interpreter frame that asked; a byte whose frame
+  // has ended since takes nothing.
+  TVekgBranchTarget ChoiceTarget;
   int32_t NumberValue = 0;
   int32_t NumberDigits = 0;
   int32_t NumberVariable = 0;
@@ -88,10 +79,5 @@ private:
 
 // The one message box, owned by the main form; nullptr while none exists.
 extern TVekMessageWindow *VekMessageWindow;
-
-class TVekgMessageLinks;
-// The message box as the map's message seam; the owner installs it with
-// SetMessageLinks and keeps it alive as long as the box.
-std::unique_ptr<TVekgMessageLinks> MakeMessageLinks(TVekMessageWindow &Window);
 
 } // namespace fbw

@@ -19,15 +19,12 @@
 #include "world/VGD_FieldLinks.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
+#include "world/VGD_Position.h"
 #include "world/VGD_System.h"
 
 namespace fbw {
 
 namespace {
-
-// Screen coordinates are computed on 64 bits and kept to their low 32 bits,
-// so positions from a damaged save never overflow.
-int32_t Low32(int64_t V) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(V))); }
 
 // Moves V by whole turns of Span until it is at least Low, or else until it
 // is at most High, as repeated single turns would, in one step.
@@ -287,13 +284,13 @@ void TVekgCharacter::SetHidden(bool Value) {
 
 void TVekgCharacter::Neighbour(TDirection D, int32_t &NX, int32_t &NY) {
   if (UpPart(D))
-    --NY;
+    NY = Low32(int64_t{NY} - 1);
   if (DownPart(D))
-    ++NY;
+    NY = Low32(int64_t{NY} + 1);
   if (LeftPart(D))
-    --NX;
+    NX = Low32(int64_t{NX} - 1);
   if (RightPart(D))
-    ++NX;
+    NX = Low32(int64_t{NX} + 1);
 }
 
 // ---- per frame ----
@@ -412,7 +409,7 @@ void TVekgCharacter::Move(TDirection ADirection) {
 }
 
 int32_t TVekgCharacter::DirectionBit(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY) {
-  int32_t DX = ToX - FromX, DY = ToY - FromY;
+  int64_t DX = int64_t{ToX} - FromX, DY = int64_t{ToY} - FromY;
   const int32_t W = MapWidth(), H = MapHeight();
   if (DX < -1)
     DX += W;
@@ -515,16 +512,16 @@ void TVekgCharacter::UpdateFacing() {
 // ---- direction helpers ----
 
 void TVekgCharacter::TurnToward(int32_t TX, int32_t TY) {
-  int32_t DX = TX - X, DY = TY - Y;
+  int64_t DX = int64_t{TX} - X, DY = int64_t{TY} - Y;
   if (VekgMap && VekgMap->LoopsHorizontally()) {
-    const int32_t W = VekgMap->GetWidth();
-    for (int32_t Alt : {DX - W, DX + W})
+    const int64_t W = VekgMap->GetWidth();
+    for (int64_t Alt : {DX - W, DX + W})
       if (std::abs(Alt) < std::abs(DX))
         DX = Alt;
   }
   if (VekgMap && VekgMap->LoopsVertically()) {
-    const int32_t H = VekgMap->GetHeight();
-    for (int32_t Alt : {DY - H, DY + H})
+    const int64_t H = VekgMap->GetHeight();
+    for (int64_t Alt : {DY - H, DY + H})
       if (std::abs(Alt) < std::abs(DY))
         DY = Alt;
   }
@@ -580,8 +577,8 @@ void TVekgCharacter::Jump(int32_t ToX, int32_t ToY) {
   }
   const int32_t WX = VekgMap ? VekgMap->WrapX(ToX) : ToX;
   const int32_t WY = VekgMap ? VekgMap->WrapY(ToY) : ToY;
-  JumpStartX = WX + X - ToX;
-  JumpStartY = WY + Y - ToY;
+  JumpStartX = Low32(int64_t{WX} + X - ToX);
+  JumpStartY = Low32(int64_t{WY} + Y - ToY);
   Jumping = true;
   StepRemaining = 256;
   X = WX;
@@ -939,8 +936,8 @@ int32_t TVekgCharacter::ScreenY() const {
 int32_t TVekgCharacter::JumpHeight() const {
   if (!Jumping)
     return 0;
-  const int32_t A = std::abs(StepRemaining - 128);
-  return 16 - A * A / 1024;
+  const int64_t A = std::abs(int64_t{StepRemaining} - 128);
+  return Low32(16 - A * A / 1024);
 }
 
 int32_t TVekgCharacter::TerrainId() const {
@@ -975,7 +972,8 @@ void TVekgCharacter::Draw(TNimbraBoard &Board) {
     if (!Chips || !Chips->HasChipSet())
       return;
     Chips->SetFadeLevel(Transparency);
-    Chips->DrawTile(Board, ScreenX() + ShakeX - 8, ScreenY() + ShakeY - JumpHeight() - 16, 16,
+    Chips->DrawTile(Board, Low32(int64_t{ScreenX()} + ShakeX - 8),
+                    Low32(int64_t{ScreenY()} + ShakeY - JumpHeight() - 16), 16,
                     SpriteIndex + 10000, VekgSystem ? VekgSystem->FrameCount : 0);
     Chips->SetFadeLevel(0);
     return;
@@ -993,7 +991,8 @@ void TVekgCharacter::Draw(TNimbraBoard &Board) {
   ScreenLinks().ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
   Sheet.ColorControl2().SetAll(TR, TG, TB, TS, FR, FG, FB, FL, true);
   Cache->FadeLevel = Transparency;
-  const int32_t SX = ScreenX() + ShakeX, SY = ScreenY() + ShakeY - JumpHeight();
+  const int32_t SX = Low32(int64_t{ScreenX()} + ShakeX);
+  const int32_t SY = Low32(int64_t{ScreenY()} + ShakeY - JumpHeight());
   const int32_t Mode = BushDepth();
   Cache->DrawFrame(Board, SX, SY, Index, SpriteIndex, Facing, AnimFrame, Mode);
   // Small looping maps show a character again where the map repeats on the screen.
@@ -1001,12 +1000,12 @@ void TVekgCharacter::Draw(TNimbraBoard &Board) {
   const bool CopyX = VekgMap->LoopsHorizontally() && W <= 21;
   const bool CopyY = VekgMap->LoopsVertically() && H <= 16;
   if (CopyX) {
-    Cache->DrawFrame(Board, SX + W * 16, SY, Index, SpriteIndex, Facing, AnimFrame, Mode);
+    Cache->DrawFrame(Board, Low32(int64_t{SX} + W * 16), SY, Index, SpriteIndex, Facing, AnimFrame, Mode);
     if (CopyY)
-      Cache->DrawFrame(Board, SX + W * 16, SY + H * 16, Index, SpriteIndex, Facing, AnimFrame, Mode);
+      Cache->DrawFrame(Board, Low32(int64_t{SX} + W * 16), Low32(int64_t{SY} + H * 16), Index, SpriteIndex, Facing, AnimFrame, Mode);
   }
   if (CopyY)
-    Cache->DrawFrame(Board, SX, SY + H * 16, Index, SpriteIndex, Facing, AnimFrame, Mode);
+    Cache->DrawFrame(Board, SX, Low32(int64_t{SY} + H * 16), Index, SpriteIndex, Facing, AnimFrame, Mode);
   Cache->FadeLevel = 0;
 }
 

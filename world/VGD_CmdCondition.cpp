@@ -50,11 +50,12 @@ bool HeroHolds(const TVekEventScriptLine &L) {
     return H.GetLevel() >= P3;
   case 3:
     return H.Hp >= P3;
+  case 4:
+    return H.HasSkill(P3);
   case 5:
-    for (int32_t Slot = 0; Slot < 5; ++Slot)
-      if (H.GetEquipment(Slot) == P3 && P3 != 0)
-        return true;
-    return false;
+    return H.IsEquipped(P3);
+  case 6:
+    return H.ConditionTurns(P3) > 0;
   default:
     return false;
   }

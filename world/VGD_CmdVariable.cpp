@@ -27,8 +27,15 @@ int32_t RandomBetween(int32_t A, int32_t B) {
   if (A == B)
     return A;
   const int64_t Low = std::min(A, B);
-  const int64_t Span = std::min<int64_t>(static_cast<int64_t>(std::max(A, B)) - Low + 1, UINT32_MAX);
-  const uint32_t Draw = static_cast<uint32_t>(Random(static_cast<int32_t>(static_cast<uint32_t>(Span))));
+  const int64_t Span = static_cast<int64_t>(std::max(A, B)) - Low + 1;
+  int64_t Draw;
+  if (Span > UINT32_MAX) {
+    // The whole 32-bit range: a draw below 2^32 is the new seed itself.
+    Random(0);
+    Draw = RandSeed;
+  } else {
+    Draw = static_cast<uint32_t>(Random(static_cast<int32_t>(static_cast<uint32_t>(Span))));
+  }
   return static_cast<int32_t>(Low + Draw);
 }
 
@@ -39,6 +46,8 @@ int32_t HeroOperand(int32_t HeroId, int32_t What) {
   switch (What) {
   case 0:
     return H.GetLevel();
+  case 1:
+    return H.GetExp();
   case 2:
     return H.Hp;
   case 3:
@@ -47,6 +56,12 @@ int32_t HeroOperand(int32_t HeroId, int32_t What) {
     return H.MaxHp();
   case 5:
     return H.MaxSp();
+  case 6:
+    return H.Attack();
+  case 7:
+    return H.Defence();
+  case 8:
+    return H.Mind();
   case 9:
     return H.Agility();
   case 10:

@@ -11,8 +11,12 @@ void InstallCommands(TCommandTable &Table) {
   InstallTimerCommands(Table);
   InstallPartyCommands(Table);
   InstallConditionCommands(Table);
+  InstallMessageCommands(Table);
+  InstallSystemCommands(Table);
+  InstallMapCommands(Table);
   InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
+  InstallHeroCommands(Table);
 }
 
 } // namespace fbw

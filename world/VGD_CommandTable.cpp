@@ -142,7 +142,9 @@ const TCommandEntry *TCommandTable::Find(int32_t Code) const {
 void TCommandTable::Install(int32_t Code, TCommandHandler Handler) {
   auto It = std::lower_bound(Table.begin(), Table.end(), Code,
                              [](const TCommandEntry &E, int32_t C) { return E.Code < C; });
-  if (It == Table.end() || It->Code != Code || Code == ecEndOfList)
+  // Outside the vocabulary, code 0 (the interpreter's own) and a code two
+  // groups fill are programming errors.
+  if (It == Table.end() || It->Code != Code || Code == ecEndOfList || It->Handler)
     AssertFailure("VGD_CommandTable", __LINE__);
   It->Handler = Handler;
 }

@@ -173,8 +173,8 @@ public:
 
   // The entry of a code; nullptr for a code outside the vocabulary.
   const TCommandEntry *Find(int32_t Code) const;
-  // Fills the entry of a vocabulary code (a code outside it is a programming
-  // error and raises the assertion failure).
+  // Fills the entry of a vocabulary code; a code outside it, code 0 or a
+  // code already filled raises the assertion failure.
   void Install(int32_t Code, TCommandHandler Handler);
   const std::vector<TCommandEntry> &Entries() const { return Table; }
   // Vocabulary codes whose handler is still empty, ascending (code 0, which

@@ -19,6 +19,7 @@
 #include "world/VGD_FieldLinks.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_Party.h"
+#include "world/VGD_Position.h"
 
 namespace fbw {
 
@@ -212,7 +213,7 @@ void TVekgMap::SetDisplayY(int32_t V) {
 
 bool TVekgMap::ScrollDown(int32_t N) {
   const int32_t Old = DisplayY;
-  SetDisplayY(DisplayY + N);
+  SetDisplayY(Low32(int64_t{DisplayY} + N));
   if (DisplayY == Old)
     return false;
   if (VekgPanorama)
@@ -224,7 +225,7 @@ bool TVekgMap::ScrollDown(int32_t N) {
 
 bool TVekgMap::ScrollUp(int32_t N) {
   const int32_t Old = DisplayY;
-  SetDisplayY(DisplayY - N);
+  SetDisplayY(Low32(int64_t{DisplayY} - N));
   if (DisplayY == Old)
     return false;
   if (VekgPanorama)
@@ -236,7 +237,7 @@ bool TVekgMap::ScrollUp(int32_t N) {
 
 bool TVekgMap::ScrollLeft(int32_t N) {
   const int32_t Old = DisplayX;
-  SetDisplayX(DisplayX - N);
+  SetDisplayX(Low32(int64_t{DisplayX} - N));
   if (DisplayX == Old)
     return false;
   if (VekgPanorama)
@@ -248,7 +249,7 @@ bool TVekgMap::ScrollLeft(int32_t N) {
 
 bool TVekgMap::ScrollRight(int32_t N) {
   const int32_t Old = DisplayX;
-  SetDisplayX(DisplayX + N);
+  SetDisplayX(Low32(int64_t{DisplayX} + N));
   if (DisplayX == Old)
     return false;
   if (VekgPanorama)
@@ -456,8 +457,8 @@ void TVekgMap::LoadCurrentMap(bool Reset) {
   VekgParty->RefreshSprite();
   VekgParty->SetCameraX(2304);
   VekgParty->SetCameraY(1792);
-  SetDisplayX(VekgParty->X * 256 - 2304);
-  SetDisplayY(VekgParty->Y * 256 - 1792);
+  SetDisplayX(Low32(int64_t{VekgParty->X} * 256 - 2304));
+  SetDisplayY(Low32(int64_t{VekgParty->Y} * 256 - 1792));
   SetupPanorama();
   if (!DbChipSets)
     throw Exception(SMissingChipSet);

@@ -31,6 +31,7 @@
 #include "world/VGD_Map.h"
 #include "world/VGD_Panorama.h"
 #include "world/VGD_PartyInfo.h"
+#include "world/VGD_Position.h"
 #include "world/VGD_System.h"
 
 namespace fbw {
@@ -52,7 +53,7 @@ bool ButtonHeld(TInputButton B) {
 
 // A distance on a looping axis brought into -Size x 128 .. Size x 128 - 1.
 int32_t Nearest(int32_t D, int32_t Tiles) {
-  const int32_t Span = Tiles * 256;
+  const int32_t Span = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Tiles} * 256, 0, INT32_MAX));
   if (Span <= 0)
     return D;
   while (D < -Span / 2)
@@ -64,13 +65,13 @@ int32_t Nearest(int32_t D, int32_t Tiles) {
 
 // The nearest multiple of 256, halves to the even multiple.
 int32_t RoundToTile(int32_t V) {
-  const int32_t Low = static_cast<int32_t>(std::floor(V / 256.0)) * 256;
-  const int32_t Rest = V - Low;
+  const int64_t Low = static_cast<int64_t>(std::floor(V / 256.0)) * 256;
+  const int64_t Rest = V - Low;
   if (Rest < 128)
-    return Low;
+    return Low32(Low);
   if (Rest > 128)
-    return Low + 256;
-  return (Low / 256) % 2 == 0 ? Low : Low + 256;
+    return Low32(Low + 256);
+  return Low32((Low / 256) % 2 == 0 ? Low : Low + 256);
 }
 
 const TVekGroundItem *TerrainRecord(int32_t Id) {
@@ -230,8 +231,8 @@ void TVekgParty::UpdateStep(int32_t Amount) {
   const bool WasJumping = Jumping;
   TVekgCharacter::UpdateStep(Amount);
   if (CameraFollows && VekgMap) {
-    int32_t DX = X * 256 - VekgMap->DisplayX - CameraX;
-    int32_t DY = Y * 256 - VekgMap->DisplayY - CameraY;
+    int32_t DX = Low32(int64_t{X} * 256 - VekgMap->DisplayX - CameraX);
+    int32_t DY = Low32(int64_t{Y} * 256 - VekgMap->DisplayY - CameraY);
     if (VekgMap->LoopsHorizontally())
       DX = Nearest(DX, VekgMap->GetWidth());
     if (VekgMap->LoopsVertically())
@@ -252,13 +253,13 @@ void TVekgParty::UpdateStep(int32_t Amount) {
         VekgMap->ScrollUp(Amount);
     } else {
       if (DY > 0 && Y > JumpStartY)
-        VekgMap->ScrollDown(Amount * (Y - JumpStartY));
+        VekgMap->ScrollDown(Low32(int64_t{Amount} * (int64_t{Y} - JumpStartY)));
       if (DX < 0 && X < JumpStartX)
-        VekgMap->ScrollLeft(Amount * (JumpStartX - X));
+        VekgMap->ScrollLeft(Low32(int64_t{Amount} * (int64_t{JumpStartX} - X)));
       if (DX > 0 && X > JumpStartX)
-        VekgMap->ScrollRight(Amount * (X - JumpStartX));
+        VekgMap->ScrollRight(Low32(int64_t{Amount} * (int64_t{X} - JumpStartX)));
       if (DY < 0 && Y < JumpStartY)
-        VekgMap->ScrollUp(Amount * (JumpStartY - Y));
+        VekgMap->ScrollUp(Low32(int64_t{Amount} * (int64_t{JumpStartY} - Y)));
       if (!Jumping) {
         VekgMap->SetDisplayX(RoundToTile(VekgMap->DisplayX));
         VekgMap->SetDisplayY(RoundToTile(VekgMap->DisplayY));
@@ -351,8 +352,8 @@ void TVekgParty::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   if (!VekgMap)
     return;
   if (AMapId == OldMapId) {
-    VekgMap->SetDisplayX(AX * 256 - CameraX);
-    VekgMap->SetDisplayY(AY * 256 - CameraY);
+    VekgMap->SetDisplayX(Low32(int64_t{AX} * 256 - CameraX));
+    VekgMap->SetDisplayY(Low32(int64_t{AY} * 256 - CameraY));
     if (VekgPanorama) {
       VekgPanorama->SetOffsetX(VekgMap->DisplayX);
       VekgPanorama->SetOffsetY(VekgMap->DisplayY);
@@ -437,20 +438,20 @@ void TVekgParty::Update() {
     VehicleLinks().FollowParty(VehicleKind);
   if (VekgMap) {
     if (CameraTargetX < CameraX) {
-      const int32_t Step = std::min(PanSpeed, CameraX - CameraTargetX);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraX} - CameraTargetX));
       if (VekgMap->ScrollRight(Step))
         CameraX -= Step;
     } else if (CameraX < CameraTargetX) {
-      const int32_t Step = std::min(PanSpeed, CameraTargetX - CameraX);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraTargetX} - CameraX));
       if (VekgMap->ScrollLeft(Step))
         CameraX += Step;
     }
     if (CameraTargetY < CameraY) {
-      const int32_t Step = std::min(PanSpeed, CameraY - CameraTargetY);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraY} - CameraTargetY));
       if (VekgMap->ScrollDown(Step))
         CameraY -= Step;
     } else if (CameraY < CameraTargetY) {
-      const int32_t Step = std::min(PanSpeed, CameraTargetY - CameraY);
+      const int32_t Step = static_cast<int32_t>(std::min<int64_t>(PanSpeed, int64_t{CameraTargetY} - CameraY));
       if (VekgMap->ScrollUp(Step))
         CameraY += Step;
     }

@@ -78,6 +78,25 @@ TEST_F(HeadlessPlatformTest, ReadsWholeFilesAndHeads) {
   EXPECT_FALSE(F().ReadAll(Env.GameDir()).has_value()); // a folder is no file
 }
 
+TEST_F(HeadlessPlatformTest, SpecialFilesAreRefusedWithoutWaitingForThem) {
+  // A named pipe with no writer blocks an ordinary open for ever.
+  const std::string Fifo = Env.GameDir() + "FBW_RT.vdb";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0644), 0);
+  struct {
+    const char *Name;
+    std::function<bool(const std::string &)> Probe;
+  } Cases[] = {
+      {"ReadAll", [](const std::string &P) { return !F().ReadAll(P).has_value(); }},
+      {"ReadHead", [](const std::string &P) { return !F().ReadHead(P, 4).has_value(); }},
+      {"FileExists", [](const std::string &P) { return !F().FileExists(P); }},
+  };
+  for (const auto &C : Cases) {
+    EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return C.Probe(Fifo); }), 0)
+        << C.Name << " on a named pipe (-1: it hung)";
+    EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return C.Probe("/dev/null"); }), 0) << C.Name << " on a device";
+  }
+}
+
 TEST_F(HeadlessPlatformTest, WriteAtomicReplacesTheMatchingFileAndLeavesNoTemporary) {
   Env.WriteGameFile("Save01.vsd", "old");
   ASSERT_TRUE(F().WriteAtomic(Env.GameDir() + "SAVE01.VSD", {'n', 'e', 'w'}));
@@ -94,6 +113,36 @@ TEST_F(HeadlessPlatformTest, WriteAtomicReplacesTheMatchingFileAndLeavesNoTempor
   // No folder to write into: refused, nothing made.
   EXPECT_FALSE(F().WriteAtomic(Env.GameDir() + "NoSuch/Save01.vsd", {1}));
   EXPECT_FALSE(Env.Exists(Env.GameDir() + "NoSuch"));
+}
+
+TEST_F(HeadlessPlatformTest, WriteAtomicNeverWritesThroughALinkAndClearsLeftOverTemporaries) {
+  const std::string Dir = Env.GameDir();
+  const std::string Own = ".tmp" + std::to_string(::getpid());
+  // A link planted where the temporary file goes: the file it names stays as it was.
+  const std::string Victim = Env.Root() + "/victim.txt";
+  Env.WriteFile(Victim, "keep me");
+  ASSERT_EQ(::symlink(Victim.c_str(), (Dir + "Save01.vsd" + Own).c_str()), 0);
+  // Left-overs of crashed writes: of this file they go, of other files or of
+  // a process still running (process 1) they stay.
+  struct {
+    std::string Name;
+    bool Stays;
+  } Entries[] = {
+      {"Save01.vsd.tmp4194305", false}, {"Save01.vsd.tmp4194305-3", false}, {"Save01.vsd" + Own + "-1", false},
+      {"Save01.vsd.tmp1", true},        {"Save02.vsd.tmp4194305", true},    {"Save01.vsd.tmpx", true},
+      {"Save01.vsd.tmp", true},         {"Save01.vsd.tmp12-", true},
+  };
+  for (const auto &E : Entries)
+    Env.WriteFile(Dir + E.Name, "old");
+  ASSERT_TRUE(F().WriteAtomic(Dir + "Save01.vsd", {'n', 'e', 'w'}));
+  EXPECT_EQ(Env.ReadFile(Victim), "keep me");
+  struct stat St;
+  ASSERT_EQ(::lstat((Dir + "Save01.vsd").c_str(), &St), 0);
+  EXPECT_TRUE(S_ISREG(St.st_mode)) << "the slot is a file of its own, not the planted link";
+  EXPECT_EQ(Env.ReadFile(Dir + "Save01.vsd"), "new");
+  EXPECT_NE(::lstat((Dir + "Save01.vsd" + Own).c_str(), &St), 0) << "the planted link is a left-over too";
+  for (const auto &E : Entries)
+    EXPECT_EQ(Env.Exists(Dir + E.Name), E.Stays) << E.Name;
 }
 
 TEST_F(HeadlessPlatformTest, CreateFolderMakesMissingLevelsAndReusesExistingCase) {

@@ -2,6 +2,7 @@
 // digest and capture output, message boxes on standard error and the exit
 // status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -91,6 +92,31 @@ TEST_F(HarnessTest, AFailureEndsThroughTheErrorBoxWithStatus1) {
     EXPECT_EQ(R.Err.rfind("MESSAGEBOX Broken Game: ", 0), 0u) << Label << ": " << R.Err;
     EXPECT_NE(R.Err.find(C.Says), std::string::npos) << Label << ": " << R.Err;
     EXPECT_EQ(R.Out, "") << Label;
+  }
+}
+
+TEST_F(HarnessTest, ANamedPipeInPlaceOfAGameFileEndsThroughTheErrorBox) {
+  // Without a writer a named pipe would hold an ordinary open for ever; the
+  // game file it stands for cannot be opened, and the game ends with that.
+  struct {
+    const char *File, *Says;
+    int Status;
+  } Cases[] = {
+      {"FBW_RT.vdb", "Cannot open file", 1},
+      {"FBW_RT.vmt", "Cannot open file", 1},
+      // A settings file that cannot be read sets nothing: no package flag.
+      {"FBW_RT.ini", "Runtime Package is not present", 0},
+  };
+  for (const auto &C : Cases) {
+    Env.WriteEmptyGame();
+    Env.WriteGameFile("FBW_RT.ini", "[FBW_RT]\nFullPackageFlag=1\nGameTitle=Piped Game\n");
+    const std::string Path = Env.GameDir() + C.File;
+    std::filesystem::remove(Path);
+    ASSERT_EQ(::mkfifo(Path.c_str(), 0644), 0) << C.File;
+    Result R = Run(Game() + " --frames 100", "timeout 20 ");
+    EXPECT_EQ(R.Status, C.Status) << C.File << " (124: it hung): " << R.Err;
+    EXPECT_NE(R.Err.find(C.Says), std::string::npos) << C.File << ": " << R.Err;
+    std::filesystem::remove(Path);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/VGD_Party.h"
+#include "world/VGD_Scripter.h"
 
 namespace fbw {
 namespace {
@@ -48,6 +49,7 @@ protected:
     GameInput = Input.get();
     VekgSystem->SceneNumber = 1; // off the map: pages open at once at the top
     Box = std::make_unique<TRecordingBox>();
+    ScriptLines.Add(0, 0, "", {});
   }
   void TearDown() override {
     Box.reset();
@@ -89,6 +91,15 @@ protected:
       Box->AddLine(L);
   }
 
+  // The branch byte of indent 0 of a running script, as a choice target.
+  TVekgBranchTarget Target() {
+    Script.StartScript(0, ScriptLines);
+    return Script.BranchTarget(Script.TopFrame(), 0);
+  }
+  int32_t Chosen() const { return Script.IsRunning() ? Script.TopFrame().Branches[0] : -1; }
+
+  TVekgRegularScripter Script;
+  TVekEventScriptList ScriptLines;
   test::FakeDisplay Display;
   std::unique_ptr<TMultiInput> Input;
   std::unique_ptr<TRecordingBox> Box;
@@ -314,8 +325,7 @@ TEST_F(MessageWindowTest, ThreeLinesAndTwoChoicesKeepOnlyTheFirstChoiceLine) {
   EXPECT_EQ(Box->Lines[3], "  yes");
   EXPECT_EQ(Box->ItemCount, 2);
   EXPECT_EQ(Box->ItemTop, 56);
-  uint8_t Byte = 9;
-  Box->ChoiceTarget = TVekChoiceTarget::Byte(&Byte);
+  Box->ChoiceTarget = Target();
   Frames(12);
   ASSERT_TRUE(Box->Active);
   Frame(0, 0, 8); // up from the first choice wraps to the second
@@ -324,7 +334,7 @@ TEST_F(MessageWindowTest, ThreeLinesAndTwoChoicesKeepOnlyTheFirstChoiceLine) {
   EXPECT_EQ(Box->Index, 0);
   Frame(0, 0, 1);
   Frame(Decision);
-  EXPECT_EQ(Byte, 1);
+  EXPECT_EQ(Chosen(), 1);
   EXPECT_GT(Box->CloseStep, 0);
 }
 
@@ -338,12 +348,12 @@ TEST_F(MessageWindowTest, CancelTakesItsCaseOrDoesNothing) {
     Page({"q"});
     Box->AddChoice("a");
     Box->AddChoice("b");
-    uint8_t Byte = 9;
-    Box->ChoiceTarget = TVekChoiceTarget::Byte(&Byte);
+    Box->ChoiceTarget = Target();
+    Box->ChoiceTarget.Write(9);
     Box->CancelChoice = C.CancelChoice;
     Frames(6);
     Frame(Cancel);
-    EXPECT_EQ(Byte, C.Byte) << C.CancelChoice;
+    EXPECT_EQ(Chosen(), C.Byte) << C.CancelChoice;
     EXPECT_EQ(Box->CloseStep > 0, C.Closes) << C.CancelChoice;
   }
 }
@@ -353,27 +363,27 @@ TEST_F(MessageWindowTest, InnStayWithTooLittleGoldKeepsTheBoxOpen) {
   Page({"price"});
   Box->AddChoice("stay");
   Box->AddChoice("leave");
-  uint8_t Byte = 7;
-  Box->ChoiceTarget = TVekChoiceTarget::Byte(&Byte);
+  Box->ChoiceTarget = Target();
+  Box->ChoiceTarget.Write(7);
   Box->InnCheck = true;
   Box->InnPrice = 11;
   Box->CancelChoice = 2;
   Frames(12);
   Frame(Decision);
-  EXPECT_EQ(Byte, 7);
+  EXPECT_EQ(Chosen(), 7);
   EXPECT_EQ(Box->CloseStep, 0);
   Frame(Cancel);
-  EXPECT_EQ(Byte, 1);
+  EXPECT_EQ(Chosen(), 1);
   // With enough gold the stay choice is taken.
   VekgPartyInfo->GainGold(1);
   Page({"price"});
   Box->AddChoice("stay");
-  Box->ChoiceTarget = TVekChoiceTarget::Byte(&Byte);
+  Box->ChoiceTarget = Target();
   Box->InnCheck = true;
   Box->InnPrice = 11;
   Frames(8);
   Frame(Decision);
-  EXPECT_EQ(Byte, 0);
+  EXPECT_EQ(Chosen(), 0);
 }
 
 TEST_F(MessageWindowTest, ChoiceDecidedWithoutATargetIsAnAssertionFailure) {
@@ -386,6 +396,17 @@ TEST_F(MessageWindowTest, ChoiceDecidedWithoutATargetIsAnAssertionFailure) {
   } catch (const Exception &E) {
     EXPECT_STREQ(E.what(), "Assertion failure (GameWindows, 1283 Line)");
   }
+}
+
+TEST_F(MessageWindowTest, ChoiceWhoseFrameHasEndedTakesNothing) {
+  Page({"q"});
+  Box->AddChoice("a");
+  Box->ChoiceTarget = Target();
+  Script.Clear();
+  Frames(6);
+  Frame(Decision);
+  EXPECT_FALSE(Box->ChoiceTarget.IsLive());
+  EXPECT_GT(Box->CloseStep, 0);
 }
 
 TEST_F(MessageWindowTest, NumberInputDigitsWrapAndTheValueGoesToTheVariable) {

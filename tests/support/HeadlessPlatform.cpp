@@ -2,6 +2,7 @@
 #include "tests/support/HeadlessPlatform.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,6 +81,25 @@ std::string ScopedHeadlessPlatform::ReadFile(const std::string &Path) {
 bool ScopedHeadlessPlatform::Exists(const std::string &Path) {
   struct stat St;
   return ::stat(Path.c_str(), &St) == 0;
+}
+
+int ExitOfChildWithin(unsigned Seconds, const std::function<bool()> &Probe) {
+  const pid_t Child = ::fork();
+  if (Child < 0)
+    return -2;
+  if (Child == 0) {
+    ::alarm(Seconds);
+    bool Ok = false;
+    try {
+      Ok = Probe();
+    } catch (...) {
+    }
+    ::_exit(Ok ? 0 : 1);
+  }
+  int Status = 0;
+  if (::waitpid(Child, &Status, 0) != Child)
+    return -2;
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 }
 
 } // namespace fbw::test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/headless/HeadlessPlatform.h"
@@ -49,6 +50,12 @@ private:
   std::string RootDir, GameDirPath, HomeDirPath, SavedGameFolder;
   HeadlessRun Run;
 };
+
+// Runs Probe in a child process that an alarm ends after Seconds. The
+// child's exit status: 0 when Probe answered true, 1 when false or when it
+// raised; -1 when the alarm (or another signal) ended it, as a call that
+// blocks for ever does.
+int ExitOfChildWithin(unsigned Seconds, const std::function<bool()> &Probe);
 
 class HeadlessPlatformTest : public ::testing::Test {
 protected:

@@ -215,6 +215,67 @@ TEST_F(Character, JumpsAcrossTheWrapKeepTheStartBesideTheLanding) {
   EXPECT_EQ(E.JumpStartX, -1);
 }
 
+TEST_F(Character, PositionsFromADamagedSaveGiveTheirSumsWithoutOverflow) {
+  // Positions near the ends of the 32-bit range, as a damaged save holds them.
+  constexpr int32_t Max = 2147483647, Min = -Max - 1;
+  Resize(20, 15, 3);
+  {
+    // The map-character fuzzer's case: a jump in place far out. The start is
+    // the wrapped landing cell plus X minus the target: 18 + X - X.
+    TTestCharacter &E = AddEvent(1, Max - 9, 5);
+    Force(E, {24, 25}, 8, false, false);
+    Frame();
+    ASSERT_TRUE(E.Jumping);
+    EXPECT_EQ(E.X, 18);
+    EXPECT_EQ(E.JumpStartX, 18);
+    EXPECT_EQ(E.JumpStartY, 5);
+    VekgMap->EventList.clear();
+  }
+  {
+    // A jump from the far right to the far left: the start is kept to the
+    // 32 bits of its saved field (13 + Max - (Min + 1) = 2^32 + 11).
+    TTestCharacter &E = AddEvent(1, Max, 5);
+    E.Jump(Min + 1, 5);
+    ASSERT_TRUE(E.Jumping);
+    EXPECT_EQ(E.X, 13);
+    EXPECT_EQ(E.JumpStartX, 11);
+    EXPECT_EQ(E.Direction, drLeft);
+    VekgMap->EventList.clear();
+  }
+  // A step off the end of the range wraps to its other end (then the map's wrap applies).
+  struct {
+    TDirection D;
+    int32_t X, Y, NX, NY;
+  } Steps[] = {
+      {drRight, Max, 0, Min, 0},
+      {drLeft, Min, 0, Max, 0},
+      {drDown, 0, Max, 0, Min},
+      {drUpLeft, Min, Min, Max, Max},
+  };
+  for (const auto &C : Steps) {
+    int32_t NX = C.X, NY = C.Y;
+    TTestCharacter::Neighbour(C.D, NX, NY);
+    EXPECT_EQ(NX, C.NX) << "direction " << int(C.D);
+    EXPECT_EQ(NY, C.NY) << "direction " << int(C.D);
+  }
+  Resize(20, 15, 0);
+  // The whole difference counts: the target lies to the right, or far to the left.
+  EXPECT_EQ(TVekgCharacter::DirectionBit(Min, 3, Max, 3), psRight);
+  EXPECT_EQ(TVekgCharacter::DirectionBit(Max, 3, Min, 3), psLeft);
+  EXPECT_EQ(TVekgCharacter::DirectionBit(3, Min, 3, Max), psDown);
+  TTestCharacter &E = AddEvent(1, Max, 5);
+  E.TurnToward(Min, 5);
+  EXPECT_EQ(E.Direction, drLeft);
+  E.TurnToward(Max, Min);
+  EXPECT_EQ(E.Direction, drUp);
+  // Jump height 16 - A x A div 1024 with A = |StepRemaining - 128|, for a stored StepRemaining far out.
+  E.Jumping = true;
+  E.StepRemaining = 128 + 46341;
+  EXPECT_EQ(E.JumpHeight(), 16 - 2097156);
+  E.StepRemaining = Min;
+  (void)E.JumpHeight();
+}
+
 TEST_F(Character, OtherRouteCommandsChangeTheirSettings) {
   TTestCharacter &E = AddEvent(1, 5, 5);
   E.MoveSpeed = 6;

@@ -16,21 +16,8 @@ namespace {
 const std::vector<int32_t> UnfilledCodes = {
     // battle commands and battle event pages
     1006, 1007, 13110, 13120, 13130, 13150, 13210, 13260, 13310, 13410,
-    // hero commands
-    1008, 1009, 10410, 10420, 10430, 10440, 10450, 10460, 10470, 10480, 10490, 10500,
-    // hero names and graphics (need the hero records' setters)
-    10610, 10620, 10630, 10640,
-    // messages, choices, number input, inn
-    10110, 10140, 10150, 10730,
-    // message options and face, system musics, sounds, graphic, transitions
-    10120, 10130, 10660, 10670, 10680, 10690,
     // battle, shop, name, menu, save and game-over scenes
     10710, 10720, 10740, 11910, 11950, 12420,
-    // map one-liners
-    10910, 10920, 11310, 11340, 11350, 11710, 11720, 11740, 11750, 11810, 11820, 11830, 11840,
-    11930, 11960,
-    // music and sounds
-    11510, 11520, 11530, 11540, 11550,
     // movie and key input
     11560, 11610,
 };

@@ -29,6 +29,7 @@ namespace fbw::test {
 class TTestCharacter : public TVekgCharacter {
 public:
   using TVekgCharacter::TVekgCharacter;
+  using TVekgCharacter::Neighbour;
   void UpdateSelfMovement() override {
     if (RouteForced)
       RunMoveRoute(*ForcedRoute, RouteIndex, true);

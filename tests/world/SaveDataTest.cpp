@@ -1,10 +1,12 @@
 // The runtime-state root: a new game's state, save and load by section,
 // the save counters, header-only reads, atomic saves and slot naming.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "data/AssetLookup.h"
 #include "data/VD_CmnEvent.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
@@ -437,6 +439,30 @@ TEST_F(SaveData, DamagedSlotRaisesOnAFullLoad) {
   EXPECT_THROW(Root->LoadSlot(3), EReadError);
 }
 
+TEST_F(SaveData, NamedPipesInPlaceOfSaveAndMapFilesAreNeverWaitedFor) {
+  // Without a writer a named pipe holds an ordinary open for ever.
+  const std::string Slot = Root->GetSlotFileName(7);
+  const std::string MapFile = Env.GameDir() + "Map0003.vmu";
+  ASSERT_EQ(::mkfifo(Slot.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(MapFile.c_str(), 0644), 0);
+  // A slot that is no file holds no save.
+  EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return !Root->LoadSlot(7); }), 0) << "-1: it hung";
+  EXPECT_EQ(test::ExitOfChildWithin(5, [&] { return !Root->LoadSlotHeader(7); }), 0) << "-1: it hung";
+  // A map that cannot be opened raises the file-open error.
+  EXPECT_EQ(test::ExitOfChildWithin(5,
+                                    [&] {
+                                      TVekMap Map;
+                                      try {
+                                        Map.LoadById(3);
+                                      } catch (const EFOpenError &) {
+                                        return true;
+                                      }
+                                      return false;
+                                    }),
+            0)
+      << "-1: it hung";
+}
+
 // ---- atomic saves ----
 
 TEST_F(SaveData, AFailedSaveLeavesThePreviousSaveWhole) {
@@ -449,6 +475,23 @@ TEST_F(SaveData, AFailedSaveLeavesThePreviousSaveWhole) {
   VekgPlayer->DeleteById(3);
   EXPECT_THROW(Root->SaveSlot(1), Exception);
   EXPECT_EQ(ScopedHeadlessPlatform::ReadFile(Root->GetSlotFileName(1)), Before);
+}
+
+TEST_F(SaveData, OnlyASuccessfulSaveOfASlotRemovesItsLeftOverTemporaries) {
+  // The temporary file of a save cut short by a crash, of a process long gone.
+  const std::string LeftOver = Root->GetSlotFileName(4) + ".tmp4194305";
+  const std::string OtherSlot = Root->GetSlotFileName(5) + ".tmp4194305";
+  Env.WriteFile(LeftOver, "half a save");
+  Env.WriteFile(OtherSlot, "half a save");
+  VekgPartyInfo->AddMember(3);
+  VekgPlayer->DeleteById(3); // building this save fails
+  EXPECT_THROW(Root->SaveSlot(4), Exception);
+  EXPECT_TRUE(Env.Exists(LeftOver));
+  VekgPartyInfo->RemoveMember(3);
+  Root->SaveSlot(4);
+  EXPECT_FALSE(Env.Exists(LeftOver));
+  EXPECT_TRUE(Env.Exists(OtherSlot));
+  EXPECT_TRUE(Root->LoadSlot(4));
 }
 
 TEST_F(SaveData, ASaveThatCannotBeWrittenRaisesAndKeepsTheOldFile) {
