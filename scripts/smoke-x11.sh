@@ -5,7 +5,8 @@
 # it waits for frames, and ends cleanly on a close request to its window.
 # Then, on the sample game's title, without and with a window manager, F4
 # shows the picture at 3x centred on the 1024 x 768 screen and F4 again
-# brings back the 640 x 480 window.
+# brings back the 640 x 480 window. SIGTERM and SIGINT end the game the
+# normal way, also while a message box is open.
 set -eu
 cd "$(dirname "$0")/.."
 build=$PWD/${FBW_BUILD:-build}
@@ -120,4 +121,33 @@ fullscreen() { # $1: window manager or none
 }
 fullscreen none
 fullscreen openbox
+
+# SIGTERM and SIGINT close the game as its close box does (status 0).
+ends_on() { # $1: signal, $2: what the program shows
+  local pid=$game_pid
+  kill -"$1" "$pid"
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "SIG$1 did not end FBW_RT ($2)"
+  wait "$pid" || fail "FBW_RT ended with an error on SIG$1 ($2)"
+  game_pid=""
+  echo "smoke: SIG$1 ends the game ($2)"
+}
+for sig in TERM INT; do
+  HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config SDL_AUDIODRIVER=dummy \
+    "$tmp/sample/FBW_RT" TestPlay x Window >"$tmp/out" 2>&1 &
+  game_pid=$!
+  for _ in $(seq 100); do xdotool search --onlyvisible --name "SAMPLE QUEST" >/dev/null 2>&1 && break; sleep 0.1; done
+  ends_on "$sig" "title"
+done
+# The box that says the asset package is missing (SDL shows it in a child
+# process): a signal closes it as if answered, and the program ends.
+"$build/tools/fbw-makegame" "$tmp/nopackage" --empty --program "$exe"
+sed -i 's/^FullPackageFlag=.*/FullPackageFlag=0/' "$tmp/nopackage/FBW_RT.ini"
+HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config SDL_AUDIODRIVER=dummy \
+  "$tmp/nopackage/FBW_RT" x x Window >"$tmp/out" 2>&1 &
+game_pid=$!
+for _ in $(seq 100); do pgrep -P "$game_pid" >/dev/null && break; sleep 0.1; done
+pgrep -P "$game_pid" >/dev/null || fail "no message box for the missing package"
+sleep 0.5
+ends_on TERM "message box"
 echo "smoke: ok"

@@ -8,6 +8,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlSignals.h"
 
 namespace fbw {
 
@@ -259,6 +260,11 @@ void SdlHost::Translate(const SDL_Event &E) {
 }
 
 void SdlHost::Pump() {
+  // A SIGINT or SIGTERM since the last pump asks to close, as the close box does.
+  if (const uint32_t N = SdlSignals::Count(); N != SignalsSeen) {
+    SignalsSeen = N;
+    Pending.push_back(HostEvent{HostEvent::CloseRequest});
+  }
   if (!VideoUp)
     return;
   SDL_Event E;
@@ -348,7 +354,14 @@ void SdlHost::MessageBox(const std::string &Caption, const std::string &Text, Me
   // No icon flag at all for a box without one (the missing-package box).
   Uint32 Flags = Icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
   SDL_Window *Owner = Win && (SDL_GetWindowFlags(Win) & SDL_WINDOW_SHOWN) ? Win : nullptr;
-  if (SDL_ShowSimpleMessageBox(Flags, C.c_str(), T.c_str(), Owner) != 0) {
+  // After a SIGINT or SIGTERM the program is ending: a box counts as answered.
+  const uint32_t Before = SdlSignals::Count();
+  if (Before != 0)
+    return;
+  SdlSignals::BoxOpened();
+  const bool Shown = SDL_ShowSimpleMessageBox(Flags, C.c_str(), T.c_str(), Owner) == 0;
+  SdlSignals::BoxClosed();
+  if (!Shown && SdlSignals::Count() == Before) {
     // No display to show it on: the terminal still learns why.
     std::fprintf(stderr, "%s: %s\n", C.c_str(), T.c_str());
   }

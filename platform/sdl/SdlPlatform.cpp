@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlServices.h"
+#include "platform/sdl/SdlSignals.h"
 
 namespace fbw {
 
@@ -33,6 +34,7 @@ std::string ProgramPath(const char *Argv0) {
 } // namespace
 
 int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
+  SdlSignals Signals;
   auto P = std::make_unique<Platform>();
   P->programPath = ProgramPath(Argc > 0 ? Argv[0] : nullptr);
   for (int I = 1; I < Argc; ++I)

@@ -58,6 +58,7 @@ private:
   bool Dirty = true;
   std::atomic<bool> Active{true};
   std::deque<HostEvent> Pending;
+  uint32_t SignalsSeen = 0;
 };
 
 // The virtual-key code of an SDL scancode, or 0.
