@@ -7,15 +7,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <new>
 
 #include "media/Exceptions.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/KeyState.h"
+#include "platform/MovieStream.h"
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
 
 namespace fbw {
+
+namespace {
+
+// The result a movie file that cannot be found gives, and its name.
+constexpr int32_t MovieNotFound = int32_t(0x80040216u);
+constexpr int32_t GeneralFailure = int32_t(0x80004005u);
+// A movie rectangle wider or taller than this shows no picture (its sound
+// still plays): the picture is scaled to the whole rectangle before it is
+// clipped to the screen, and a rectangle from game data may be any size.
+constexpr int64_t LargestMovieSide = 4096;
+
+std::string DirectShowText(const char *Name) {
+  char Buf[160];
+  std::snprintf(Buf, sizeof Buf, SDirectShowError, Name);
+  return Buf;
+}
+
+int32_t ClampToInt32(int64_t V) {
+  return static_cast<int32_t>(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
 
 TNimbraDraw::TNimbraDraw() : Display(*Platform::Current().host), Time(*Platform::Current().clock) {
   CreationTime = static_cast<int64_t>(Time.NowMs());
@@ -231,8 +257,13 @@ void TNimbraDraw::HandleEvent(const HostEvent &E) {
   case HostEvent::CloseRequest:
     CloseHook();
     break;
-  case HostEvent::Activate:
   case HostEvent::Deactivate:
+    // A movie stands still, sound and picture, while another window is active.
+    if (Movie)
+      PauseMovie();
+    UpdateCursor();
+    break;
+  case HostEvent::Activate:
   case HostEvent::MouseMove:
     UpdateCursor();
     break;
@@ -277,6 +308,105 @@ void TNimbraDraw::Present() {
   if (FScreenMode == smWindow && Display.ColorDepth() <= 15)
     return;
   ScreenBoard.StretchTo(Display, Dest);
+}
+
+void TNimbraDraw::PlayMovie(const std::string &FileName, int32_t Left, int32_t Top, int32_t Width,
+                            int32_t Height) {
+  if (!FUseMovie || Movie)
+    return;
+  Platform &P = Platform::Current();
+  if (!P.movies)
+    throw EDirectShowError(SUnableToUseDirectShow, GeneralFailure);
+  std::unique_ptr<MovieStream> Stream;
+  std::optional<std::string> Real = P.files ? P.files->Resolve(FileName) : std::nullopt;
+  MovieResult R = Real && P.files->FileExists(*Real) ? P.movies->Open(*Real, Stream) : MovieResult::NotFound;
+  if (R == MovieResult::NotFound)
+    throw EDirectShowError(DirectShowText("VFW_E_NOT_FOUND"), MovieNotFound);
+  if (R == MovieResult::OutOfMemory)
+    throw EOutOfMemory();
+  // Mended: a movie that cannot be decoded plays nothing and the game goes on.
+  if (R != MovieResult::Ok || !Stream)
+    return;
+
+  FMovieRect = HostRect{Left, Top, ClampToInt32(int64_t{Left} + Width), ClampToInt32(int64_t{Top} + Height)};
+  Movie = Stream.get();
+  MoviePaused = false;
+  MoviePausedTotal = 0;
+  MovieHasPicture = false;
+  // At the end, also when an exception ends the movie (F12, a close request):
+  // the movie stops, the board is shown again and the schedule restarts.
+  struct Finish {
+    TNimbraDraw &D;
+    ~Finish() {
+      D.Movie->Pause();
+      D.Movie = nullptr;
+      D.FMovieRect = HostRect{};
+      D.MovieScreen.clear();
+      D.MoviePicture.clear();
+      D.Present();
+      D.ResetTiming();
+    }
+  } Guard{*this};
+
+  Stream->Run();
+  const int64_t Start = Now();
+  for (;;) {
+    if (!Display.IsActive())
+      PauseMovie();
+    else if (MoviePaused)
+      ResumeMovie();
+    if (!MoviePaused) {
+      int64_t T = Now() - Start - MoviePausedTotal;
+      bool Changed = Stream->Advance(T);
+      PresentMovie(Changed);
+      if (Stream->Ended(T))
+        break;
+    }
+    WaitFrame();
+  }
+}
+
+void TNimbraDraw::PauseMovie() {
+  if (!Movie || MoviePaused)
+    return;
+  Movie->Pause();
+  MoviePaused = true;
+  MoviePausedAt = Now();
+}
+
+void TNimbraDraw::ResumeMovie() {
+  if (!Movie || !MoviePaused)
+    return;
+  MoviePausedTotal += Now() - MoviePausedAt;
+  MoviePaused = false;
+  Movie->Run();
+}
+
+void TNimbraDraw::PresentMovie(bool PictureChanged) {
+  if (BoardReleased || !Started)
+    return;
+  if (FScreenMode == smWindow && Display.ColorDepth() <= 15)
+    return;
+  const int32_t W = ScreenBoard.Width(), H = ScreenBoard.Height();
+  MovieScreen.assign(ScreenBoard.Bits(), ScreenBoard.Bits() + static_cast<size_t>(W) * static_cast<size_t>(H));
+  int64_t MW = int64_t{FMovieRect.Right} - FMovieRect.Left, MH = int64_t{FMovieRect.Bottom} - FMovieRect.Top;
+  if (MW > 0 && MH > 0 && MW <= LargestMovieSide && MH <= LargestMovieSide) {
+    size_t Count = static_cast<size_t>(MW) * static_cast<size_t>(MH);
+    if (PictureChanged || MoviePicture.size() != Count) {
+      MoviePicture.resize(Count);
+      MovieHasPicture = Movie->DrawPicture(MoviePicture.data(), static_cast<int>(MW), static_cast<int>(MH),
+                                           static_cast<int>(MW));
+    }
+    int64_t X0 = std::max<int64_t>(FMovieRect.Left, 0), X1 = std::min<int64_t>(FMovieRect.Right, W);
+    int64_t Y0 = std::max<int64_t>(FMovieRect.Top, 0), Y1 = std::min<int64_t>(FMovieRect.Bottom, H);
+    if (MovieHasPicture && X0 < X1)
+      for (int64_t Y = Y0; Y < Y1; ++Y) {
+        const uint16_t *S = MoviePicture.data() + static_cast<size_t>(Y - FMovieRect.Top) * static_cast<size_t>(MW) +
+                            static_cast<size_t>(X0 - FMovieRect.Left);
+        std::copy(S, S + (X1 - X0), MovieScreen.data() + static_cast<size_t>(Y * W + X0));
+      }
+  }
+  Display.Present(MovieScreen.data(), W, H, W, Dest);
 }
 
 void TNimbraDraw::CloseHook() {

@@ -11,7 +11,9 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "media/Exceptions.h"
 #include "media/NimbraBoard.h"
 #include "platform/Host.h"
 
@@ -19,6 +21,15 @@ namespace fbw {
 
 class Clock;
 class KeyState;
+class MovieStream;
+
+// A movie could not be played: "DirectShow Error\r(NAME)" with the name of
+// the result, or "Unable to use DirectShow" when there is no movie decoder.
+class EDirectShowError : public Exception {
+public:
+  EDirectShowError(const std::string &Message, int32_t AResult) : Exception(Message), Result(AResult) {}
+  int32_t Result;
+};
 
 enum TScreenMode { smWindow, smFullScreen };
 
@@ -48,6 +59,14 @@ public:
   void DoEvents();
   // Back to the title: raises ENimbraDrawReset.
   [[noreturn]] void Reset();
+  // Plays a movie file in the rectangle Left, Top, Width x Height of the
+  // game screen and returns when it has ended (window messages are handled
+  // meanwhile, so F12 and a close request end it by their exceptions).
+  // Nothing without UseMovie; EDirectShowError when the file is missing.
+  void PlayMovie(const std::string &FileName, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+  bool MoviePlaying() const { return Movie != nullptr; }
+  // Where the playing movie is shown, in game-screen pixels; all 0 when none plays.
+  const HostRect &MovieRect() const { return FMovieRect; }
 
   // The screen board; after the close hook released it, drawing on it is
   // harmless and presenting does nothing.
@@ -107,6 +126,17 @@ private:
   void Paint();
   void GameMouse(int &X, int &Y);
   void SetGameMouse(int X, int Y);
+  void PauseMovie();
+  void ResumeMovie();
+  void PresentMovie(bool PictureChanged);
+
+  // The movie being played and its clock.
+  MovieStream *Movie = nullptr;
+  HostRect FMovieRect;
+  bool MoviePaused = false, MovieHasPicture = false;
+  int64_t MoviePausedAt = 0, MoviePausedTotal = 0;
+  std::vector<uint16_t> MovieScreen;  // the board with the movie's picture over it
+  std::vector<uint16_t> MoviePicture; // the picture at the rectangle's size
 
   Host &Display;
   Clock &Time;

@@ -26,6 +26,7 @@ inline constexpr const char* SUnableToUseDirectSound = "Unable to use DirectSoun
 inline constexpr const char* SDirectSoundError = "DirectSound Error\r(%s)";
 inline constexpr const char* SAcmError = "ACM Error\r(%s)";
 inline constexpr const char* SDirectShowError = "DirectShow Error\r(%s)";
+inline constexpr const char* SUnableToUseDirectShow = "Unable to use DirectShow";
 inline constexpr const char* SNoMp3Decoder = "There is no MP3 decoder.";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
 

@@ -2,6 +2,7 @@
 // host, scripted keys, and the shared POSIX services over the given home.
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/FfmpegMovie.h"
 #include "platform/FluidMidiOut.h"
 #include "platform/FreeTypeGlyphRaster.h"
 #include "platform/Mpg123Stream.h"
@@ -41,6 +42,7 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config) {
   R.Midi = Midi.get();
   P.midi = std::move(Midi);
   P.mp3 = CreateMpg123Factory(*Audio);
+  P.movies = CreateFfmpegMovieFactory(Audio.get());
   R.Audio = Audio.get();
   P.audio = std::move(Audio);
   P.glyphs = CreateFreeTypeGlyphRaster();

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "platform/FfmpegMovie.h"
 #include "platform/FreeTypeGlyphRaster.h"
 #include "platform/Platform.h"
 #include "platform/PosixServices.h"
@@ -55,6 +56,8 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   P->glyphs = CreateFreeTypeGlyphRaster();
   // Sound device, MIDI synthesizer and MP3 streams; all null without a sound device.
   AttachSdlSound(*P);
+  // Movies play silent without a sound device.
+  P->movies = CreateFfmpegMovieFactory(P->audio.get());
   // Seeded from the wall clock: every run plays differently.
   P->randomSeed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                             std::chrono::system_clock::now().time_since_epoch())
