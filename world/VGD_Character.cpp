@@ -449,17 +449,23 @@ bool TVekgCharacter::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t 
   }
   ToX = VekgMap->WrapX(ToX);
   ToY = VekgMap->WrapY(ToY);
+  if (CharacterBlocks(ToX, ToY, BlocksHeroLayer))
+    return false;
+  return VekgMap->IsPassable(ToX, ToY, HasDeparture ? DirectionBit(ToX, ToY, FromX, FromY) : psWhole, Id);
+}
+
+bool TVekgCharacter::CharacterBlocks(int32_t AX, int32_t AY, bool BlocksHeroLayer) {
   const int32_t Count = VekgMap->CharacterCount();
   for (int32_t I = 0; I < Count; ++I) {
     TVekgCharacter *Other = VekgMap->CharacterAt(I);
-    if (!Other || Other == this || Other->X != ToX || Other->Y != ToY)
+    if (!Other || Other == this || Other->X != AX || Other->Y != AY)
       continue;
     // A character about to leave the cell takes its step first.
     Other->Update();
-    if (Other->X == ToX && Other->Y == ToY && CollidesWith(*Other, BlocksHeroLayer))
-      return false;
+    if (Other->X == AX && Other->Y == AY && CollidesWith(*Other, BlocksHeroLayer))
+      return true;
   }
-  return VekgMap->IsPassable(ToX, ToY, HasDeparture ? DirectionBit(ToX, ToY, FromX, FromY) : psWhole, Id);
+  return false;
 }
 
 bool TVekgCharacter::CollidesWith(TVekgCharacter &Other, bool BlocksHeroLayer) {

@@ -140,6 +140,9 @@ public:
 protected:
   // The neighbour of a cell in a straight or diagonal direction (not wrapped).
   static void Neighbour(TDirection D, int32_t &NX, int32_t &NY);
+  // Some map character standing on the (wrapped) cell, updated first for
+  // this frame, still stands there and collides with this one.
+  bool CharacterBlocks(int32_t AX, int32_t AY, bool BlocksHeroLayer);
 
 private:
   // Set by a route command that ends this frame's run of the route.

@@ -183,18 +183,9 @@ bool TVekgShip::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, 
     return true;
   ToX = VekgMap->WrapX(ToX);
   ToY = VekgMap->WrapY(ToY);
-  if (Kind != 3) {
-    const int32_t Count = VekgMap->CharacterCount();
-    for (int32_t I = 0; I < Count; ++I) {
-      TVekgCharacter *Other = VekgMap->CharacterAt(I);
-      if (!Other || Other == this || Other->X != ToX || Other->Y != ToY)
-        continue;
-      // A character about to leave the cell takes its step first.
-      Other->Update();
-      if (Other->X == ToX && Other->Y == ToY && CollidesWith(*Other, false))
-        return false;
-    }
-  }
+  // The airship flies over every character.
+  if (Kind != 3 && CharacterBlocks(ToX, ToY, false))
+    return false;
   const TVekChipSetItem *Chips = VekgMap->ChipSet;
   const int32_t Lower = VekgMap->LowerTileAt(ToX, ToY);
   if (!Chips || Lower < 0 || !DbTerrains)
@@ -202,8 +193,9 @@ bool TVekgShip::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY, 
   const TVekGroundItem *Terrain = DbTerrains->FindById(Chips->GetTerrain(Lower));
   if (!Terrain)
     return false;
-  const bool Allowed =
-      Kind == 1 ? Terrain->BoatPassable : Kind == 2 ? Terrain->ShipPassable : Terrain->AirshipPassable;
+  const bool Allowed = Kind == 1   ? Terrain->BoatPassable
+                       : Kind == 2 ? Terrain->ShipPassable
+                                   : Terrain->AirshipPassable;
   if (!Allowed)
     return false;
   if (Kind == 3)

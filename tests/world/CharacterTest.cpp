@@ -494,16 +494,7 @@ class CharacterDrawing : public MapWorldTest {
 protected:
   void SetUp() override {
     MapWorldTest::SetUp();
-    // A sheet whose every pixel is white colour 5.
-    TBitmap Picture;
-    Picture.SetFormat(8, 288, 256);
-    for (int32_t Y = 0; Y < 256; ++Y)
-      for (int32_t X = 0; X < 288; ++X)
-        Picture.ScanLine(Y)[X] = 5;
-    Picture.Palette[5] = {255, 255, 255, 0};
-    TMemoryStream Bytes;
-    WriteBmpImage(Picture, Bytes);
-    Env.WriteGameFile("CharSet/White.bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
+    WriteWhiteSheet("White");
     Board.SetSize(320, 240);
     Board.Clear();
   }

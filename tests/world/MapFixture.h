@@ -14,6 +14,8 @@
 #include "data/VD_Ground.h"
 #include "data/VD_MapUnit.h"
 #include "data/VD_MoveRoute.h"
+#include "media/BmpImage.h"
+#include "media/Streams.h"
 #include "shell/GameParts.h"
 #include "tests/support/HeadlessPlatform.h"
 #include "world/SaveData.h"
@@ -107,6 +109,18 @@ protected:
       T = OpenTile;
   }
   void Block(int32_t X, int32_t Y) { Map->LowerLayer->SetTile(X, Y, BlockedTile); }
+  // A character sheet "CharSet/Name.bmp" whose every pixel is white colour 5.
+  void WriteWhiteSheet(const std::string &Name) {
+    TBitmap Picture;
+    Picture.SetFormat(8, 288, 256);
+    for (int32_t Y = 0; Y < 256; ++Y)
+      for (int32_t X = 0; X < 288; ++X)
+        Picture.ScanLine(Y)[X] = 5;
+    Picture.Palette[5] = {255, 255, 255, 0};
+    TMemoryStream Bytes;
+    WriteBmpImage(Picture, Bytes);
+    Env.WriteGameFile("CharSet/" + Name + ".bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
+  }
 
   TTestCharacter &AddEvent(int32_t Id, int32_t X, int32_t Y) {
     auto E = std::make_unique<TTestCharacter>(Id);

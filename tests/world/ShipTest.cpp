@@ -44,18 +44,6 @@ protected:
     for (int32_t I = 0; I < 64 && (VekgParty->StepRemaining > 0 || I == 0); ++I)
       Frame();
   }
-  // A character sheet whose every pixel is white colour 5.
-  void WriteSheet(const std::string &Name) {
-    TBitmap Picture;
-    Picture.SetFormat(8, 288, 256);
-    for (int32_t Y = 0; Y < 256; ++Y)
-      for (int32_t X = 0; X < 288; ++X)
-        Picture.ScanLine(Y)[X] = 5;
-    Picture.Palette[5] = {255, 255, 255, 0};
-    TMemoryStream Bytes;
-    WriteBmpImage(Picture, Bytes);
-    Env.WriteGameFile("CharSet/" + Name + ".bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
-  }
   // Plays a music of that name now.
   static void PlaySong(const char *Name) {
     TVekMusic M;
@@ -70,14 +58,15 @@ TEST_F(Ships, ClearTakesTheStartOfEachKindItsSpeedAndFacesLeft) {
   Tree.StartPositions.Set(2, 6, 7, 8);
   Tree.StartPositions.Set(3, 9, 10, 11);
   Root->MapTree = &Tree;
-  WriteSheet("Skies");
+  WriteWhiteSheet("Skies");
   DbSystem->AirshipSheet = "Skies";
   DbSystem->AirshipIndex = 2;
   struct Case {
     TVekgShip *Ship;
     int32_t Kind, MapId, X, Y, Speed;
   };
-  for (Case C : {Case{VekgShip1, 1, 3, 4, 5, 4}, Case{VekgShip2, 2, 6, 7, 8, 4}, Case{VekgShip3, 3, 9, 10, 11, 5}}) {
+  for (Case C :
+       {Case{VekgShip1, 1, 3, 4, 5, 4}, Case{VekgShip2, 2, 6, 7, 8, 4}, Case{VekgShip3, 3, 9, 10, 11, 5}}) {
     C.Ship->Ascent = C.Ship->Descent = 40;
     C.Ship->Clear();
     EXPECT_EQ(C.Ship->Kind, C.Kind);
@@ -218,7 +207,7 @@ int32_t TopRow(TNimbraBoard &Board) {
 }
 
 TEST_F(Ships, TheFullyRisenAirshipIsDrawnSixteenPixelsUp) {
-  WriteSheet("Skies");
+  WriteWhiteSheet("Skies");
   DbSystem->AirshipSheet = "Skies";
   VekgShip3->RefreshGraphic();
   VekgShip3->SetPosition(0, 5, 5);
@@ -241,7 +230,7 @@ TEST_F(Ships, TheFullyRisenAirshipIsDrawnSixteenPixelsUp) {
 
 TEST_F(Ships, TheDatabasesGraphicIsNoOverrideAndSurvivesASaveAsTheDatabases) {
   for (const char *Name : {"Vessels", "NewVessels", "Raft"})
-    WriteSheet(Name);
+    WriteWhiteSheet(Name);
   DbSystem->BoatSheet = "Vessels";
   DbSystem->BoatIndex = 0;
   VekgShip1->SetGraphic("Vessels", 0);
@@ -269,7 +258,7 @@ TEST_F(Ships, TheDatabasesGraphicIsNoOverrideAndSurvivesASaveAsTheDatabases) {
 }
 
 TEST_F(Ships, TheSavedFormRoundTripsByteForByte) {
-  WriteSheet("Balloon");
+  WriteWhiteSheet("Balloon");
   VekgShip3->SetPosition(0, 4, 6);
   VekgShip3->Ascent = 64;
   VekgShip3->Descent = 8;
@@ -302,7 +291,8 @@ TEST_F(Ships, AVehiclePlacedOffItsMapIsHeldInsideIt) {
     int32_t X, Y, EX, EY;
   };
   // Scroll types: 0 none, 1 vertical, 2 horizontal, 3 both (the map's loop flags).
-  for (Case C : {Case{0, 25, -3, 19, 0}, Case{0, -1, 40, 0, 14}, Case{3, 23, -2, 3, 13}, Case{0, 4, 6, 4, 6}}) {
+  for (Case C :
+       {Case{0, 25, -3, 19, 0}, Case{0, -1, 40, 0, 14}, Case{3, 23, -2, 3, 13}, Case{0, 4, 6, 4, 6}}) {
     Resize(20, 15, C.ScrollType);
     VekgShip1->SetPosition(0, C.X, C.Y);
     EXPECT_EQ(VekgShip1->X, C.EX) << C.X << "," << C.Y << " scroll " << int(C.ScrollType);

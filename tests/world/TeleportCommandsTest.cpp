@@ -35,6 +35,8 @@ protected:
       File.Height = 20;
       File.LowerLayer->Resize(30, 20);
       File.UpperLayer->Resize(30, 20);
+      // Each map has an event 1 of its own.
+      File.Events.GetOrCreate(1)->X = 15;
       File.SaveToFile(GameFolder + MapFileName(Id));
     }
     TVekMapTreeItem *Area = Tree.GetOrCreate(3);
@@ -66,6 +68,8 @@ protected:
     VekgScripter->StartScript(EventId, One(Code, std::move(Params), std::move(Text)));
     VekgScripter->ExecuteCommand();
   }
+
+  static TVekgCharacter &S_MapEvent1() { return TVekgBaseScripter::MapEvent(1); }
 
   FakeDisplay Display;
   TVekMapTree Tree;
@@ -152,6 +156,26 @@ TEST_F(TeleportCommands, AnotherMapFreesTheFramesFromTheirEventsTheSameMapDoesNo
   EXPECT_EQ(VekgParty->MapId, 2);
   EXPECT_EQ(VekgScripter->FrameAt(0).EventId, 0);
   EXPECT_EQ(VekgScripter->FrameAt(1).EventId, 0);
+}
+
+TEST_F(TeleportCommands, AfterATeleportToAnotherMapEraseEventErasesNothing) {
+  struct Case {
+    int32_t ToMap;
+    bool ErasedAfter;
+  };
+  for (Case C : {Case{1, true}, Case{2, false}}) {
+    VekgParty->SetPosition(2, 5, 5);
+    VekgParty->SetPosition(1, 5, 5); // map 1 loaded afresh, its event 1 active
+    TVekEventScriptList L;
+    L.Add(ecTeleport, 0, "", {C.ToMap, 3, 3, 0});
+    L.Add(ecEraseEvent, 0, "", {});
+    L.Add(ecEndOfList, 0, "", {});
+    VekgScripter->StartScript(1, L);
+    VekgScripter->ExecuteCommand();
+    VekgScripter->ExecuteCommand();
+    EXPECT_EQ(VekgParty->MapId, C.ToMap);
+    EXPECT_EQ(S_MapEvent1().Active, !C.ErasedAfter) << "teleport to map " << C.ToMap;
+  }
 }
 
 TEST_F(TeleportCommands, AParallelEventsTeleportWaitsForTheEndOfTheMapFrame) {
@@ -245,14 +269,14 @@ TEST_F(TeleportCommands, AnEventTurnsItsDirectionButNotItsFacing) {
 }
 
 TEST_F(TeleportCommands, TwoEventsSwapPlacesAndOneWithItselfStays) {
-  TTestCharacter &A = AddEvent(1, 2, 3);
-  TTestCharacter &B = AddEvent(2, 7, 8);
-  Run(ecSwapEvents, {1, 2});
+  TTestCharacter &A = AddEvent(5, 2, 3);
+  TTestCharacter &B = AddEvent(6, 7, 8);
+  Run(ecSwapEvents, {5, 6});
   EXPECT_EQ(A.X, 7);
   EXPECT_EQ(A.Y, 8);
   EXPECT_EQ(B.X, 2);
   EXPECT_EQ(B.Y, 3);
-  Run(ecSwapEvents, {2, 10005}, 2);
+  Run(ecSwapEvents, {6, 10005}, 6);
   EXPECT_EQ(B.X, 2);
   EXPECT_EQ(B.Y, 3);
 }

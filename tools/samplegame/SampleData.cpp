@@ -159,6 +159,8 @@ constexpr int32_t WaterA = 0, WaterB = 1000, DeepWater = 2000, FountainKind = 30
                   FlowersKind = 3100;
 constexpr int32_t TerrainBase = 4000; // kind 6 + k at 4000 + 50 k
 
+} // namespace
+
 int32_t Lower(int32_t T) {
   return 5000 + T;
 }
@@ -179,6 +181,20 @@ void Plain(TVekMapLayer &L, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t 
       L.SetTile(I, J, Id);
 }
 
+TSampleMap MakeBlankMap(int32_t Id, const std::string &Name, int32_t W, int32_t H, int32_t LowerTile) {
+  TSampleMap M;
+  M.Id = Id;
+  M.Name = Name;
+  M.Width = W, M.Height = H;
+  M.Lower = std::make_unique<TVekMapLayer>(TTileId(LowerTile), nullptr);
+  M.Upper = std::make_unique<TVekMapLayer>(TTileId(Upper(utNone)), nullptr);
+  M.Lower->Resize(W, H);
+  M.Upper->Resize(W, H);
+  M.Lower->Fill();
+  M.Upper->Fill();
+  return M;
+}
+
 void House(TSampleMap &M, int32_t X, int32_t Y, int32_t W) {
   Plain(*M.Upper, X, Y, 1, 2, Upper(utRoofLeft));
   Plain(*M.Upper, X + 1, Y, W - 2, 2, Upper(utRoof));
@@ -188,6 +204,8 @@ void House(TSampleMap &M, int32_t X, int32_t Y, int32_t W) {
   M.Lower->SetTile(X + W - 2, Y + 3, Lower(ltWindowWall));
   M.Lower->SetTile(X + W / 2, Y + 3, Lower(ltDoor));
 }
+
+namespace {
 
 void Tree(TSampleMap &M, int32_t X, int32_t Y) {
   M.Lower->SetTile(X, Y, Lower(ltBush));
@@ -201,16 +219,7 @@ namespace {
 // Map 2, inside the first house: a wooden floor within brick walls, with
 // a barrel, a chest and a lamp; the door at the bottom.
 TSampleMap MakeHouseInside() {
-  TSampleMap M;
-  M.Id = 2;
-  M.Name = "House";
-  M.Width = 12, M.Height = 9;
-  M.Lower = std::make_unique<TVekMapLayer>(TTileId(Lower(ltWoodFloor)), nullptr);
-  M.Upper = std::make_unique<TVekMapLayer>(TTileId(Upper(utNone)), nullptr);
-  M.Lower->Resize(M.Width, M.Height);
-  M.Upper->Resize(M.Width, M.Height);
-  M.Lower->Fill();
-  M.Upper->Fill();
+  TSampleMap M = MakeBlankMap(2, "House", 12, 9, Lower(ltWoodFloor));
   Plain(*M.Lower, 0, 0, 12, 2, Lower(ltBrickWall));
   Plain(*M.Lower, 0, 0, 1, 9, Lower(ltBrickWall));
   Plain(*M.Lower, 11, 0, 1, 9, Lower(ltBrickWall));
@@ -227,16 +236,7 @@ TSampleMap MakeHouseInside() {
 
 std::vector<TSampleMap> MakeSampleMaps() {
   std::vector<TSampleMap> Maps;
-  TSampleMap M;
-  M.Id = 1;
-  M.Name = "Village";
-  M.Width = 30, M.Height = 22;
-  M.Lower = std::make_unique<TVekMapLayer>(TTileId(Lower(ltGrass)), nullptr);
-  M.Upper = std::make_unique<TVekMapLayer>(TTileId(Upper(utNone)), nullptr);
-  M.Lower->Resize(M.Width, M.Height);
-  M.Upper->Resize(M.Width, M.Height);
-  M.Lower->Fill();
-  M.Upper->Fill();
+  TSampleMap M = MakeBlankMap(1, "Village", 30, 22, Lower(ltGrass));
   // The sea along the bottom with deep water, a lake with a shore, and a
   // bridge over the stream between them.
   Paint(*M.Lower, 0, 16, 30, 2, TerrainBase + 50 * 2);

@@ -42,6 +42,17 @@ struct TSampleMap {
 };
 std::vector<TSampleMap> MakeSampleMaps();
 
+// Painting helpers: tile ids of the plain lower and upper tiles, an
+// autotile kind over a rectangle, a plain tile over a rectangle, and a
+// house of width W (roof, wall, windows and a door) with its roof at X, Y.
+int32_t Lower(int32_t T);
+int32_t Upper(int32_t U);
+void Paint(TVekMapLayer &L, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Kind);
+void Plain(TVekMapLayer &L, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Id);
+void House(TSampleMap &M, int32_t X, int32_t Y, int32_t W);
+// A map of W x H cells of one lower tile and no upper tiles.
+TSampleMap MakeBlankMap(int32_t Id, const std::string &Name, int32_t W, int32_t H, int32_t LowerTile);
+
 // The party starts on map 1 at this cell.
 inline constexpr int32_t StartMapId = 1, StartX = 9, StartY = 11;
 void FillSampleMapTree(TVekMapTree &Tree, const std::string &Title, const std::vector<TSampleMap> &Maps);

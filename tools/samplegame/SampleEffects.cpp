@@ -108,8 +108,10 @@ void AddSampleEffects(const fs::path &Root, TVekDataBase &DataBase) {
 void AddSampleEffectEvents(int32_t MapId, TVekMap &Map, const TVekDataBase &DataBase) {
   if (MapId != StartMapId || !DataBase.Animations)
     return;
-  // The burst is the last animation of the table.
-  const int32_t AnimationId = DataBase.Animations->Count();
+  int32_t AnimationId = 0;
+  for (int32_t I = 0; I < DataBase.Animations->Count(); ++I)
+    if (DataBase.Animations->Items(I)->Name == BurstName)
+      AnimationId = DataBase.Animations->Items(I)->Id;
   auto &E = *static_cast<TVekEventItem *>(Map.Events.GetOrCreate(EffectsEventId));
   E.Name = "Weather sign";
   E.X = EffectsSignX;

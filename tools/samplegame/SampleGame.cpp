@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
+#include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -78,6 +79,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleEffects(Root, DataBase);
   AddSampleTerrains(DataBase);
+  AddSampleEventData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -102,6 +104,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     }
     AddSampleEffectEvents(M.Id, Map, DataBase);
     AddSampleDoors(Map);
+    AddSampleTownsfolk(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 

@@ -16,42 +16,10 @@ constexpr int32_t SandTerrainKind = 4000 + 50 * 2; // the beach's terrain autoti
 constexpr int32_t FountainKind = 3000;
 constexpr int32_t TeleportCode = 10810; // map, x, y, facing
 
-int32_t Lower(int32_t T) {
-  return 5000 + T;
-}
-int32_t Upper(int32_t U) {
-  return 10000 + U;
-}
-
-void Plain(TVekMapLayer &L, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t Id) {
-  for (int32_t J = Y; J < Y + H; ++J)
-    for (int32_t I = X; I < X + W; ++I)
-      L.SetTile(I, J, Id);
-}
-
-void House(TSampleMap &M, int32_t X, int32_t Y, int32_t W) {
-  Plain(*M.Upper, X, Y, 1, 2, Upper(utRoofLeft));
-  Plain(*M.Upper, X + 1, Y, W - 2, 2, Upper(utRoof));
-  Plain(*M.Upper, X + W - 1, Y, 1, 2, Upper(utRoofRight));
-  Plain(*M.Lower, X, Y + 2, W, 2, Lower(ltHouseWall));
-  M.Lower->SetTile(X + 1, Y + 3, Lower(ltWindowWall));
-  M.Lower->SetTile(X + W - 2, Y + 3, Lower(ltWindowWall));
-  M.Lower->SetTile(X + W / 2, Y + 3, Lower(ltDoor));
-}
-
 // Map 3: a small town square inside brick walls, two houses, a fountain,
 // and the door in the south wall that leads back.
 TSampleMap MakeTown() {
-  TSampleMap M;
-  M.Id = TownMapId;
-  M.Name = "Town";
-  M.Width = 20, M.Height = 15;
-  M.Lower = std::make_unique<TVekMapLayer>(TTileId(Lower(ltGrass)), nullptr);
-  M.Upper = std::make_unique<TVekMapLayer>(TTileId(Upper(utNone)), nullptr);
-  M.Lower->Resize(M.Width, M.Height);
-  M.Upper->Resize(M.Width, M.Height);
-  M.Lower->Fill();
-  M.Upper->Fill();
+  TSampleMap M = MakeBlankMap(TownMapId, "Town", 20, 15, Lower(ltGrass));
   Plain(*M.Lower, 0, 0, 20, 1, Lower(ltBrickWall));
   Plain(*M.Lower, 0, 0, 1, 15, Lower(ltBrickWall));
   Plain(*M.Lower, 19, 0, 1, 15, Lower(ltBrickWall));
@@ -110,10 +78,7 @@ void AddSampleTravels(std::vector<TSampleMap> &Maps) {
     if (M.Id != StartMapId)
       continue;
     // The island in the lake, with flowers; and the gate in the cliff.
-    M.Lower->PenTile = SandTerrainKind;
-    for (int32_t Y = 4; Y <= 5; ++Y)
-      for (int32_t X = 24; X <= 25; ++X)
-        M.Lower->PaintAutotile(X, Y);
+    Paint(*M.Lower, 24, 4, 2, 2, SandTerrainKind);
     M.Lower->SetTile(25, 5, Lower(ltFlowers));
     M.Lower->SetTile(GateX, GateY, Lower(ltDoor));
   }

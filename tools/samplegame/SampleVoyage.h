@@ -16,7 +16,7 @@ namespace fbw::sample {
 
 // The second town's map id, and the cells the doors lead to.
 inline constexpr int32_t TownMapId = 3;
-inline constexpr int32_t GateX = 6, GateY = 0;       // the gate in the start map's cliff
+inline constexpr int32_t GateX = 6, GateY = 0;           // the gate in the start map's cliff
 inline constexpr int32_t TownDoorX = 10, TownDoorY = 14; // the town's door back
 
 // Terrain 1 land, 2 water (boat and ship), 3 deep water (ship only), and
