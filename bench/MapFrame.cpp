@@ -3,6 +3,12 @@
 // the three drawing passes over both tile layers with the sky behind the
 // empty corner, the party among them. The goal is under 0.25 ms a frame
 // (60 frames in under 1.5 % of one core).
+//
+// BM_MapFrameWithEvents: the same frame on a 120 x 120 map of open ground
+// with 200 or 3,200 map events that walk at random as often as they can.
+// The goal: 200 events under 0.17 ms a frame (1 % of real time), and the
+// cost growing linearly with their number (the per-cell index answers the
+// move tests; no move attempt scans every event).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +18,8 @@
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_Event.h"
+#include "data/VD_MapLayer.h"
 #include "data/VD_MapUnit.h"
 #include "media/NimbraBoard.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -97,5 +105,98 @@ void BM_MapSceneFrame(benchmark::State &State) {
   std::filesystem::remove_all(Root, Ec);
 }
 BENCHMARK(BM_MapSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// Rewrites the start map as a wide field of its ground tile with Count
+// random walkers spread over it, each on a cell of its own.
+void WriteCrowdedMap(int32_t Count) {
+  TVekMap Map;
+  Map.LoadById(sample::StartMapId);
+  const int32_t Ground = Map.LowerLayer->GetTile(sample::StartX, sample::StartY);
+  constexpr int32_t Size = 120;
+  Map.Width = Map.Height = Size;
+  Map.LowerLayer->Resize(Size, Size);
+  Map.UpperLayer->Resize(Size, Size);
+  for (int32_t Y = 0; Y < Size; ++Y)
+    for (int32_t X = 0; X < Size; ++X) {
+      Map.LowerLayer->SetTile(X, Y, Ground);
+      Map.UpperLayer->SetTile(X, Y, 10000);
+    }
+  Map.PanoramaEnabled = false;
+  Map.Events.Clear();
+  for (int32_t Id = 1; Id <= Count; ++Id) {
+    TVekEventItem &E = *Map.Events.GetOrCreate(Id);
+    // Every second cell of every row, a row left free between two rows of walkers.
+    const int32_t K = Id - 1;
+    E.X = (K * 2) % Size + (K / (Size / 2)) % 2;
+    E.Y = (K / (Size / 2)) * 2 % Size;
+    E.Pages.SetCount(1);
+    TVekEventPageItem &Page = *E.Pages.GetById(1);
+    Page.SheetName = sample::HeroSheetName;
+    Page.SheetIndex = K % 4;
+    Page.MoveType = 1;
+    Page.MoveFrequency = 8;
+    Page.Speed = 4;
+    Page.Layer = 1;
+    Page.Trigger = 0;
+  }
+  Map.SaveToFile(GameFolder + MapFileName(sample::StartMapId));
+}
+
+void BM_MapFrameWithEvents(benchmark::State &State) {
+  std::string Root = (std::filesystem::temp_directory_path() / "fbw-mapbench-XXXXXX").string();
+  if (!::mkdtemp(Root.data())) {
+    State.SkipWithError("no temporary folder");
+    return;
+  }
+  HeadlessConfig Config;
+  Config.Home = Root + "/home";
+  std::filesystem::create_directories(Config.Home);
+  HeadlessRun Run = CreateHeadlessPlatform(Config);
+  Platform::Install(Run.Services.get());
+  const std::string Saved = GameFolder;
+  {
+    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
+    GameFolder = Root + "/game/";
+    BoardOnly Display;
+    SetShellDisplay(&Display);
+    auto Tree = std::make_unique<TVekMapTree>();
+    Tree->Load();
+    auto Map = std::make_unique<TVekMap>();
+    VekMap = Map.get();
+    auto DataBase = std::make_unique<TVekDataBase>();
+    DataBase->Load();
+    WriteCrowdedMap(static_cast<int32_t>(State.range(0)));
+    auto SaveData = std::make_unique<TVekgSaveData>();
+    VekgSaveData = SaveData.get();
+    SaveData->MapTree = Tree.get();
+    SaveData->Reset();
+    auto Scene = std::make_unique<TVekFieldScene>();
+    VekFieldScene = Scene.get();
+    VekgParty->SetPosition(sample::StartMapId, 61, 61);
+    VekgSystem->SceneNumber = 0;
+    Scene->Shown = true;
+    for (auto _ : State) {
+      ++VekgSystem->FrameCount;
+      Scene->Update();
+      Scene->Draw();
+      benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
+    }
+    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+    State.counters["events"] = static_cast<double>(VekgMap->EventCount());
+    VekFieldScene = nullptr;
+    Scene.reset();
+    VekgSaveData = nullptr;
+    SaveData.reset();
+    DataBase.reset();
+    VekMap = nullptr;
+    Map.reset();
+    SetShellDisplay(nullptr);
+  }
+  GameFolder = Saved;
+  Platform::Install(nullptr);
+  std::error_code Ec;
+  std::filesystem::remove_all(Root, Ec);
+}
+BENCHMARK(BM_MapFrameWithEvents)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

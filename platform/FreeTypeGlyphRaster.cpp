@@ -7,8 +7,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BDF_H
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace fbw {
@@ -50,6 +54,20 @@ public:
   FontFile(const FontFile&) = delete;
   FontFile& operator=(const FontFile&) = delete;
   bool IsOpen() const { return Face != nullptr; }
+  // A regular (upright, medium) Mincho face of the half-width JIS X 0201 set.
+  bool IsMinchoHalfWidth() const {
+    if (!Face) return false;
+    const char* Registry = nullptr;
+    const char* Encoding = nullptr;
+    if (FT_Get_BDF_Charset_ID(Face, &Encoding, &Registry) != 0 || !Registry) return false;
+    BDF_PropertyRec Family{}, Weight{}, Slant{};
+    if (FT_Get_BDF_Property(Face, "FAMILY_NAME", &Family) != 0 || Family.type != BDF_PROPERTY_TYPE_ATOM) return false;
+    const bool Regular = FT_Get_BDF_Property(Face, "WEIGHT_NAME", &Weight) != 0 ||
+                         (Weight.type == BDF_PROPERTY_TYPE_ATOM && std::strcmp(Weight.u.atom, "Medium") == 0);
+    const bool Upright = FT_Get_BDF_Property(Face, "SLANT", &Slant) != 0 ||
+                         (Slant.type == BDF_PROPERTY_TYPE_ATOM && std::strcmp(Slant.u.atom, "R") == 0);
+    return std::strstr(Family.u.atom, "Mincho") && std::strncmp(Registry, "JISX0201", 8) == 0 && Regular && Upright;
+  }
 
   bool Render(uint16_t Code, GlyphMask& Mask) {
     Mask.Clear();
@@ -97,6 +115,7 @@ public:
   explicit FreeTypeGlyphRaster(FT_Library L) : Library(L) {}
   ~FreeTypeGlyphRaster() override {
     HalfWidth.reset();
+    MinchoHalfWidth.reset();
     Gothic.reset();
     Mincho.reset();
     FT_Done_FreeType(Library);
@@ -106,12 +125,19 @@ public:
     HalfWidth = std::make_unique<FontFile>(Library, Folder + "/shnm6x12r.pcf.gz");
     Gothic = std::make_unique<FontFile>(Library, Folder + "/shnmk12.pcf.gz");
     Mincho = std::make_unique<FontFile>(Library, Folder + "/shnmk12min.pcf.gz");
+    FindMinchoHalfWidth(Folder);
     return HalfWidth->IsOpen() || Gothic->IsOpen() || Mincho->IsOpen();
   }
 
   bool Render(GlyphFace Face, uint16_t Code, GlyphMask& Mask) override {
-    // Single bytes (ASCII and half-width kana) are JIS X 0201 codes as they stand.
-    if (Code < 0x100) return HalfWidth->Render(Code, Mask);
+    // Single bytes (ASCII and half-width kana) are JIS X 0201 codes as they
+    // stand; with the Mincho face chosen they come from a Mincho half-width
+    // face when the fonts have one (and it has the letter), else from the
+    // one half-width face.
+    if (Code < 0x100) {
+      if (Face == GlyphFace::Mincho && MinchoHalfWidth && MinchoHalfWidth->Render(Code, Mask)) return true;
+      return HalfWidth->Render(Code, Mask);
+    }
     const uint16_t Jis = ShiftJisToJis(Code);
     if (Jis == 0) {
       Mask.Clear();
@@ -121,8 +147,29 @@ public:
   }
 
 private:
+  // The 12-pixel half-width files of the folder ("shnm6x12..."): the first
+  // regular Mincho face among them. Debian's xfonts-shinonome has only
+  // Gothic ones (regular, bold, italic, bold italic, in JIS X 0201 and ISO
+  // 8859-1), so there the Mincho choice keeps the Gothic half-width letters.
+  void FindMinchoHalfWidth(const std::string& Folder) {
+    std::error_code Ec;
+    std::vector<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Ec)) {
+      const std::string Name = Entry.path().filename().string();
+      if (Name.rfind("shnm6x12", 0) == 0) Names.push_back(Entry.path().string());
+    }
+    std::sort(Names.begin(), Names.end());
+    for (const std::string& Path : Names) {
+      auto Candidate = std::make_unique<FontFile>(Library, Path);
+      if (Candidate->IsMinchoHalfWidth()) {
+        MinchoHalfWidth = std::move(Candidate);
+        return;
+      }
+    }
+  }
+
   FT_Library Library;
-  std::unique_ptr<FontFile> HalfWidth, Gothic, Mincho;
+  std::unique_ptr<FontFile> HalfWidth, MinchoHalfWidth, Gothic, Mincho;
 };
 
 } // namespace

@@ -259,6 +259,8 @@ void TVekgCharacter::SetPosition(int32_t AMapId, int32_t AX, int32_t AY) {
   X = AX;
   Y = AY;
   StepRemaining = 0;
+  if (EventSlot >= 0 && VekgMap)
+    VekgMap->EventMoved(*this);
 }
 
 void TVekgCharacter::SetSprite(const std::string &Name, int32_t Index) {
@@ -406,6 +408,8 @@ void TVekgCharacter::Move(TDirection ADirection) {
   X = VekgMap ? VekgMap->WrapX(NX) : NX;
   Y = VekgMap ? VekgMap->WrapY(NY) : NY;
   StepRemaining = 256;
+  if (EventSlot >= 0 && VekgMap)
+    VekgMap->EventMoved(*this);
 }
 
 int32_t TVekgCharacter::DirectionBit(int32_t FromX, int32_t FromY, int32_t ToX, int32_t ToY) {
@@ -455,9 +459,11 @@ bool TVekgCharacter::CanMove(int32_t FromX, int32_t FromY, int32_t ToX, int32_t 
 }
 
 bool TVekgCharacter::CharacterBlocks(int32_t AX, int32_t AY, bool BlocksHeroLayer) {
-  const int32_t Count = VekgMap->CharacterCount();
-  for (int32_t I = 0; I < Count; ++I) {
-    TVekgCharacter *Other = VekgMap->CharacterAt(I);
+  // The characters on the cell, from the map's per-cell index, in CharacterAt's order.
+  TVekgMap::TCharactersAt There;
+  VekgMap->CharactersAt(AX, AY, There);
+  for (int32_t I = 0; I < There.Count; ++I) {
+    TVekgCharacter *Other = There.At(I);
     if (!Other || Other == this || Other->X != AX || Other->Y != AY)
       continue;
     // A character about to leave the cell takes its step first.
@@ -589,6 +595,8 @@ void TVekgCharacter::Jump(int32_t ToX, int32_t ToY) {
   StepRemaining = 256;
   X = WX;
   Y = WY;
+  if (EventSlot >= 0 && VekgMap)
+    VekgMap->EventMoved(*this);
 }
 
 // ---- forced routes and the move-route interpreter ----

@@ -133,6 +133,9 @@ public:
   std::string SpriteName;
   int32_t SpriteIndex = 0;
   bool UpdatedThisFrame = false;
+  // A map event's place in the map's event list, as the map's per-cell
+  // index filed it (-1 for the party and the vehicles); not saved.
+  int32_t EventSlot = -1;
   int32_t FlashRed = 100, FlashGreen = 100, FlashBlue = 100;
   double FlashStrength = 0;
   int32_t FlashFrames = 0;

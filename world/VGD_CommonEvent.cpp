@@ -30,8 +30,10 @@ public:
   bool CommonEventWantsAutoStart() override { return List.AnyWantsAutoStart(); }
   void UpdateCommonEvents() override { List.ParallelStepAll(); }
   void FrameEnded() override {
-    if (VekgMap)
+    if (VekgMap) {
       VekgMap->FreeRetiredEvents();
+      VekgMap->RefileMovedEvents();
+    }
   }
 
 private:

@@ -409,6 +409,7 @@ void TVekgEvent::LoadFromStream(TStream &Stream) {
       Scratch.LoadFromStream(Stream);
     }
   }
+  Map.RebuildEventIndex();
 }
 
 } // namespace fbw

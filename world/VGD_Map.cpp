@@ -370,21 +370,150 @@ TVekgCharacter *TVekgMap::CharacterAt(int32_t Index) const {
   return nullptr;
 }
 
+// ---- the per-cell index of the map events ----
+
+int32_t TVekgMap::CellOf(int32_t AX, int32_t AY) const {
+  // Every position outside the map shares one extra bucket.
+  if (AX < 0 || AY < 0 || AX >= IndexWidth || AY >= IndexHeight)
+    return IndexWidth * IndexHeight;
+  return AY * IndexWidth + AX;
+}
+
+bool TVekgMap::IndexMatchesList() const {
+  return SlotEvent.size() == EventList.size() && IndexWidth == std::max(GetWidth(), 0) &&
+         IndexHeight == std::max(GetHeight(), 0) && !CellFirst.empty();
+}
+
+void TVekgMap::Rebuild() const {
+  IndexWidth = std::max(GetWidth(), 0);
+  IndexHeight = std::max(GetHeight(), 0);
+  CellFirst.assign(static_cast<size_t>(IndexWidth) * static_cast<size_t>(IndexHeight) + 1, -1);
+  const size_t N = EventList.size();
+  SlotNext.assign(N, -1);
+  SlotCell.assign(N, -1);
+  SlotEvent.resize(N);
+  // Filed from the last slot down, each at the front: every cell's chain is ascending.
+  for (size_t I = N; I-- > 0;) {
+    TVekgCharacter *E = EventList[I].get();
+    SlotEvent[I] = E;
+    if (E)
+      E->EventSlot = static_cast<int32_t>(I);
+    if (!E)
+      continue;
+    const int32_t Cell = CellOf(E->X, E->Y);
+    SlotCell[I] = Cell;
+    SlotNext[I] = CellFirst[static_cast<size_t>(Cell)];
+    CellFirst[static_cast<size_t>(Cell)] = static_cast<int32_t>(I);
+  }
+}
+
+void TVekgMap::Unfile(int32_t Slot) const {
+  const int32_t Cell = SlotCell[static_cast<size_t>(Slot)];
+  if (Cell < 0)
+    return;
+  int32_t *Link = &CellFirst[static_cast<size_t>(Cell)];
+  while (*Link >= 0 && *Link != Slot)
+    Link = &SlotNext[static_cast<size_t>(*Link)];
+  if (*Link == Slot)
+    *Link = SlotNext[static_cast<size_t>(Slot)];
+  SlotCell[static_cast<size_t>(Slot)] = -1;
+  SlotNext[static_cast<size_t>(Slot)] = -1;
+}
+
+void TVekgMap::File(int32_t Slot) const {
+  const TVekgCharacter *E = SlotEvent[static_cast<size_t>(Slot)];
+  const int32_t Cell = CellOf(E->X, E->Y);
+  // Kept ascending by slot, so visits go in list order.
+  int32_t *Link = &CellFirst[static_cast<size_t>(Cell)];
+  while (*Link >= 0 && *Link < Slot)
+    Link = &SlotNext[static_cast<size_t>(*Link)];
+  SlotNext[static_cast<size_t>(Slot)] = *Link;
+  *Link = Slot;
+  SlotCell[static_cast<size_t>(Slot)] = Cell;
+}
+
+void TVekgMap::EventMoved(TVekgCharacter &Event) {
+  if (!IndexMatchesList()) {
+    Rebuild();
+    return;
+  }
+  const int32_t Slot = Event.EventSlot;
+  if (Slot < 0 || static_cast<size_t>(Slot) >= SlotEvent.size() || SlotEvent[static_cast<size_t>(Slot)] != &Event ||
+      EventList[static_cast<size_t>(Slot)].get() != &Event)
+    return; // not one of this list's events (the party, a vehicle, a retired event)
+  if (CellOf(Event.X, Event.Y) == SlotCell[static_cast<size_t>(Slot)])
+    return;
+  Unfile(Slot);
+  File(Slot);
+}
+
+void TVekgMap::RefileMovedEvents() {
+  if (!IndexMatchesList()) {
+    Rebuild();
+    return;
+  }
+  for (size_t I = 0; I < EventList.size(); ++I) {
+    if (EventList[I].get() != SlotEvent[I]) {
+      Rebuild();
+      return;
+    }
+    if (SlotEvent[I] && CellOf(SlotEvent[I]->X, SlotEvent[I]->Y) != SlotCell[I]) {
+      Unfile(static_cast<int32_t>(I));
+      File(static_cast<int32_t>(I));
+    }
+  }
+}
+
+template <class TVisit> void TVekgMap::VisitEventsAt(int32_t AX, int32_t AY, TVisit &&Visit) const {
+  if (!IndexMatchesList())
+    Rebuild();
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    bool Stale = false;
+    const int32_t Cell = CellOf(AX, AY);
+    for (int32_t S = CellFirst[static_cast<size_t>(Cell)]; S >= 0; S = SlotNext[static_cast<size_t>(S)])
+      if (EventList[static_cast<size_t>(S)].get() != SlotEvent[static_cast<size_t>(S)] ||
+          CellOf(SlotEvent[static_cast<size_t>(S)]->X, SlotEvent[static_cast<size_t>(S)]->Y) != Cell) {
+        Stale = true;
+        break;
+      }
+    if (!Stale)
+      break;
+    // The list or a position changed behind the index's back: file everything anew once.
+    Rebuild();
+  }
+  const int32_t Cell = CellOf(AX, AY);
+  for (int32_t S = CellFirst[static_cast<size_t>(Cell)]; S >= 0; S = SlotNext[static_cast<size_t>(S)]) {
+    TVekgCharacter *E = SlotEvent[static_cast<size_t>(S)];
+    if (E->X == AX && E->Y == AY)
+      Visit(*E);
+  }
+}
+
+void TVekgMap::CharactersAt(int32_t AX, int32_t AY, TCharactersAt &Found) {
+  Found.Count = 0;
+  Found.More.clear();
+  VisitEventsAt(AX, AY, [&](TVekgCharacter &E) { Found.Add(&E); });
+  if (VekgParty && VekgParty->X == AX && VekgParty->Y == AY)
+    Found.Add(VekgParty);
+  for (int32_t Kind = 1; Kind <= 3; ++Kind)
+    if (TVekgCharacter *V = VehicleLinks().Vehicle(Kind);
+        V && VekgParty && V->MapId == VekgParty->MapId && V->X == AX && V->Y == AY)
+      Found.Add(V);
+}
+
 int32_t TVekgMap::EventIdAt(int32_t AX, int32_t AY) const {
   int32_t Found = 0;
-  for (const auto &E : EventList)
-    if (E->X == AX && E->Y == AY)
-      Found = E->Id;
+  VisitEventsAt(AX, AY, [&](const TVekgCharacter &E) { Found = E.Id; });
   return Found;
 }
 
 int32_t TVekgMap::TileEventAt(int32_t AX, int32_t AY, int32_t ExcludeId) const {
   int32_t Found = 0;
   // The Active flag is not consulted: an erased tile event still counts.
-  for (const auto &E : EventList)
-    if (!E->EffectiveThrough && E->X == AX && E->Y == AY && E->Layer == 0 && E->SpriteName.empty() &&
-        E->Id != ExcludeId)
-      Found = E->SpriteIndex + 10000;
+  VisitEventsAt(AX, AY, [&](const TVekgCharacter &E) {
+    if (!E.EffectiveThrough && E.Layer == 0 && E.SpriteName.empty() && E.Id != ExcludeId)
+      Found = E.SpriteIndex + 10000;
+  });
   return Found;
 }
 
@@ -471,6 +600,7 @@ void TVekgMap::LoadCurrentMap(bool Reset) {
     for (int32_t I = 0; I < VekMap->Events.Count(); ++I)
       if (auto Event = EventFactory(*VekMap->Events.Items(I)))
         EventList.push_back(std::move(Event));
+  Rebuild();
 }
 
 } // namespace fbw

@@ -132,7 +132,54 @@ public:
   bool IsRetired(const TVekgCharacter *Event) const;
   void FreeRetiredEvents();
 
+  // The map characters standing on (AX, AY), in the order of CharacterAt:
+  // the events from the per-cell index, then the party and the vehicles on
+  // the party's map. Found holds them while its caller runs; a character's
+  // update during that time may move others, so callers test positions again.
+  template <size_t N> struct TCharacterBuffer {
+    TVekgCharacter *Fixed[N];
+    std::vector<TVekgCharacter *> More;
+    int32_t Count = 0;
+    void Add(TVekgCharacter *C) {
+      if (Count < static_cast<int32_t>(N))
+        Fixed[Count] = C;
+      else
+        More.push_back(C);
+      ++Count;
+    }
+    TVekgCharacter *At(int32_t I) const { return I < static_cast<int32_t>(N) ? Fixed[I] : More[static_cast<size_t>(I) - N]; }
+  };
+  using TCharactersAt = TCharacterBuffer<16>;
+  void CharactersAt(int32_t AX, int32_t AY, TCharactersAt &Found);
+  // A map event changed its cell: it is filed again (the character base calls it).
+  void EventMoved(TVekgCharacter &Event);
+  // Files every map event anew (after the list was built or read).
+  void RebuildEventIndex() { Rebuild(); }
+  // Files again every event whose cell changed without EventMoved (once a frame).
+  void RefileMovedEvents();
+
 private:
+  // The per-cell index of the map events: for each cell the first event
+  // slot (index in EventList) filed there, for each slot the next one in
+  // the same cell, its cell (-1 outside the map) and the event it was filed
+  // for. Lookups check every entry against the list and the event's
+  // position; an entry that no longer matches (the list was changed
+  // without a rebuild) rebuilds the index first.
+  int32_t CellOf(int32_t AX, int32_t AY) const;
+  bool IndexMatchesList() const;
+  // The slots of the events filed at (AX, AY) whose position is still that
+  // cell, ascending; the index is rebuilt first when it is out of date.
+  template <class TVisit> void VisitEventsAt(int32_t AX, int32_t AY, TVisit &&Visit) const;
+  void File(int32_t Slot) const;
+  void Unfile(int32_t Slot) const;
+  void Rebuild() const;
+  // A cache of the positions: kept up to date also by the const lookups.
+  mutable std::vector<int32_t> CellFirst;
+  mutable std::vector<int32_t> SlotNext;
+  mutable std::vector<int32_t> SlotCell;
+  mutable std::vector<TVekgCharacter *> SlotEvent;
+  mutable int32_t IndexWidth = 0, IndexHeight = 0;
+
   // Fields of a fuller save that this record does not bind, kept as read.
   TVekgKeptFields Kept;
 };

@@ -2,6 +2,9 @@
 // Shift-JIS to JIS X 0208 arithmetic it relies on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/FreeTypeGlyphRaster.h"
 
 namespace fbw {
@@ -107,6 +110,49 @@ TEST_F(FreeTypeRaster, CodesWithoutAGlyphRenderNothing) {
   Raster->Render(GlyphFace::Mincho, 0x93FA, A);
   Raster->Render(GlyphFace::Mincho, 0x93FA, B);
   for (int Y = 0; Y < 12; ++Y) EXPECT_EQ(A.Rows[Y], B.Rows[Y]);
+}
+
+TEST_F(FreeTypeRaster, MinchoSingleBytesKeepTheOnlyHalfWidthFaceOfTheInstalledFonts) {
+  // The installed package has Gothic half-width faces only.
+  GlyphMask Gothic, Mincho;
+  for (uint16_t Code : {uint16_t('A'), uint16_t('z'), uint16_t(0xB1)}) {
+    ASSERT_TRUE(Raster->Render(GlyphFace::Gothic, Code, Gothic));
+    ASSERT_TRUE(Raster->Render(GlyphFace::Mincho, Code, Mincho));
+    for (int Y = 0; Y < 12; ++Y) EXPECT_EQ(Gothic.Rows[Y], Mincho.Rows[Y]) << Code;
+  }
+}
+
+TEST(FreeTypeRasterFolder, MinchoSingleBytesComeFromAMinchoHalfWidthFace) {
+  // A folder of the Gothic half-width face and a one-letter Mincho half-width face of our own.
+  const std::filesystem::path Folder = std::filesystem::temp_directory_path() / "fbw-glyph-mincho";
+  std::filesystem::remove_all(Folder);
+  std::filesystem::create_directories(Folder);
+  std::filesystem::create_symlink(std::string(DefaultGlyphFontFolder) + "/shnm6x12r.pcf.gz", Folder / "shnm6x12r.pcf.gz");
+  std::string Bdf = "STARTFONT 2.1\n"
+                    "FONT -Test-Mincho-Medium-R-Normal--12-120-75-75-C-60-JISX0201.1976-0\n"
+                    "SIZE 12 75 75\nFONTBOUNDINGBOX 6 12 0 -2\n"
+                    "STARTPROPERTIES 9\nFOUNDRY \"Test\"\nFAMILY_NAME \"Mincho\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\n"
+                    "PIXEL_SIZE 12\nCHARSET_REGISTRY \"JISX0201.1976\"\nCHARSET_ENCODING \"0\"\n"
+                    "FONT_ASCENT 10\nFONT_DESCENT 2\nENDPROPERTIES\n"
+                    "CHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 6 0\nBBX 6 12 0 -2\nBITMAP\n";
+  for (int Y = 0; Y < 12; ++Y) Bdf += Y % 2 ? "84\n" : "FC\n"; // a ladder: full rows and two side posts
+  Bdf += "ENDCHAR\nENDFONT\n";
+  {
+    std::ofstream(Folder / "shnm6x12rmin.bdf") << Bdf;
+  }
+  auto Raster = CreateFreeTypeGlyphRaster(Folder.string());
+  ASSERT_NE(Raster, nullptr);
+  GlyphMask Mincho, Gothic;
+  ASSERT_TRUE(Raster->Render(GlyphFace::Mincho, 'A', Mincho));
+  for (int Y = 0; Y < 12; ++Y) EXPECT_EQ(Mincho.Rows[Y], Y % 2 ? 0x21 : 0x3F) << Y;
+  ASSERT_TRUE(Raster->Render(GlyphFace::Gothic, 'A', Gothic));
+  EXPECT_NE(Gothic.Rows[0], 0x3F) << "the Gothic choice keeps the Gothic face";
+  // A letter the Mincho face lacks comes from the Gothic half-width face.
+  ASSERT_TRUE(Raster->Render(GlyphFace::Mincho, 'B', Mincho));
+  ASSERT_TRUE(Raster->Render(GlyphFace::Gothic, 'B', Gothic));
+  for (int Y = 0; Y < 12; ++Y) EXPECT_EQ(Mincho.Rows[Y], Gothic.Rows[Y]);
+  Raster.reset();
+  std::filesystem::remove_all(Folder);
 }
 
 TEST(FreeTypeRasterFolder, NoFontsGiveNoRaster) {

@@ -481,3 +481,65 @@ TEST_F(CommonEvents, ResetMakesOneIdleEntryPerDatabaseEvent) {
 
 } // namespace
 } // namespace fbw
+
+namespace fbw {
+namespace {
+
+// The per-cell index answers as the plain scan of the event list that
+// defines the lookups: the last event in list order on the cell.
+class EventIndex : public MapEvents {};
+
+TEST_F(EventIndex, LookupsAgreeWithAScanOfTheListWhileEventsWander) {
+  Resize(12, 10, 0);
+  Randomize(7);
+  for (int32_t Id = 1; Id <= 40; ++Id) {
+    FileEvent(Id, Id % 12, (Id * 7) % 10);
+    TVekEventPageItem &P = PageOf(Id, 1);
+    P.MoveType = 1;
+    P.MoveFrequency = 8;
+    P.Layer = static_cast<uint8_t>(Id % 3 == 0 ? 0 : 1);
+    P.Trigger = 5; // never starts
+  }
+  for (int32_t Id = 1; Id <= 40; ++Id)
+    Spawn(Id);
+  VekgMap->RebuildEventIndex();
+  for (int32_t F = 0; F < 120; ++F) {
+    Frame();
+    if (F == 60) // a position written without a step: seen after the frame's refiling
+      VekgMap->EventAt(3)->X = 11, VekgMap->EventAt(3)->Y = 9;
+    EventLinks().FrameEnded();
+    for (int32_t Y = 0; Y < 10; ++Y)
+      for (int32_t X = 0; X < 12; ++X) {
+        int32_t Id = 0, Tile = 0;
+        std::vector<TVekgCharacter *> Scan;
+        for (const auto &E : VekgMap->EventList)
+          if (E->X == X && E->Y == Y) {
+            Id = E->Id;
+            Scan.push_back(E.get());
+            if (!E->EffectiveThrough && E->Layer == 0 && E->SpriteName.empty())
+              Tile = E->SpriteIndex + 10000;
+          }
+        if (VekgParty->X == X && VekgParty->Y == Y)
+          Scan.push_back(VekgParty);
+        ASSERT_EQ(VekgMap->EventIdAt(X, Y), Id) << F << " " << X << "," << Y;
+        ASSERT_EQ(VekgMap->TileEventAt(X, Y, 0), Tile) << F << " " << X << "," << Y;
+        TVekgMap::TCharactersAt Found;
+        VekgMap->CharactersAt(X, Y, Found);
+        ASSERT_EQ(Found.Count, static_cast<int32_t>(Scan.size())) << F << " " << X << "," << Y;
+        for (int32_t I = 0; I < Found.Count; ++I)
+          ASSERT_EQ(Found.At(I), Scan[static_cast<size_t>(I)]);
+      }
+  }
+  // Outside the map nothing stands, and a list changed behind the index's back is filed anew.
+  EXPECT_EQ(VekgMap->EventIdAt(-1, 0), 0);
+  std::swap(VekgMap->EventList[0], VekgMap->EventList[1]);
+  const TVekgCharacter &Second = *VekgMap->EventList[1];
+  int32_t Last = 0;
+  for (const auto &E : VekgMap->EventList)
+    if (E->X == Second.X && E->Y == Second.Y)
+      Last = E->Id;
+  EXPECT_EQ(VekgMap->EventIdAt(Second.X, Second.Y), Last);
+}
+
+} // namespace
+} // namespace fbw
