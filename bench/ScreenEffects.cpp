@@ -1,9 +1,9 @@
 // The cost of one frame of the map scene under every screen effect at once,
 // headless, on the sample game's start map: 50 pictures of 64 x 64 shown
-// at 150 %, translucent and split into halves, half of them turning and
-// half wavering, a full-screen tone, and strong weather (the argument: 1
-// rain, 2 snow, 3 fog, 4 sandstorm). The goal is under 0.5 ms a frame
-// (60 frames in under 3 % of one core).
+// at 100 % or 150 % (the second argument), translucent and split into
+// halves, half of them turning and half wavering, a full-screen tone, and
+// strong weather (the first argument: 1 rain, 2 snow, 3 fog, 4 sandstorm).
+// The goal is under 0.5 ms a frame (60 frames in under 3 % of one core).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -79,8 +79,9 @@ void BM_MapFrameWithEveryEffect(benchmark::State &State) {
     Scene->Shown = true;
     for (int32_t Id = 1; Id <= TVekgPicture::SlotCount; ++Id) {
       const bool Turning = Id % 2 == 1;
-      VekgPicture->GetPicture(Id)->Show("Emblem", 20 + (Id % 10) * 32, 30 + (Id / 10) * 40, false, 150, 30, 50,
-                                        true, 100, 90, 80, 100, Turning ? 1 : 2, Turning ? 4 : 3);
+      VekgPicture->GetPicture(Id)->Show("Emblem", 20 + (Id % 10) * 32, 30 + (Id / 10) * 40, false,
+                                        static_cast<int32_t>(State.range(1)), 30, 50, true, 100, 90, 80, 100,
+                                        Turning ? 1 : 2, Turning ? 4 : 3);
     }
     VekgScreen->Tint(60, 60, 85, 90, 0);
     VekgScreen->SetWeather(static_cast<int32_t>(State.range(0)), 2);
@@ -105,6 +106,9 @@ void BM_MapFrameWithEveryEffect(benchmark::State &State) {
   std::error_code Ec;
   std::filesystem::remove_all(Root, Ec);
 }
-BENCHMARK(BM_MapFrameWithEveryEffect)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+// Arguments: the weather kind, the pictures' size in percent.
+BENCHMARK(BM_MapFrameWithEveryEffect)
+    ->ArgsProduct({{1, 2, 3, 4}, {100, 150}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
