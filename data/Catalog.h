@@ -207,6 +207,14 @@ public:
   virtual void LoadFromStream(TStream& Stream) { ReadFields(Stream); }
   // Writes the tagged form.
   virtual void SaveToStream(TStream& Stream) { WriteFields(Stream); }
+  // The clipboard (the editor's copy and paste; the game never calls it).
+  // A blob: its records' byte count and its record count (32-bit
+  // little-endian each), then the records' tagged forms one after another.
+  // Puts this record on the clipboard under Format as a blob of one record.
+  virtual void CopyToClipboard(const std::string& Format);
+  // Reads this record from the blob under Format; false, the record as it
+  // was, when the clipboard holds none or the blob is short or damaged.
+  virtual bool PasteFromClipboard(const std::string& Format);
   // Text dumps: lines for state that the binder does not show (decoded
   // command lists), after the bound fields. Path is the record's own path.
   virtual void DumpDecoded(const std::string& Path, std::string& Out) {
@@ -260,6 +268,14 @@ public:
   // On any error the list is emptied and the error raised again.
   virtual void LoadFromStream(TStream& Stream);
   virtual void SaveToStream(TStream& Stream);
+  // The records at list indexes Index to Index + Count - 1 (those that
+  // exist) on the clipboard under Format, without their ids.
+  virtual void CopyToClipboard(const std::string& Format, int32_t Index, int32_t Count);
+  // The k-th record of the blob under Format goes into the record of id
+  // Index + k + 1 (made when missing) while that id is at most 5000; the
+  // number of records pasted. 0, the list as it was, when the clipboard
+  // holds none or the blob is short or damaged.
+  virtual int32_t PasteFromClipboard(const std::string& Format, int32_t Index);
 
   void Clear() { List.clear(); }
   int32_t Count() const { return static_cast<int32_t>(List.size()); }

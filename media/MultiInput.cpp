@@ -98,28 +98,31 @@ void TMultiInput::Sample() {
     if (Pos.Buttons & (8u | 16u | 32u))
       New |= 1u << ibShift;
   }
-  // With Alt held the keyboard gives nothing, so Alt+Enter only switches the screen mode.
-  if (!K.IsKeyDown(VK::Menu)) {
-    // Each key is asked once per sample: asking takes a short press, and a
-    // key of two rows (numeric-pad 0 is cancel and digit 0) sets both bits.
-    int8_t Seen[256];
-    std::memset(Seen, -1, sizeof Seen);
-    for (int32_t Row = 0; Row < InputButtonCount; ++Row)
-      for (int32_t Code : KeyTable[Row]) {
-        if (Code == 0)
-          continue;
-        bool IsDown;
-        if (Code > 0 && Code < 256) {
-          if (Seen[Code] < 0)
-            Seen[Code] = K.IsKeyDown(Code) ? 1 : 0;
-          IsDown = Seen[Code] != 0;
-        } else {
-          IsDown = K.IsKeyDown(Code);
-        }
-        if (IsDown)
-          New |= 1u << Row;
+  // Each key is asked once per sample: asking takes a short press, and a
+  // key of two rows (numeric-pad 0 is cancel and digit 0) sets both bits.
+  // With Alt held the keyboard gives nothing, so Alt+Enter only switches
+  // the screen mode. Its keys are still asked, so that a press made with
+  // Alt held is taken now and dropped instead of counting once Alt is let
+  // go (the key state keeps no such press once the key is up, so none
+  // slips through between two samples either).
+  bool AltHeld = K.IsKeyDown(VK::Menu);
+  int8_t Seen[256];
+  std::memset(Seen, -1, sizeof Seen);
+  for (int32_t Row = 0; Row < InputButtonCount; ++Row)
+    for (int32_t Code : KeyTable[Row]) {
+      if (Code == 0)
+        continue;
+      bool IsDown;
+      if (Code > 0 && Code < 256) {
+        if (Seen[Code] < 0)
+          Seen[Code] = K.IsKeyDown(Code) ? 1 : 0;
+        IsDown = Seen[Code] != 0;
+      } else {
+        IsDown = K.IsKeyDown(Code);
       }
-  }
+      if (IsDown && !AltHeld)
+        New |= 1u << Row;
+    }
   if (K.IsKeyDown(VK::LButton))
     New |= 1u << ibMouseLeft;
   if (K.IsKeyDown(VK::RButton))

@@ -12,6 +12,10 @@ constexpr int LButton = 0x01, RButton = 0x02, Back = 0x08, Tab = 0x09, Return = 
               Subtract = 0x6D, Decimal = 0x6E, Divide = 0x6F, F1 = 0x70, F4 = 0x73, F5 = 0x74, F8 = 0x77,
               F9 = 0x78, F10 = 0x79, F12 = 0x7B;
 // Digits '0'..'9' and letters 'A'..'Z' are their ASCII codes.
+// The keys that still count as game input while Alt is held.
+constexpr bool CountsWithAlt(int Vk) {
+  return Vk == LButton || Vk == RButton || Vk == Shift || Vk == Control || Vk == Menu;
+}
 } // namespace VK
 
 struct JoystickCaps {
@@ -28,6 +32,9 @@ public:
   virtual ~KeyState() = default;
   // True while the key is held, and once more after a press that was
   // released before anyone asked (so no press is lost between two samples).
+  // A press made while Alt is held is a shortcut (Alt+Enter), not kept
+  // that way: it counts only while the key is held, except for the keys
+  // that count with Alt.
   virtual bool IsKeyDown(int VirtualKey) = 0;
   // True only while the key is held now; a press already released does not count.
   virtual bool IsKeyHeld(int VirtualKey) { return IsKeyDown(VirtualKey); }

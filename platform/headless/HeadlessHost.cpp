@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/NoticePicture.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace fbw {
@@ -55,6 +56,11 @@ bool HeadlessHost::WaitEvent(uint32_t TimeoutMs) {
   // on the way may queue a message.
   Time.AdvanceTo(Time.NowMs() + std::min(TimeoutMs, LongestWaitMs));
   return !Pending.empty();
+}
+
+void HeadlessHost::PaintNotice(const std::string &Text) {
+  Notice = Text;
+  NoticePicture = RenderNotice(Services ? Services->glyphs.get() : nullptr, Text, WindowWidth, WindowHeight);
 }
 
 void HeadlessHost::MessageBox(const std::string &BoxCaption, const std::string &Text, MessageIcon Icon) {

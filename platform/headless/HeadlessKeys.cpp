@@ -21,8 +21,10 @@ bool HeadlessKeys::IsKeyDown(int VirtualKey) {
 void HeadlessKeys::Press(int VirtualKey) {
   if (!InRange(VirtualKey))
     return;
+  // A press made with Alt held is a shortcut: it is not kept once let go.
+  if (VK::CountsWithAlt(VirtualKey) || !Down[VK::Menu])
+    Latched[VirtualKey] = true;
   Down[VirtualKey] = true;
-  Latched[VirtualKey] = true;
 }
 
 void HeadlessKeys::Release(int VirtualKey) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/KeyState.h"
@@ -127,7 +128,7 @@ public:
   void PostCloseRequest() override { Queue(HostEvent{HostEvent::CloseRequest}); }
   void Close() override { Closed = true; }
   void FrameWaited() override;
-  void PaintNotice(const std::string &Text) override { Notice = Text; }
+  void PaintNotice(const std::string &Text) override;
 
   // Scripting and inspection.
   void Queue(const HostEvent &E) { Pending.push_back(E); }
@@ -151,6 +152,10 @@ public:
   int MouseX = 0, MouseY = 0;
   std::string Caption;
   std::string Notice; // the last notice painted
+  // The window's picture of that notice, WindowWidth x WindowHeight (RGB565).
+  std::vector<uint16_t> NoticePicture;
+  // The services whose glyph font draws the notice (set by CreateHeadlessPlatform).
+  Platform *Services = nullptr;
   // Longest virtual wait for one message: nothing can ever arrive in a
   // headless run while it waits, so an endless wait becomes this.
   uint32_t LongestWaitMs = 1000;
@@ -175,6 +180,18 @@ private:
   size_t ScriptPos = 0;
 };
 
+// The clipboard in memory: one block under one format, as the desktop's keeps it.
+class HeadlessClipboard final : public Clipboard {
+public:
+  bool SetData(const std::string &AFormat, const std::vector<uint8_t> &ABytes) override;
+  std::optional<std::vector<uint8_t>> GetData(const std::string &AFormat) override;
+  // What it holds ("" and nothing: empty); a test may put any block there.
+  std::string Format;
+  std::vector<uint8_t> Bytes;
+  // A test can make the clipboard unusable.
+  bool Refuse = false;
+};
+
 struct HeadlessConfig {
   std::string Home;        // the user's home (settings under Home/.config)
   std::string ProgramPath; // absolute path the program was started by
@@ -193,6 +210,7 @@ struct HeadlessRun {
   HeadlessKeys *Keys = nullptr;
   HeadlessAudioDevice *Audio = nullptr;
   HeadlessMidiOut *Midi = nullptr;
+  HeadlessClipboard *Clipboard = nullptr;
 };
 HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/NoticePicture.h"
 #include "platform/TextCodec.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/sdl/SdlSignals.h"
@@ -159,13 +160,19 @@ void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, 
 }
 
 void SdlHost::PaintNotice(const std::string &Text) {
-  // No text drawing here: the caption carries the notice over a black window.
+  // The notice is drawn into the window itself; the caption keeps the game's title.
   if (!Renderer)
     return;
-  SetCaption(Text);
+  std::vector<uint16_t> Pixels =
+      RenderNotice(Services ? Services->glyphs.get() : nullptr, Text, WindowW, WindowH);
   Dirty = true;
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
+  if (SDL_Texture *T = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STATIC, WindowW, WindowH)) {
+    SDL_UpdateTexture(T, nullptr, Pixels.data(), WindowW * 2);
+    SDL_RenderCopy(Renderer, T, nullptr, nullptr);
+    SDL_DestroyTexture(T);
+  }
   SDL_RenderPresent(Renderer);
 }
 

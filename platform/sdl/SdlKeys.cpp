@@ -27,7 +27,9 @@ void SdlKeys::Press(int VirtualKey) {
   if (!InRange(VirtualKey))
     return;
   if (Holders[VirtualKey]++ == 0) {
-    Latched[VirtualKey].store(true);
+    // A press made with Alt held is a shortcut: it is not kept once let go.
+    if (VK::CountsWithAlt(VirtualKey) || !Down[VK::Menu].load())
+      Latched[VirtualKey].store(true);
     Down[VirtualKey].store(true);
   }
 }

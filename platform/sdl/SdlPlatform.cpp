@@ -46,6 +46,7 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   auto Timers = std::make_unique<SdlTimers>(*Clock);
   auto Keys = std::make_unique<SdlKeys>();
   auto Host = std::make_unique<SdlHost>(*Keys, *Timers);
+  Host->Services = P.get();
   P->host = std::move(Host);
   P->keys = std::move(Keys);
   P->timers = std::move(Timers);
@@ -54,6 +55,7 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   P->settings = CreateFileSettings(ConfigHome);
   P->folders = CreateXdgFolders(Home, ConfigHome);
   P->glyphs = CreateFreeTypeGlyphRaster();
+  P->clipboard = std::make_unique<SdlClipboard>();
   // Sound device, MIDI synthesizer and MP3 streams; all null without a sound device.
   AttachSdlSound(*P);
   // Movies play silent without a sound device.

@@ -8,7 +8,9 @@
 #include <deque>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/Platform.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
@@ -36,6 +38,8 @@ public:
   void PostCloseRequest() override;
   void Close() override;
   void PaintNotice(const std::string &Text) override;
+  // The services whose glyph font draws the notice.
+  Platform *Services = nullptr;
 
 private:
   void Translate(const SDL_Event &E);
@@ -51,6 +55,7 @@ private:
   int TextureW = 0, TextureH = 0;
   SDL_Joystick *Joystick = nullptr;
   bool FullScreen = false;
+  int WindowW = 640, WindowH = 480;
   // The picture last shown; an unchanged frame is not drawn again.
   std::vector<uint16_t> Shown;
   HostRect ShownDest;
@@ -59,6 +64,20 @@ private:
   std::atomic<bool> Active{true};
   std::deque<HostEvent> Pending;
   uint32_t SignalsSeen = 0;
+};
+
+// The desktop's clipboard, which holds text only: a block goes there as text
+// under a line naming its format. The video subsystem is started for it when
+// the window has not started it.
+class SdlClipboard final : public Clipboard {
+public:
+  ~SdlClipboard() override;
+  bool SetData(const std::string &Format, const std::vector<uint8_t> &Bytes) override;
+  std::optional<std::vector<uint8_t>> GetData(const std::string &Format) override;
+
+private:
+  bool Ready();
+  bool Tried = false, VideoUp = false;
 };
 
 // The virtual-key code of an SDL scancode, or 0.

@@ -12,6 +12,7 @@
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -80,6 +81,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleEffects(Root, DataBase);
   AddSampleTerrains(DataBase);
   AddSampleEventData(DataBase);
+  AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -105,6 +107,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleEffectEvents(M.Id, Map, DataBase);
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
+    AddSampleSteward(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
