@@ -188,6 +188,10 @@ inline int32_t CountBytes(int32_t Count, int32_t Width) {
   return N < 0 ? 0 : N > INT32_MAX ? INT32_MAX : static_cast<int32_t>(N);
 }
 
+// Bytes an item takes beside its object: the allocation's own bookkeeping,
+// its place in the list and, while a list is read, in the id index.
+inline constexpr int64_t CatalogItemOverhead = 64;
+
 // Every persistent record.
 class TCatalogBaseItem {
 public:
@@ -258,6 +262,11 @@ public:
 
   // The item class's virtual constructor: a new item in its initial state.
   virtual std::unique_ptr<TCatalogItem> CreateItem(int32_t Id) const = 0;
+  // The memory one new item takes with its place in the list, for the load
+  // budget (TLoadBudget); an item class whose initial state owns more (such
+  // as nested records made by its Clear) adds it. TCatalogOf gives its
+  // item's size; a list class of its own gives at least the base item's.
+  virtual int64_t ItemFootprint() const;
 
   virtual void LoadItem(int32_t Index, TStream& Stream);
   virtual void SaveItem(int32_t Index, TStream& Stream);
@@ -318,6 +327,15 @@ class TCatalogOf : public TCatalog {
 public:
   using TCatalog::TCatalog;
   std::unique_ptr<TCatalogItem> CreateItem(int32_t Id) const override { return std::make_unique<TItem>(Id); }
+  // An item class whose new item owns more than its object (what its
+  // constructor and Clear build) says so with
+  // `static int64_t InitialHeapBytes();`.
+  int64_t ItemFootprint() const override {
+    int64_t Bytes = int64_t{sizeof(TItem)} + CatalogItemOverhead;
+    if constexpr (requires { TItem::InitialHeapBytes(); })
+      Bytes += TItem::InitialHeapBytes();
+    return Bytes;
+  }
   // An item class says so with `static constexpr bool ClearsToNew = true;`.
   bool ClearsToNew() const override {
     if constexpr (requires { TItem::ClearsToNew; })

@@ -53,7 +53,12 @@ private:
   SDL_Renderer *Renderer = nullptr;
   SDL_Texture *Texture = nullptr;
   int TextureW = 0, TextureH = 0;
+  // The one pad read: a game controller where SDL knows its layout, a raw joystick otherwise.
+  void OpenPad(int Index);
+  void ClosePad();
+  SDL_GameController *Controller = nullptr;
   SDL_Joystick *Joystick = nullptr;
+  SDL_JoystickID PadId = -1;
   bool FullScreen = false;
   int WindowW = 640, WindowH = 480;
   // The picture last shown; an unchanged frame is not drawn again.
@@ -82,5 +87,7 @@ private:
 
 // The virtual-key code of an SDL scancode, or 0.
 int VirtualKeyOf(SDL_Scancode Code);
+// Our name of a game controller's button.
+PadButton PadButtonOf(uint8_t ControllerButton);
 
 } // namespace fbw

@@ -12,6 +12,7 @@
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -80,6 +81,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleEffects(Root, DataBase);
   AddSampleTerrains(DataBase);
+  AddSampleHeroes(DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
