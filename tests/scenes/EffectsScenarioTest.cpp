@@ -1,9 +1,10 @@
 // The sample game's show of screen effects, run by the real main form on
 // the start map: the sign's script darkens the tone, brings rain, shows a
 // turning picture, shakes the screen and plays a battle animation, then
-// puts everything back. The tinted map and the rained-on map are compared
-// with golden checksums (FBW_UPDATE_GOLDEN=1 writes them anew) and checked
-// against the tone formula and the rain streaks' places.
+// puts everything back; the tinted and the rained-on map are checked
+// against the tone formula and the rain streaks' places. Then a small map
+// of our own, tinted and rained on, is compared with golden checksums
+// (FBW_UPDATE_GOLDEN=1 writes them anew) beside the same checks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +16,11 @@
 #include "media/NimbraDraw.h"
 #include "scenes/VS_Field.h"
 #include "shell/GameMain.h"
+#include "data/GR_ChipSet.h"
+#include "media/BmpImage.h"
 #include "tests/scenes/SampleGameFixture.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/world/MapFixture.h"
 #include "tools/samplegame/SampleEffects.h"
 #include "world/SaveData.h"
 #include "platform/KeyState.h"
@@ -181,12 +186,103 @@ TEST_F(EffectsScenario, TheSignsShowTintsRainsTurnsShakesAndPutsEverythingBack) 
   EXPECT_EQ(EndRed, 100);
   EXPECT_EQ(EndPicture, "");
 
+}
+
+// A 20 x 15 map of our own: lower tile 5000 in two greens by column, a
+// white party in the middle.
+class EffectsCapture : public MapWorldTest {
+protected:
+  void SetUp() override {
+    MapWorldTest::SetUp();
+    TVekChipSetGraphic Probe;
+    Probe.AssignPositions();
+    TBitmap Sheet;
+    Sheet.SetFormat(8, 480, 256);
+    Sheet.Palette[3] = {40, 160, 40, 0};
+    Sheet.Palette[4] = {90, 200, 60, 0};
+    const TChipSetKind &Place = Probe.Kinds[18];
+    for (int32_t Y = 0; Y < 16; ++Y)
+      for (int32_t X = 0; X < 16; ++X)
+        Sheet.ScanLine(Place.Row * 8 + Y)[Place.Col * 8 + X] = X < 8 ? 3 : 4;
+    Write("ChipSet/Tiles.bmp", Sheet);
+    TBitmap Hero;
+    Hero.SetFormat(8, 288, 256);
+    Hero.Palette[5] = {250, 240, 230, 0};
+    for (int32_t Y = 0; Y < 256; ++Y)
+      for (int32_t X = 0; X < 288; ++X)
+        Hero.ScanLine(Y)[X] = 5;
+    Write("CharSet/White.bmp", Hero);
+    ChipSet->FileName = "Tiles";
+    Map->ChipSetGraphic->SetChipSet(*ChipSet);
+    Map->ChipSetGraphic->SetSkipTransparent(true);
+    Map->CharSetGraphic->Transparent = true;
+    VekgParty->SetPosition(0, 10, 7);
+    VekgParty->SetSprite("White", 0);
+    Scene = std::make_unique<TVekFieldScene>();
+    VekFieldScene = Scene.get();
+    VekgSystem->SceneNumber = 0;
+  }
+  void TearDown() override {
+    VekFieldScene = nullptr;
+    Scene.reset();
+    MapWorldTest::TearDown();
+  }
+  void Write(const std::string &Name, TBitmap &B) {
+    TMemoryStream Bytes;
+    WriteBmpImage(B, Bytes);
+    Env.WriteGameFile(Name, std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
+  }
+  std::vector<uint16_t> Draw() {
+    Scene->Draw();
+    return {Display.Screen.Bits(), Display.Screen.Bits() + 320 * 240};
+  }
+  FakeDisplay Display;
+  std::unique_ptr<TVekFieldScene> Scene;
+};
+
+TEST_F(EffectsCapture, ATintedAndARainedOnMapMatchTheirGoldenChecksums) {
+  TVekgScreen &S = *VekgScreen;
+  const std::vector<uint16_t> Plain = Draw();
+  ASSERT_NE(Plain[5 * 320 + 3], 0) << "the map is drawn";
+  ASSERT_NE(Plain[5 * 320 + 3], Plain[5 * 320 + 12]) << "in its two greens";
+  S.Tint(50, 70, 120, 60, 0);
+  const std::vector<uint16_t> Tinted = Draw();
+  for (size_t I = 0; I < Plain.size(); ++I)
+    ASSERT_EQ(Tinted[I], Toned(Plain[I], 50, 70, 120, 60)) << I;
+  // Rain at strength 1 (particles 1 to 60) from fixed particles.
+  S.SetWeather(wkRain, 1);
+  for (auto &P : S.Particles)
+    P = TWeatherParticle{};
+  std::set<int32_t> Streaks;
+  for (int32_t I = 1; I <= 70; ++I) {
+    TWeatherParticle &P = S.Particles[static_cast<size_t>(I)];
+    P.Life = 1 + I % 12;
+    P.X = (I * 37) % 320;
+    P.Y = (I * 53) % 160;
+    if (I > 60)
+      continue;
+    for (int32_t R = -1; R <= 2; ++R)
+      for (int32_t C = -1; C <= 1; ++C)
+        for (int32_t Row = 0; Row < 24; ++Row) {
+          const int32_t X = 320 * C + P.X + 5 - Row / 4, Y = 160 * R + P.Y + Row;
+          if (X >= 0 && X < 320 && Y >= 0 && Y < 240)
+            Streaks.insert(Y * 320 + X);
+        }
+  }
+  const std::vector<uint16_t> Rained = Draw();
+  size_t Changed = 0;
+  for (size_t I = 0; I < Rained.size(); ++I)
+    if (Rained[I] != Tinted[I]) {
+      ++Changed;
+      EXPECT_TRUE(Streaks.count(static_cast<int32_t>(I))) << I;
+    }
+  EXPECT_GT(Changed, 100u);
+
   const std::string Path = std::string(FBW_SOURCE_DIR) + "/tests/scenes/golden/effects-captures.txt";
   char Line[64];
   std::snprintf(Line, sizeof Line, "tinted %08X\nrained %08X\n", Checksum(Tinted), Checksum(Rained));
-  if (std::getenv("FBW_UPDATE_GOLDEN")) {
+  if (std::getenv("FBW_UPDATE_GOLDEN"))
     std::ofstream(Path) << Line;
-  }
   std::ifstream F(Path);
   const std::string Golden((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
   EXPECT_EQ(Golden, Line) << Path;
