@@ -53,6 +53,10 @@ void TVekgUnitActItem::Reset() {
 
 // ---- construction and housekeeping ----
 
+int64_t TVekgUnitItem::InitialHeapBytes() {
+  return int64_t{sizeof(TVekgUnitActItem)} + int64_t{sizeof(TNimbraSheet)} + 64 * 16 * 2 + 3 * CatalogItemOverhead;
+}
+
 TVekgUnitItem::TVekgUnitItem(int32_t AId)
     : TCatalogItem(AId), Action(std::make_unique<TVekgUnitActItem>()),
       PopupSheet(std::make_unique<TNimbraSheet>()) {

@@ -71,6 +71,8 @@ class TVekgUnitItem : public TCatalogItem {
 public:
   explicit TVekgUnitItem(int32_t AId);
   ~TVekgUnitItem() override;
+  // Its action and its damage pop-up sheet with the sheet's pixels.
+  static int64_t InitialHeapBytes();
   void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   void Clear() override;
   // At the end of every battle: the action, modifiers, shifts and charge go,

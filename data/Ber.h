@@ -3,6 +3,7 @@
 // significant first, bit 7 set on every byte but the last) and strings
 // prefixed by their byte count.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -35,12 +36,38 @@ int64_t BytesLeft(TStream& Stream);
 // The read error every malformed data file ends in.
 [[noreturn]] void RaiseStreamReadError();
 
+// The memory the records read from one file may take: a fixed multiple of
+// the file's size plus a constant. A list charges what its records will take
+// before it builds them, so a count of records far larger than their bytes
+// (a record may be stored in two bytes) is a read error instead of gigabytes.
+class TLoadBudget {
+public:
+  // Bytes of records a byte of the file may stand for, and the constant.
+  static constexpr int64_t BytesPerByte = 64;
+  static constexpr int64_t FixedBytes = int64_t{16} << 20;
+
+  explicit TLoadBudget(int64_t FileBytes) : Left(BytesPerByte * std::max<int64_t>(0, FileBytes) + FixedBytes) {}
+  // Takes Count x Each bytes, or raises the stream read error when they are not left.
+  void Charge(int64_t Count, int64_t Each) {
+    if (Count <= 0) return;
+    if (Each > 0 && Count > Left / Each) RaiseStreamReadError();
+    Left -= Count * Each;
+  }
+  int64_t Remaining() const { return Left; }
+
+private:
+  int64_t Left;
+};
+
 // A read-only stream over bytes owned elsewhere: the payload of a nested
 // record or list, read in place without a copy. The decoders read it through
-// the inline overloads below, which skip the virtual stream calls.
+// the inline overloads below, which skip the virtual stream calls. A view
+// made for a file carries the file's load budget; the views of its nested
+// payloads share it.
 class TByteViewStream final : public TStream {
 public:
-  TByteViewStream(const uint8_t* AData, int64_t ASize) : Data(AData), Length(ASize) {}
+  TByteViewStream(const uint8_t* AData, int64_t ASize, TLoadBudget* ABudget = nullptr)
+      : Data(AData), Length(ASize), Budget(ABudget) {}
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void*, int64_t) override { return 0; }
   int64_t Seek(int64_t Offset, SeekOrigin Origin) override;
@@ -57,12 +84,22 @@ public:
   }
   // Exactly Count bytes or the stream read error.
   void Take(void* Buffer, int64_t Count);
+  // The budget of the file being read; none for bytes that are no file's.
+  TLoadBudget* LoadBudget() const { return Budget; }
 
 private:
   const uint8_t* Data;
   int64_t Length;
   int64_t Pos = 0;
+  TLoadBudget* Budget;
 };
+
+// Charges Count records of Each bytes to the budget of the file Stream reads
+// (nothing when Stream reads no file through a view).
+inline void ChargeRecords(TStream& Stream, int64_t Count, int64_t Each) {
+  if (auto* V = dynamic_cast<TByteViewStream*>(&Stream))
+    if (V->LoadBudget()) V->LoadBudget()->Charge(Count, Each);
+}
 
 // The one decoder of a variable-length integer, over any source of bytes
 // (NextByte raises at the source's end); both readers use it.
@@ -105,7 +142,9 @@ void ReadThroughView(TStream& Stream, TRead Read) {
     Stream.ReadBuffer(Copy.data(), Length);
     Base = Copy.data();
   }
-  TByteViewStream View(Base, Length);
+  // A stream that is no view is a file's bytes: its records get a budget of their own.
+  TLoadBudget Budget(Length);
+  TByteViewStream View(Base, Length, &Budget);
   try {
     Read(View);
   } catch (...) {

@@ -87,7 +87,7 @@ void TCatalogBaseItem::ReadFieldsFrom(TByteViewStream& Stream) {
       case fkRecord: {
         // A nested record or list reads only its own payload, so a malformed
         // length can never make it re-read the bytes around it over and over.
-        TByteViewStream Payload(Stream.Bytes() + Start, Length);
+        TByteViewStream Payload(Stream.Bytes() + Start, Length, Stream.LoadBudget());
         if (V.Kind == fkList)
           static_cast<TCatalog*>(V.Data)->LoadFromStream(Payload);
         else
@@ -249,6 +249,8 @@ TCatalogItem* TCatalog::GetByIndex(int32_t Index) const {
   return Item;
 }
 
+int64_t TCatalog::ItemFootprint() const { return int64_t{sizeof(TCatalogItem)} + CatalogItemOverhead; }
+
 void TCatalog::LoadItem(int32_t Index, TStream& Stream) { Items(Index)->LoadFromStream(Stream); }
 
 void TCatalog::SaveItem(int32_t Index, TStream& Stream) { Items(Index)->SaveToStream(Stream); }
@@ -290,6 +292,8 @@ void TCatalog::LoadItemsFrom(TByteViewStream& Stream, std::vector<std::unique_pt
   // Every item takes at least its id byte and its end marker: a count the
   // bytes left cannot hold is a read error before anything is created.
   if (N > Stream.Left() / 2) RaiseStreamReadError();
+  // The records must also fit the file's budget, before any is built.
+  if (N > 0 && Stream.LoadBudget()) Stream.LoadBudget()->Charge(N, ItemFootprint());
   // Items are gathered in stored order and sorted once at the end, so a
   // hostile order cannot make the load quadratic; an id stored twice is
   // read again into the same item.

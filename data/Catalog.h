@@ -188,6 +188,10 @@ inline int32_t CountBytes(int32_t Count, int32_t Width) {
   return N < 0 ? 0 : N > INT32_MAX ? INT32_MAX : static_cast<int32_t>(N);
 }
 
+// Bytes an item takes beside its object: the allocation's own bookkeeping,
+// its place in the list and, while a list is read, in the id index.
+inline constexpr int64_t CatalogItemOverhead = 64;
+
 // Every persistent record.
 class TCatalogBaseItem {
 public:
@@ -207,6 +211,14 @@ public:
   virtual void LoadFromStream(TStream& Stream) { ReadFields(Stream); }
   // Writes the tagged form.
   virtual void SaveToStream(TStream& Stream) { WriteFields(Stream); }
+  // The clipboard (the editor's copy and paste; the game never calls it).
+  // A blob: its records' byte count and its record count (32-bit
+  // little-endian each), then the records' tagged forms one after another.
+  // Puts this record on the clipboard under Format as a blob of one record.
+  virtual void CopyToClipboard(const std::string& Format);
+  // Reads this record from the blob under Format; false, the record as it
+  // was, when the clipboard holds none or the blob is short or damaged.
+  virtual bool PasteFromClipboard(const std::string& Format);
   // Text dumps: lines for state that the binder does not show (decoded
   // command lists), after the bound fields. Path is the record's own path.
   virtual void DumpDecoded(const std::string& Path, std::string& Out) {
@@ -250,6 +262,11 @@ public:
 
   // The item class's virtual constructor: a new item in its initial state.
   virtual std::unique_ptr<TCatalogItem> CreateItem(int32_t Id) const = 0;
+  // The memory one new item takes with its place in the list, for the load
+  // budget (TLoadBudget); an item class whose initial state owns more (such
+  // as nested records made by its Clear) adds it. TCatalogOf gives its
+  // item's size; a list class of its own gives at least the base item's.
+  virtual int64_t ItemFootprint() const;
 
   virtual void LoadItem(int32_t Index, TStream& Stream);
   virtual void SaveItem(int32_t Index, TStream& Stream);
@@ -260,6 +277,14 @@ public:
   // On any error the list is emptied and the error raised again.
   virtual void LoadFromStream(TStream& Stream);
   virtual void SaveToStream(TStream& Stream);
+  // The records at list indexes Index to Index + Count - 1 (those that
+  // exist) on the clipboard under Format, without their ids.
+  virtual void CopyToClipboard(const std::string& Format, int32_t Index, int32_t Count);
+  // The k-th record of the blob under Format goes into the record of id
+  // Index + k + 1 (made when missing) while that id is at most 5000; the
+  // number of records pasted. 0, the list as it was, when the clipboard
+  // holds none or the blob is short or damaged.
+  virtual int32_t PasteFromClipboard(const std::string& Format, int32_t Index);
 
   void Clear() { List.clear(); }
   int32_t Count() const { return static_cast<int32_t>(List.size()); }
@@ -302,6 +327,15 @@ class TCatalogOf : public TCatalog {
 public:
   using TCatalog::TCatalog;
   std::unique_ptr<TCatalogItem> CreateItem(int32_t Id) const override { return std::make_unique<TItem>(Id); }
+  // An item class whose new item owns more than its object (what its
+  // constructor and Clear build) says so with
+  // `static int64_t InitialHeapBytes();`.
+  int64_t ItemFootprint() const override {
+    int64_t Bytes = int64_t{sizeof(TItem)} + CatalogItemOverhead;
+    if constexpr (requires { TItem::InitialHeapBytes(); })
+      Bytes += TItem::InitialHeapBytes();
+    return Bytes;
+  }
   // An item class says so with `static constexpr bool ClearsToNew = true;`.
   bool ClearsToNew() const override {
     if constexpr (requires { TItem::ClearsToNew; })

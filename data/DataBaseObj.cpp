@@ -163,6 +163,12 @@ void TVekDataBase::Reset() {
 }
 
 void TVekDataBase::LoadFromStream(TStream& Stream) {
+  // The whole file is read through one view, so every table's records share
+  // the file's one load budget.
+  ReadThroughView(Stream, [this](TByteViewStream& View) { LoadSections(View); });
+}
+
+void TVekDataBase::LoadSections(TStream& Stream) {
   TDataBaseScope Scope(*this);
   std::string Header;
   ReadBerString(Stream, Header);

@@ -132,6 +132,8 @@ public:
   TVekAnimation2* BattlerAnimations = nullptr;
 
 private:
+  // The header and the sections, from a view over the file.
+  void LoadSections(TStream& Stream);
   void CreateTables();
   template <class T>
   T* AddList(int32_t Id, const char* Global);

@@ -155,7 +155,7 @@ void TVekAnimationItem::Clear() {
   Timings.Clear();
   Scope = 0;
   Position = 2;
-  Frames.SetCount(20);
+  Frames.SetCount(AnimationInitialFrames);
   StoredBytes.Clear();
   Dirty = true;
   LargeCells = false;
@@ -200,6 +200,8 @@ void TVekAnimation::LoadFromStream(TStream &Stream) {
     // Every record takes at least its id and its end marker.
     if (N > BytesLeft(Stream) / 2)
       RaiseStreamReadError();
+    // The animations must fit the file's budget too (those already held are charged again).
+    ChargeRecords(Stream, N, ItemFootprint());
     // Mended: the table is cut by removing its last item until it holds no
     // more than the stored count (none for a negative count), so sparse ids
     // or a negative count cannot keep the cut from ending.
@@ -214,6 +216,11 @@ void TVekAnimation::LoadFromStream(TStream &Stream) {
     Clear();
     throw;
   }
+}
+
+int64_t TVekAnimation::ItemFootprint() const {
+  static const int64_t FrameBytes = TVekAnimationPattern().ItemFootprint();
+  return TCatalogOf::ItemFootprint() + AnimationInitialFrames * FrameBytes;
 }
 
 void TVekAnimation::LoadItem(int32_t Index, TStream &Stream) {

@@ -68,6 +68,9 @@ public:
 
 class TVekAnimationPattern : public TCatalogOf<TVekAnimationPatternItem> {};
 
+// The frames a new animation starts with.
+inline constexpr int32_t AnimationInitialFrames = 20;
+
 class TVekAnimationItem : public TCatalogItem {
 public:
   explicit TVekAnimationItem(int32_t AId) : TCatalogItem(AId) { Clear(); }
@@ -102,6 +105,8 @@ public:
   // the table is cut to the stored count, then each stored record goes to
   // its id. On any error the table is emptied and the error raised again.
   void LoadFromStream(TStream &Stream) override;
+  // An animation with the frames its Clear makes.
+  int64_t ItemFootprint() const override;
   // These two read and write an item afresh, whatever it held before.
   void LoadItem(int32_t Index, TStream &Stream) override;
   void SaveItem(int32_t Index, TStream &Stream) override;

@@ -59,7 +59,7 @@ void TVekCBAWeaponItem::Clear() {
 
 TVekCBAWeapon::TVekCBAWeapon() : TCatalogOf(SMissingWeaponAnimation) {}
 
-void TVekAnimation2Item::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
+void TVekAnimation2Item::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {
   switch (FieldId) {
   case 1:
     V.BindString("Name", &Name, true);
@@ -68,25 +68,56 @@ void TVekAnimation2Item::GetField(int32_t FieldId, TCatalogVarData &V, bool) {
     V.BindInteger("Speed", &Speed, 20);
     break;
   case 10:
-    V.BindList("Poses", &Poses);
+    // A stored list replaces the initial one whole, so reading builds none.
+    if (ForLoad) {
+      if (!PoseList)
+        PoseList = std::make_unique<TVekBattleMyCharacter>();
+      PosesPending = false;
+    }
+    V.BindList("Poses", &Poses());
     break;
   case 11:
-    V.BindList("Weapons", &Weapons);
+    if (ForLoad) {
+      if (!WeaponList)
+        WeaponList = std::make_unique<TVekCBAWeapon>();
+      WeaponsPending = false;
+    }
+    V.BindList("Weapons", &Weapons());
     break;
   }
 }
 
 void TVekAnimation2Item::Clear() {
+  Name.clear();
+  PosesPending = true;
+  WeaponsPending = true;
+  Speed = 20;
+}
+
+TVekBattleMyCharacter &TVekAnimation2Item::Poses() const {
   static const char *const PoseNames[] = {
       SPoseIdleStance, SPoseRightHand, SPoseLeftHand,    SPoseSkill,        SPoseDead,    SPoseDamage,
       SPoseBadStatus,  SPoseDefend,    SPoseWalkingLeft, SPoseWalkingRight, SPoseVictory, SPoseItem,
   };
-  Name.clear();
-  Poses.SetCount(BattlerPoseCount);
-  for (int32_t I = 0; I < 12; ++I)
-    Poses.Items(I)->Name = PoseNames[I];
-  Weapons.SetCount(BattlerWeaponCount);
-  Speed = 20;
+  if (!PoseList)
+    PoseList = std::make_unique<TVekBattleMyCharacter>();
+  if (PosesPending) {
+    PoseList->SetCount(BattlerPoseCount);
+    for (int32_t I = 0; I < 12; ++I)
+      PoseList->Items(I)->Name = PoseNames[I];
+    PosesPending = false;
+  }
+  return *PoseList;
+}
+
+TVekCBAWeapon &TVekAnimation2Item::Weapons() const {
+  if (!WeaponList)
+    WeaponList = std::make_unique<TVekCBAWeapon>();
+  if (WeaponsPending) {
+    WeaponList->SetCount(BattlerWeaponCount);
+    WeaponsPending = false;
+  }
+  return *WeaponList;
 }
 
 int32_t TVekAnimation2Item::StrikeCell(int32_t Timer) const {

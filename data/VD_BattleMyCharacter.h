@@ -4,6 +4,7 @@
 // pictures and the speed of the strike poses.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/Catalog.h"
@@ -62,9 +63,21 @@ public:
   // at most 2. A Speed of 0 or below shows the last cell at once.
   int32_t StrikeCell(int32_t Timer) const;
 
+  // The poses and weapon pictures. A set starts with 32 named poses and 32
+  // empty weapon pictures; they are built when first asked for, so a set
+  // read without its lists costs no more than the bytes it was read from.
+  TVekBattleMyCharacter &Poses() const;
+  TVekCBAWeapon &Weapons() const;
+
   int32_t Speed;
-  TVekBattleMyCharacter Poses;
-  TVekCBAWeapon Weapons;
+
+private:
+  // Null, or the lists as last built or read; the Pending flags say they
+  // still stand for the initial lists (their contents are then stale).
+  mutable std::unique_ptr<TVekBattleMyCharacter> PoseList;
+  mutable std::unique_ptr<TVekCBAWeapon> WeaponList;
+  mutable bool PosesPending = true;
+  mutable bool WeaponsPending = true;
 };
 
 class TVekAnimation2 : public TCatalogOf<TVekAnimation2Item> {

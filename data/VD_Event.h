@@ -68,6 +68,8 @@ public:
   explicit TVekBaseEventPageItem(int32_t AId) : TCatalogItem(AId) {}
   // One command of code 0: the count 4 and four zero bytes, decoded.
   void Clear() override;
+  // The four bytes and their one decoded command.
+  static int64_t InitialHeapBytes() { return 3 * CatalogItemOverhead + int64_t{sizeof(TVekEventScriptLine)}; }
   // Reads the stored fields, then decodes the command list.
   void LoadFromStream(TStream& Stream) override;
   // Encodes the command list, then writes the stored fields.
@@ -143,6 +145,7 @@ public:
   void GetField(int32_t FieldId, TCatalogVarData& V, bool ForLoad) override;
   // Empty name, position 0,0, one page with id 1.
   void Clear() override;
+  static int64_t InitialHeapBytes() { return TVekEventPage().ItemFootprint(); }
 
   int32_t X, Y;
   TVekEventPage Pages;

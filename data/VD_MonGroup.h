@@ -93,6 +93,8 @@ public:
   static constexpr bool ClearsToNew = true;
   void GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) override;
   void Clear() override;
+  // The one battle event page its Clear makes, and the terrain flags.
+  static int64_t InitialHeapBytes() { return TVekBattleEventPage().ItemFootprint() + CatalogItemOverhead; }
   void SaveToStream(TStream &Stream) override;
 
   // Whether the troop is met on a terrain of a 1-based id; 1 when the array does not hold it.

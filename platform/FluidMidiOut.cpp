@@ -2,7 +2,9 @@
 // (its own lock makes that safe from the sequencer's thread) and the mixer
 // pulls its rendered samples as a source.
 #include "platform/FluidMidiOut.h"
+#include "platform/Diagnostics.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <vector>
@@ -66,6 +68,33 @@ private:
   std::vector<float> Left, Right;
 };
 
+// While one lives, glib's warnings and criticals of the default domain are
+// dropped. glib comes with FluidSynth; it is reached by name so that no glib
+// header is needed, and nothing happens where it is not in the process.
+class GlibQuiet {
+public:
+  GlibQuiet() {
+    Set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "g_log_set_handler"));
+    Remove = reinterpret_cast<RemoveHandler>(dlsym(RTLD_DEFAULT, "g_log_remove_handler"));
+    if (Set && Remove) Id = Set(nullptr, WarningAndCritical, &Drop, nullptr);
+  }
+  ~GlibQuiet() {
+    if (Id) Remove(nullptr, Id);
+  }
+  GlibQuiet(const GlibQuiet&) = delete;
+  GlibQuiet& operator=(const GlibQuiet&) = delete;
+
+private:
+  using LogFunc = void (*)(const char*, int, const char*, void*);
+  using SetHandler = unsigned (*)(const char*, int, LogFunc, void*);
+  using RemoveHandler = void (*)(const char*, unsigned);
+  static constexpr int WarningAndCritical = (1 << 3) | (1 << 4); // G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING
+  static void Drop(const char*, int, const char*, void*) {}
+  SetHandler Set = nullptr;
+  RemoveHandler Remove = nullptr;
+  unsigned Id = 0;
+};
+
 } // namespace
 
 std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::string& SoundFont) {
@@ -83,6 +112,7 @@ std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::stri
     delete_fluid_settings(S);
     return nullptr;
   }
+  const GlibQuiet Quiet; // a file that is no soundfont makes a library of FluidSynth print criticals
   if (fluid_synth_sfload(Sy, SoundFont.c_str(), 1) == FLUID_FAILED) {
     delete_fluid_synth(Sy);
     delete_fluid_settings(S);
@@ -95,10 +125,14 @@ std::unique_ptr<MidiOut> CreateConfiguredMidiOut(AudioDevice& Device, Settings* 
   std::string Font;
   if (UserSettings)
     if (auto V = UserSettings->Get(SoundFontSetting)) Font = *V;
-  if (!Font.empty() && Font != DefaultSoundFont)
+  if (!Font.empty() && Font != DefaultSoundFont) {
     if (auto M = CreateFluidMidiOut(Device, Font)) return M;
-  // A soundfont setting that names no usable file still leaves the music audible.
-  return CreateFluidMidiOut(Device, DefaultSoundFont);
+    // A soundfont setting that names no usable file still leaves the music audible.
+    Diagnose("The soundfont %s could not be loaded; MIDI music plays with %s.", Font.c_str(), DefaultSoundFont);
+  }
+  auto M = CreateFluidMidiOut(Device, DefaultSoundFont);
+  if (!M) Diagnose("The soundfont %s could not be loaded: MIDI music is silent.", DefaultSoundFont);
+  return M;
 }
 
 } // namespace fbw

@@ -4,6 +4,7 @@
 // converting the text to another encoding. Rendered cells are cached per
 // face, so each character costs FreeType one call per run.
 #include "platform/FreeTypeGlyphRaster.h"
+#include "platform/Diagnostics.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -41,6 +42,7 @@ public:
   FontFile(FT_Library Library, const std::string& Path) {
     if (FT_New_Face(Library, Path.c_str(), 0, &Face) != 0) {
       Face = nullptr;
+      Diagnose("The font file %s is missing: its letters are not drawn.", Path.c_str());
       return;
     }
     // Bitmap fonts carry one strike and one charmap in their own encoding.

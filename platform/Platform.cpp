@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/AudioDevice.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -32,6 +33,7 @@ Platform::~Platform() {
   audio.reset();
   timers.reset();
   glyphs.reset();
+  clipboard.reset();
   host.reset();
   keys.reset();
   if (Installed == this) Installed = nullptr;

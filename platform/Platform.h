@@ -21,6 +21,7 @@ class MidiOut;
 class Mp3Factory;
 class MovieFactory;
 class GlyphRaster;
+class Clipboard;
 
 struct Platform {
   std::unique_ptr<Clock> clock;
@@ -35,6 +36,7 @@ struct Platform {
   std::unique_ptr<Mp3Factory> mp3;      // null: no MP3 decoder
   std::unique_ptr<MovieFactory> movies; // null: no movie decoder
   std::unique_ptr<GlyphRaster> glyphs;  // null: no font
+  std::unique_ptr<Clipboard> clipboard; // null: no clipboard
   std::string programPath;              // absolute path the program was started by
   std::vector<std::string> args;        // command-line words after the program name
   uint32_t randomSeed = 1;              // the seed of the game's random generator

@@ -6,7 +6,8 @@
 # Then, on the sample game's title, without and with a window manager, F4
 # shows the picture at 3x centred on the 1024 x 768 screen and F4 again
 # brings back the 640 x 480 window. SIGTERM and SIGINT end the game the
-# normal way, also while a message box is open.
+# normal way, also while a message box is open. A quiet start prints
+# nothing; a soundfont that fails is told in one line.
 set -eu
 cd "$(dirname "$0")/.."
 build=$PWD/${FBW_BUILD:-build}
@@ -138,7 +139,20 @@ for sig in TERM INT; do
   game_pid=$!
   for _ in $(seq 100); do xdotool search --onlyvisible --name "SAMPLE QUEST" >/dev/null 2>&1 && break; sleep 0.1; done
   ends_on "$sig" "title"
+  [ ! -s "$tmp/out" ] || fail "a quiet start printed something: $(cat "$tmp/out")"
 done
+# A soundfont setting that names no soundfont: one line says so, and which one plays instead.
+mkdir -p "$tmp/badsf/.config/Quorvane"
+head -c 4096 /dev/zero > "$tmp/bad.sf2"
+echo "SoundFont=$tmp/bad.sf2" > "$tmp/badsf/.config/Quorvane/FBWKIT.conf"
+HOME=$tmp/badsf XDG_CONFIG_HOME=$tmp/badsf/.config SDL_AUDIODRIVER=dummy \
+  "$tmp/sample/FBW_RT" TestPlay x Window >"$tmp/out" 2>&1 &
+game_pid=$!
+for _ in $(seq 100); do xdotool search --onlyvisible --name "SAMPLE QUEST" >/dev/null 2>&1 && break; sleep 0.1; done
+ends_on TERM "bad soundfont"
+[ "$(grep -c "soundfont $tmp/bad.sf2 could not be loaded" "$tmp/out")" = 1 ] ||
+  fail "a bad soundfont is not told in one line: $(cat "$tmp/out")"
+grep -qE "ALSA lib|CRITICAL" "$tmp/out" && fail "library noise on the terminal: $(cat "$tmp/out")"
 # The box that says the asset package is missing (SDL shows it in a child
 # process): a signal closes it as if answered, and the program ends.
 "$build/tools/fbw-makegame" "$tmp/nopackage" --empty --program "$exe"

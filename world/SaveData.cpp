@@ -346,6 +346,12 @@ void TVekgSaveData::ReadSection(int32_t Id, TStream &Stream) {
 }
 
 void TVekgSaveData::LoadFromStream(TStream &Stream) {
+  // The whole file is read through one view, so every section's records
+  // share the file's one load budget.
+  ReadThroughView(Stream, [this](TByteViewStream &View) { LoadSections(View); });
+}
+
+void TVekgSaveData::LoadSections(TStream &Stream) {
   std::string Header;
   ReadBerString(Stream, Header);
   if (Header != SaveFileHeader)

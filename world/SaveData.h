@@ -101,6 +101,8 @@ private:
   TCatalogBaseItem *SectionRecord(int32_t Id);
   TCatalog *SectionList(int32_t Id);
   void ReadSection(int32_t Id, TStream &Stream);
+  // The header and the sections, from a view over the file.
+  void LoadSections(TStream &Stream);
 
   std::unique_ptr<TVekgSaveHeader> SaveHeader;
   std::unique_ptr<TVekgSystem> System;

@@ -18,6 +18,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallTeleportCommands(Table);
   InstallHeroCommands(Table);
   InstallSceneCommands(Table);
+  InstallMovieKeyCommands(Table);
 }
 
 } // namespace fbw

@@ -47,6 +47,10 @@ TVekgCommonEventItem::TVekgCommonEventItem(int32_t AId)
 
 TVekgCommonEventItem::~TVekgCommonEventItem() = default;
 
+int64_t TVekgCommonEventItem::InitialHeapBytes() {
+  return int64_t{sizeof(TVekgRegularScripter)} + CatalogItemOverhead;
+}
+
 void TVekgCommonEventItem::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {
   (void)ForLoad;
   if (FieldId == 1)

@@ -20,6 +20,8 @@ class TVekgCommonEventItem : public TCatalogItem {
 public:
   explicit TVekgCommonEventItem(int32_t AId);
   ~TVekgCommonEventItem() override;
+  // Its interpreter.
+  static int64_t InitialHeapBytes();
   void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   // Empties its interpreter.
   void Clear() override;

@@ -392,6 +392,7 @@ void TVekgEvent::SaveToStream(TStream &Stream) {
 }
 
 void TVekgEvent::LoadFromStream(TStream &Stream) {
+  Clear();
   const int32_t N = ReadBerInteger(Stream);
   if (N < 0 || N > Stream.Size() - Stream.Position())
     RaiseStreamReadError();
@@ -404,9 +405,10 @@ void TVekgEvent::LoadFromStream(TStream &Stream) {
     if (Target) {
       Target->LoadFromStream(Stream);
     } else {
-      // A saved event the map file no longer has is read and dropped.
-      TVekgEventItem Scratch(Id);
-      Scratch.LoadFromStream(Stream);
+      // A saved event the map does not hold (no map is loaded, as when a
+      // save is only read to be shown) is kept aside in the list's own
+      // items: it is shown by a dump, never run and never saved again.
+      GetOrCreate(Id)->LoadFromStream(Stream);
     }
   }
   Map.RebuildEventIndex();

@@ -71,7 +71,8 @@ private:
 };
 
 // The map's events as one saved list. Reading fills the events the map
-// file made, by id; a saved id the map no longer has is passed over.
+// file made, by id; a saved event the map does not hold is kept in the
+// list's own items, which only a dump shows.
 class TVekgEvent : public TCatalog {
 public:
   explicit TVekgEvent(TVekgMap &AMap);

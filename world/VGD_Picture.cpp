@@ -65,6 +65,10 @@ TVekgPictureItem::TVekgPictureItem(int32_t AId)
   Clear();
 }
 
+int64_t TVekgPictureItem::InitialHeapBytes() {
+  return 2 * (int64_t{sizeof(TNimbraSheet)} + CatalogItemOverhead);
+}
+
 TVekgPictureItem::~TVekgPictureItem() = default;
 
 void TVekgPictureItem::GetField(int32_t FieldId, TCatalogVarData &V, bool ForLoad) {

@@ -24,6 +24,8 @@ class TVekgPictureItem : public TCatalogItem {
 public:
   explicit TVekgPictureItem(int32_t AId);
   ~TVekgPictureItem() override;
+  // Its two sheets.
+  static int64_t InitialHeapBytes();
 
   void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   // The defaults; the sheets are not touched.

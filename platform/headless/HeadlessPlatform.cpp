@@ -47,6 +47,9 @@ HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config) {
   R.Audio = Audio.get();
   P.audio = std::move(Audio);
   P.glyphs = CreateFreeTypeGlyphRaster();
+  auto Board = std::make_unique<HeadlessClipboard>();
+  R.Clipboard = Board.get();
+  P.clipboard = std::move(Board);
   P.programPath = Config.ProgramPath;
   P.args = Config.Args;
   return R;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/KeyState.h"
@@ -179,6 +180,18 @@ private:
   size_t ScriptPos = 0;
 };
 
+// The clipboard in memory: one block under one format, as the desktop's keeps it.
+class HeadlessClipboard final : public Clipboard {
+public:
+  bool SetData(const std::string &AFormat, const std::vector<uint8_t> &ABytes) override;
+  std::optional<std::vector<uint8_t>> GetData(const std::string &AFormat) override;
+  // What it holds ("" and nothing: empty); a test may put any block there.
+  std::string Format;
+  std::vector<uint8_t> Bytes;
+  // A test can make the clipboard unusable.
+  bool Refuse = false;
+};
+
 struct HeadlessConfig {
   std::string Home;        // the user's home (settings under Home/.config)
   std::string ProgramPath; // absolute path the program was started by
@@ -197,6 +210,7 @@ struct HeadlessRun {
   HeadlessKeys *Keys = nullptr;
   HeadlessAudioDevice *Audio = nullptr;
   HeadlessMidiOut *Midi = nullptr;
+  HeadlessClipboard *Clipboard = nullptr;
 };
 HeadlessRun CreateHeadlessPlatform(const HeadlessConfig &Config);
 

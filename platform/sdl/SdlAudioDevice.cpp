@@ -2,8 +2,10 @@
 // The audio subsystem is started here and stopped with the device, so the
 // device works with or without the SDL window.
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/Diagnostics.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/FluidMidiOut.h"
 #include "platform/Mpg123Stream.h"
@@ -22,6 +24,7 @@ public:
   }
 
   bool Open(uint32_t Frames) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Started = true;
     SDL_AudioSpec Want{}, Have{};
@@ -38,6 +41,18 @@ public:
   }
 
 private:
+  // ALSA prints every failure of its configuration (no sound card) on the
+  // terminal; SDL reports the failure itself. ALSA is reached by name, so
+  // nothing happens where it is not installed.
+  static void QuietAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    void* Lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!Lib) return;
+    if (auto Set = reinterpret_cast<SetErrorHandler>(dlsym(Lib, "snd_lib_error_set_handler"))) Set(&Silent);
+  }
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+
   static void Callback(void* User, Uint8* Stream, int Len) {
     // Nothing may cross the audio callback: a failing mix plays silence.
     try {
@@ -61,7 +76,10 @@ std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames) {
 
 void AttachSdlSound(Platform& P) {
   auto Dev = OpenSdlAudioDevice();
-  if (!Dev) return;
+  if (!Dev) {
+    Diagnose("No audio device (%s): the game runs silent.", SDL_GetError());
+    return;
+  }
   P.midi = CreateConfiguredMidiOut(*Dev, P.settings.get());
   P.mp3 = CreateMpg123Factory(*Dev);
   P.audio = std::move(Dev);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Diagnostics.h"
 #include "platform/NoticePicture.h"
 #include "platform/TextCodec.h"
 #include "platform/sdl/SdlServices.h"
@@ -33,10 +34,9 @@ SdlHost::~SdlHost() {
     SDL_DestroyRenderer(Renderer);
   if (Win)
     SDL_DestroyWindow(Win);
-  if (Joystick)
-    SDL_JoystickClose(Joystick);
+  ClosePad();
   if (VideoUp)
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
 }
 
 bool SdlHost::Open() {
@@ -49,10 +49,8 @@ bool SdlHost::Open() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return false;
   VideoUp = true;
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0 && SDL_NumJoysticks() > 0) {
-    Joystick = SDL_JoystickOpen(0);
-    Keys.SetJoystickPresent(Joystick != nullptr);
-  }
+  // Pads present now are announced as added, like those plugged in later.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   Win = SDL_CreateWindow(" ", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
   if (!Win)
     return false;
@@ -240,30 +238,107 @@ void SdlHost::Translate(const SDL_Event &E) {
       return;
     }
     break;
+  // A pad with a known layout speaks through its game-controller events;
+  // the joystick events of the same device are then left alone.
   case SDL_JOYAXISMOTION:
-    Keys.SetAxis(E.jaxis.axis, E.jaxis.value);
+    if (!Controller && E.jaxis.which == PadId)
+      Keys.SetAxis(E.jaxis.axis, E.jaxis.value);
     return;
   case SDL_JOYBUTTONDOWN:
   case SDL_JOYBUTTONUP:
-    Keys.SetButton(E.jbutton.button, E.type == SDL_JOYBUTTONDOWN);
+    if (!Controller && E.jbutton.which == PadId)
+      Keys.SetButton(E.jbutton.button, E.type == SDL_JOYBUTTONDOWN);
+    return;
+  case SDL_JOYHATMOTION:
+    if (!Controller && E.jhat.which == PadId && E.jhat.hat == 0)
+      Keys.SetHat(E.jhat.value & SDL_HAT_UP, E.jhat.value & SDL_HAT_DOWN, E.jhat.value & SDL_HAT_LEFT,
+                  E.jhat.value & SDL_HAT_RIGHT);
+    return;
+  case SDL_CONTROLLERAXISMOTION:
+    if (Controller && E.caxis.which == PadId &&
+        (E.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || E.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY))
+      Keys.SetAxis(E.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1, E.caxis.value);
+    return;
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP:
+    if (Controller && E.cbutton.which == PadId)
+      Keys.SetPadButton(PadButtonOf(E.cbutton.button), E.type == SDL_CONTROLLERBUTTONDOWN);
     return;
   case SDL_JOYDEVICEADDED:
-    if (!Joystick) {
-      Joystick = SDL_JoystickOpen(E.jdevice.which);
-      Keys.SetJoystickPresent(Joystick != nullptr);
-    }
+    if (!Joystick)
+      OpenPad(E.jdevice.which);
     return;
   case SDL_JOYDEVICEREMOVED:
-    if (Joystick && SDL_JoystickInstanceID(Joystick) == E.jdevice.which) {
-      SDL_JoystickClose(Joystick);
-      Joystick = nullptr;
-      Keys.SetJoystickPresent(false);
+    if (Joystick && E.jdevice.which == PadId) {
+      ClosePad();
+      // Another pad still plugged in takes over.
+      for (int I = 0; !Joystick && I < SDL_NumJoysticks(); ++I)
+        OpenPad(I);
     }
     return;
   default:
     return;
   }
   Pending.push_back(H);
+}
+
+void SdlHost::OpenPad(int Index) {
+  if (SDL_IsGameController(Index)) {
+    Controller = SDL_GameControllerOpen(Index);
+    Joystick = Controller ? SDL_GameControllerGetJoystick(Controller) : nullptr;
+  } else {
+    Joystick = SDL_JoystickOpen(Index);
+  }
+  if (!Joystick) {
+    const char *Name = SDL_JoystickNameForIndex(Index);
+    Diagnose("Joystick %s could not be opened: %s", Name ? Name : "(unnamed)", SDL_GetError());
+    Controller = nullptr;
+    return;
+  }
+  PadId = SDL_JoystickInstanceID(Joystick);
+  Keys.SetJoystickPresent(true);
+}
+
+void SdlHost::ClosePad() {
+  if (Controller)
+    SDL_GameControllerClose(Controller);
+  else if (Joystick)
+    SDL_JoystickClose(Joystick);
+  Controller = nullptr;
+  Joystick = nullptr;
+  PadId = -1;
+  Keys.SetJoystickPresent(false); // a pad that goes lets go of its buttons
+}
+
+PadButton PadButtonOf(uint8_t Button) {
+  switch (Button) {
+  case SDL_CONTROLLER_BUTTON_A:
+    return PadButton::South;
+  case SDL_CONTROLLER_BUTTON_B:
+    return PadButton::East;
+  case SDL_CONTROLLER_BUTTON_X:
+    return PadButton::West;
+  case SDL_CONTROLLER_BUTTON_Y:
+    return PadButton::North;
+  case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    return PadButton::LeftShoulder;
+  case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    return PadButton::RightShoulder;
+  case SDL_CONTROLLER_BUTTON_START:
+    return PadButton::Start;
+  case SDL_CONTROLLER_BUTTON_BACK:
+    return PadButton::Back;
+  case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    return PadButton::DpadUp;
+  case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    return PadButton::DpadDown;
+  case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    return PadButton::DpadLeft;
+  case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    return PadButton::DpadRight;
+  default:
+    return PadButton::Other;
+  }
 }
 
 void SdlHost::Pump() {

@@ -63,8 +63,9 @@ bool SdlKeys::GetJoystickCaps(JoystickCaps &Caps) {
 bool SdlKeys::ReadJoystick(JoystickPos &Pos) {
   if (!JoyPresent.load())
     return false;
-  Pos.X = JoyX.load();
-  Pos.Y = JoyY.load();
+  const uint32_t D = Pad.load();
+  Pos.X = D & 4 ? 0 : D & 8 ? 65535 : JoyX.load();
+  Pos.Y = D & 1 ? 0 : D & 2 ? 65535 : JoyY.load();
   Pos.Buttons = JoyButtons.load();
   return true;
 }
@@ -74,6 +75,58 @@ void SdlKeys::SetJoystickPresent(bool Present) {
   JoyX.store(32767);
   JoyY.store(32767);
   JoyButtons.store(0);
+  Pad.store(0);
+  for (int &H : PadHolders)
+    H = 0;
+}
+
+int JoystickButtonOf(PadButton Button) {
+  switch (Button) {
+  case PadButton::South:
+    return 1;
+  case PadButton::East:
+  case PadButton::Start:
+    return 2;
+  case PadButton::West:
+    return 3;
+  case PadButton::North:
+    return 4;
+  case PadButton::LeftShoulder:
+    return 5;
+  case PadButton::RightShoulder:
+    return 6;
+  default:
+    return 0;
+  }
+}
+
+void SdlKeys::SetPadButton(PadButton Button, bool IsDown) {
+  uint32_t Direction = Button == PadButton::DpadUp     ? 1
+                       : Button == PadButton::DpadDown ? 2
+                       : Button == PadButton::DpadLeft ? 4
+                       : Button == PadButton::DpadRight ? 8
+                                                         : 0;
+  if (Direction) {
+    if (IsDown)
+      Pad.fetch_or(Direction);
+    else
+      Pad.fetch_and(~Direction);
+    return;
+  }
+  const int Number = JoystickButtonOf(Button);
+  if (Number == 0)
+    return;
+  int &Holders = PadHolders[Number - 1];
+  if (IsDown) {
+    if (Holders++ == 0)
+      SetButton(Number - 1, true);
+  } else if (Holders > 0 && --Holders == 0) {
+    SetButton(Number - 1, false);
+  }
+}
+
+void SdlKeys::SetHat(bool Up, bool Down, bool Left, bool Right) {
+  Pad.store((Up ? 1u : 0u) | (Down ? 2u : 0u) | (Left ? 4u : 0u) | (Right ? 8u : 0u));
 }
 
 void SdlKeys::SetAxis(int Axis, int32_t Value) {

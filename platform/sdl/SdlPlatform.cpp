@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/FfmpegMovie.h"
+#include "platform/Diagnostics.h"
 #include "platform/FreeTypeGlyphRaster.h"
 #include "platform/Platform.h"
 #include "platform/PosixServices.h"
@@ -36,6 +37,7 @@ std::string ProgramPath(const char *Argv0) {
 
 int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   SdlSignals Signals;
+  SetDiagnosticSink([](const char *Line) { SDL_Log("%s", Line); });
   auto P = std::make_unique<Platform>();
   P->programPath = ProgramPath(Argc > 0 ? Argv[0] : nullptr);
   for (int I = 1; I < Argc; ++I)
@@ -55,6 +57,7 @@ int RunSdl(int Argc, char **Argv, const std::function<int()> &Entry) {
   P->settings = CreateFileSettings(ConfigHome);
   P->folders = CreateXdgFolders(Home, ConfigHome);
   P->glyphs = CreateFreeTypeGlyphRaster();
+  P->clipboard = std::make_unique<SdlClipboard>();
   // Sound device, MIDI synthesizer and MP3 streams; all null without a sound device.
   AttachSdlSound(*P);
   // Movies play silent without a sound device.

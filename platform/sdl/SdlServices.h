@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
@@ -52,7 +53,12 @@ private:
   SDL_Renderer *Renderer = nullptr;
   SDL_Texture *Texture = nullptr;
   int TextureW = 0, TextureH = 0;
+  // The one pad read: a game controller where SDL knows its layout, a raw joystick otherwise.
+  void OpenPad(int Index);
+  void ClosePad();
+  SDL_GameController *Controller = nullptr;
   SDL_Joystick *Joystick = nullptr;
+  SDL_JoystickID PadId = -1;
   bool FullScreen = false;
   int WindowW = 640, WindowH = 480;
   // The picture last shown; an unchanged frame is not drawn again.
@@ -65,7 +71,23 @@ private:
   uint32_t SignalsSeen = 0;
 };
 
+// The desktop's clipboard, which holds text only: a block goes there as text
+// under a line naming its format. The video subsystem is started for it when
+// the window has not started it.
+class SdlClipboard final : public Clipboard {
+public:
+  ~SdlClipboard() override;
+  bool SetData(const std::string &Format, const std::vector<uint8_t> &Bytes) override;
+  std::optional<std::vector<uint8_t>> GetData(const std::string &Format) override;
+
+private:
+  bool Ready();
+  bool Tried = false, VideoUp = false;
+};
+
 // The virtual-key code of an SDL scancode, or 0.
 int VirtualKeyOf(SDL_Scancode Code);
+// Our name of a game controller's button.
+PadButton PadButtonOf(uint8_t ControllerButton);
 
 } // namespace fbw

@@ -61,6 +61,15 @@ private:
   std::vector<Window> WindowTimers;
 };
 
+// The buttons of a gamepad with a known layout, by position.
+enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Start, Back, DpadUp, DpadDown,
+                       DpadLeft, DpadRight, Other };
+
+// The joystick button (1-based; 0 none) that a gamepad button stands for:
+// south and west decide (1 and 3), east and start cancel (2), north and the
+// shoulders are Shift (4 to 6); the D-pad gives directions, not buttons.
+int JoystickButtonOf(PadButton Button);
+
 class SdlKeys final : public KeyState {
 public:
   bool IsKeyDown(int VirtualKey) override;
@@ -73,9 +82,16 @@ public:
   void Press(int VirtualKey);
   void Release(int VirtualKey);
   void ReleaseAll();
+  // A joystick came or went; either way every button and direction is let go.
   void SetJoystickPresent(bool Present);
+  // The stick: axis 0 x, 1 y, from -32768 to 32767.
   void SetAxis(int Axis, int32_t Value);
+  // A raw joystick's button, 0-based.
   void SetButton(int Button, bool Down);
+  // A gamepad's button: directions from the D-pad, the rest by the table above.
+  void SetPadButton(PadButton Button, bool Down);
+  // A raw joystick's hat, as the D-pad.
+  void SetHat(bool Up, bool Down, bool Left, bool Right);
 
 private:
   std::atomic<bool> Down[256] = {};
@@ -83,6 +99,10 @@ private:
   int Holders[256] = {}; // keys down per code (left and right Shift share one)
   std::atomic<bool> JoyPresent{false};
   std::atomic<uint32_t> JoyX{32767}, JoyY{32767}, JoyButtons{0};
+  // D-pad or hat directions held (bits 0 up, 1 down, 2 left, 3 right); they win over the stick.
+  std::atomic<uint32_t> Pad{0};
+  // Pad buttons held per joystick button, so two pad buttons on one joystick button release together.
+  int PadHolders[32] = {};
 };
 
 } // namespace fbw

@@ -12,15 +12,15 @@ using namespace fbw::test;
 
 TEST(BattlerSet, ClearGivesThirtyTwoNamedPosesAndWeapons) {
   TVekAnimation2Item S(1);
-  ASSERT_EQ(S.Poses.Count(), 32);
-  ASSERT_EQ(S.Weapons.Count(), 32);
+  ASSERT_EQ(S.Poses().Count(), 32);
+  ASSERT_EQ(S.Weapons().Count(), 32);
   const char *Names[] = {"Idle Stance", "Right Hand", "Left Hand",    "Skill",         "Dead",    "Damage",
                          "Bad Status",  "Defend",     "Walking Left", "Walking Right", "Victory", "Item"};
   for (int32_t I = 0; I < 12; ++I)
-    EXPECT_EQ(S.Poses.GetByIndex(I)->Name, Names[I]);
+    EXPECT_EQ(S.Poses().GetByIndex(I)->Name, Names[I]);
   for (int32_t I = 12; I < 32; ++I)
-    EXPECT_EQ(S.Poses.GetByIndex(I)->Name, "");
-  EXPECT_EQ(S.Poses.GetByIndex(0)->AnimationId, 1);
+    EXPECT_EQ(S.Poses().GetByIndex(I)->Name, "");
+  EXPECT_EQ(S.Poses().GetByIndex(0)->AnimationId, 1);
   EXPECT_EQ(S.Speed, 20);
 }
 
@@ -29,24 +29,24 @@ TEST(BattlerSet, StoredWithoutPosesKeepsTheInitialOnes) {
   LoadBytes(S, Record({StrField(1, "Knight"), IntField(2, 10)}));
   EXPECT_EQ(S.Name, "Knight");
   EXPECT_EQ(S.Speed, 10);
-  ASSERT_EQ(S.Poses.Count(), 32);
-  EXPECT_EQ(S.Poses.GetByIndex(11)->Name, "Item");
+  ASSERT_EQ(S.Poses().Count(), 32);
+  EXPECT_EQ(S.Poses().GetByIndex(11)->Name, "Item");
 }
 
 TEST(BattlerSet, AStoredPoseListReplacesThePoses) {
   TVekAnimation2Item S(1);
   LoadBytes(S, Record({Field(10, List({{1, Record({StrField(2, "Hero")})}}))}));
-  ASSERT_EQ(S.Poses.Count(), 1);
-  EXPECT_EQ(S.Poses.GetByIndex(0)->FileName, "Hero");
-  EXPECT_EQ(S.Poses.GetByIndex(0)->Name, "");
+  ASSERT_EQ(S.Poses().Count(), 1);
+  EXPECT_EQ(S.Poses().GetByIndex(0)->FileName, "Hero");
+  EXPECT_EQ(S.Poses().GetByIndex(0)->Name, "");
   try {
-    S.Poses.GetByIndex(1);
+    S.Poses().GetByIndex(1);
     FAIL();
   } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a battle pose that does not exist.");
   }
   try {
-    S.Weapons.GetByIndex(32);
+    S.Weapons().GetByIndex(32);
     FAIL();
   } catch (const Exception &E) {
     EXPECT_EQ(E.Message(), "Event script referenced a weapon animation that does not exist.");
@@ -60,16 +60,16 @@ TEST(BattlerSet, InitialNamesAreWrittenAndSpeedTwentyIsNot) {
   EXPECT_NE(std::search(B.begin(), B.end(), Idle.begin(), Idle.end()), B.end());
   EXPECT_NE(B[0], 2); // the first field written is the pose list, not Speed
   S.Speed = 10;
-  S.Poses.GetByIndex(3)->PoseKind = 1;
-  S.Poses.GetByIndex(3)->AnimationId = 8;
-  S.Weapons.GetByIndex(0)->FileName = "Sword";
-  S.Weapons.GetByIndex(0)->Row = 2;
+  S.Poses().GetByIndex(3)->PoseKind = 1;
+  S.Poses().GetByIndex(3)->AnimationId = 8;
+  S.Weapons().GetByIndex(0)->FileName = "Sword";
+  S.Weapons().GetByIndex(0)->Row = 2;
   TVekAnimation2Item Back(1);
   LoadBytes(Back, SaveBytes(S));
   EXPECT_EQ(Back.Speed, 10);
-  EXPECT_EQ(Back.Poses.GetByIndex(3)->AnimationId, 8);
-  EXPECT_EQ(Back.Weapons.GetByIndex(0)->FileName, "Sword");
-  EXPECT_EQ(Back.Weapons.GetByIndex(0)->Row, 2);
+  EXPECT_EQ(Back.Poses().GetByIndex(3)->AnimationId, 8);
+  EXPECT_EQ(Back.Weapons().GetByIndex(0)->FileName, "Sword");
+  EXPECT_EQ(Back.Weapons().GetByIndex(0)->Row, 2);
   EXPECT_EQ(SaveBytes(Back), SaveBytes(S));
 }
 

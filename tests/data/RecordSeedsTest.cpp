@@ -194,7 +194,7 @@ void WriteSeeds(const fs::path &Root) {
     TVekAnimation2Item S(1);
     S.Name = "Knight";
     S.Speed = 10;
-    S.Weapons.GetByIndex(0)->FileName = "Sword";
+    S.Weapons().GetByIndex(0)->FileName = "Sword";
     Put(Root, "AnimationRecords", "battlerset", 5, S);
   }
   {

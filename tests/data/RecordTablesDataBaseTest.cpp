@@ -136,8 +136,8 @@ TEST(RecordTables, MissingRecordsRaiseTheirTablesTexts) {
       {&DbBattle->Commands, "Event script referenced a battle command that does not exist."},
       {&DbSkills->GetById(1)->BattlerAnimations,
        "Event script referenced a battle animation that does not exist."},
-      {&DbBattlerAnimations->GetById(1)->Poses, "Event script referenced a battle pose that does not exist."},
-      {&DbBattlerAnimations->GetById(1)->Weapons,
+      {&DbBattlerAnimations->GetById(1)->Poses(), "Event script referenced a battle pose that does not exist."},
+      {&DbBattlerAnimations->GetById(1)->Weapons(),
        "Event script referenced a weapon animation that does not exist."},
   };
   for (const auto &C : Cases) {

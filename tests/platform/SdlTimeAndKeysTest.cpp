@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "platform/sdl/SdlPadRig.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
@@ -113,6 +114,130 @@ TEST(SdlKeysTest, JoystickAxesAndButtons) {
   EXPECT_EQ(P.X, 0u);
   EXPECT_EQ(P.Y, 65535u);
   EXPECT_EQ(P.Buttons, 1u << 5);
+}
+
+// A gamepad's buttons by position: south and west decide, east and start
+// cancel, north and the shoulders are Shift, on every pad.
+TEST(SdlKeysTest, PadButtonsMapToTheJoystickButtonsInOneTable) {
+  const struct {
+    PadButton Button;
+    int Number;
+  } Cases[] = {{PadButton::South, 1},        {PadButton::East, 2},          {PadButton::West, 3},
+               {PadButton::North, 4},        {PadButton::LeftShoulder, 5}, {PadButton::RightShoulder, 6},
+               {PadButton::Start, 2},        {PadButton::Back, 0},          {PadButton::DpadUp, 0},
+               {PadButton::Other, 0}};
+  for (const auto &C : Cases) {
+    EXPECT_EQ(JoystickButtonOf(C.Button), C.Number) << static_cast<int>(C.Button);
+    SdlKeys K;
+    K.SetJoystickPresent(true);
+    K.SetPadButton(C.Button, true);
+    JoystickPos P;
+    ASSERT_TRUE(K.ReadJoystick(P));
+    EXPECT_EQ(P.Buttons, C.Number ? 1u << (C.Number - 1) : 0u) << static_cast<int>(C.Button);
+  }
+}
+
+TEST(SdlKeysTest, TwoPadButtonsOnOneJoystickButtonReleaseTogether) {
+  SdlKeys K;
+  JoystickPos P;
+  K.SetJoystickPresent(true);
+  K.SetPadButton(PadButton::East, true);
+  K.SetPadButton(PadButton::Start, true);
+  K.SetPadButton(PadButton::East, false);
+  ASSERT_TRUE(K.ReadJoystick(P));
+  EXPECT_EQ(P.Buttons, 2u) << "start still holds cancel";
+  K.SetPadButton(PadButton::Start, false);
+  ASSERT_TRUE(K.ReadJoystick(P));
+  EXPECT_EQ(P.Buttons, 0u);
+}
+
+TEST(SdlKeysTest, DpadAndHatWinOverTheStickAndGoWithThePad) {
+  SdlKeys K;
+  JoystickPos P;
+  K.SetJoystickPresent(true);
+  K.SetAxis(0, 32767);
+  K.SetAxis(1, -32768);
+  K.SetPadButton(PadButton::DpadLeft, true);
+  K.SetPadButton(PadButton::DpadDown, true);
+  ASSERT_TRUE(K.ReadJoystick(P));
+  EXPECT_EQ(P.X, 0u);
+  EXPECT_EQ(P.Y, 65535u);
+  K.SetPadButton(PadButton::DpadLeft, false);
+  K.SetPadButton(PadButton::DpadDown, false);
+  ASSERT_TRUE(K.ReadJoystick(P));
+  EXPECT_EQ(P.X, 65535u) << "the stick again";
+  EXPECT_EQ(P.Y, 0u);
+  K.SetHat(true, false, false, true);
+  ASSERT_TRUE(K.ReadJoystick(P));
+  EXPECT_EQ(P.X, 65535u);
+  EXPECT_EQ(P.Y, 0u);
+  K.SetPadButton(PadButton::South, true);
+  K.SetJoystickPresent(false);
+  K.SetJoystickPresent(true);
+  ASSERT_TRUE(K.ReadJoystick(P));
+  EXPECT_EQ(P.X, 32767u) << "a pad unplugged lets go of everything";
+  EXPECT_EQ(P.Y, 32767u);
+  EXPECT_EQ(P.Buttons, 0u);
+}
+
+// The real host with SDL's virtual pads: plugged in after start-up, read as
+// a game controller where SDL knows the layout, unplugged.
+TEST(SdlPadTest, APadPluggedInLaterIsReadByPositionAndLetGoWhenUnplugged) {
+  SdlPadRig Rig;
+  if (!Rig.Opened())
+    GTEST_SKIP() << "SDL's dummy video driver is not available";
+  JoystickPos P;
+  EXPECT_EQ(Rig.Keys().JoystickCount(), 0);
+  ASSERT_TRUE(Rig.Plug(true));
+  ASSERT_EQ(Rig.Keys().JoystickCount(), 1);
+  // SDL's game-controller numbering: 0 A (south), 1 B (east), 3 Y (north), 6 start, 13 D-pad left.
+  Rig.Button(0, true);
+  Rig.Button(1, true);
+  Rig.Pump();
+  ASSERT_TRUE(Rig.Keys().ReadJoystick(P));
+  EXPECT_EQ(P.Buttons, 3u) << "south decides (button 1), east cancels (button 2)";
+  Rig.Button(0, false);
+  Rig.Button(1, false);
+  Rig.Button(3, true);
+  Rig.Pump();
+  ASSERT_TRUE(Rig.Keys().ReadJoystick(P));
+  EXPECT_EQ(P.Buttons, 8u) << "north is button 4 (Shift)";
+  Rig.Button(3, false);
+  Rig.Axis(0, 32767);
+  Rig.Axis(1, -32768);
+  Rig.Pump();
+  ASSERT_TRUE(Rig.Keys().ReadJoystick(P));
+  EXPECT_EQ(P.X, 65535u) << "left stick right";
+  EXPECT_EQ(P.Y, 0u) << "left stick up";
+  Rig.Button(13, true);
+  Rig.Pump();
+  ASSERT_TRUE(Rig.Keys().ReadJoystick(P));
+  EXPECT_EQ(P.X, 0u) << "D-pad left wins over the stick";
+  Rig.Button(6, true);
+  Rig.Pump();
+  ASSERT_TRUE(Rig.Keys().ReadJoystick(P));
+  EXPECT_EQ(P.Buttons, 2u) << "start cancels";
+  Rig.Unplug();
+  EXPECT_EQ(Rig.Keys().JoystickCount(), 0);
+  EXPECT_FALSE(Rig.Keys().ReadJoystick(P));
+}
+
+TEST(SdlPadTest, ARawJoystickGivesItsButtonsAndItsHat) {
+  SdlPadRig Rig;
+  if (!Rig.Opened())
+    GTEST_SKIP() << "SDL's dummy video driver is not available";
+  JoystickPos P;
+  ASSERT_TRUE(Rig.Plug(false));
+  ASSERT_EQ(Rig.Keys().JoystickCount(), 1);
+  Rig.Button(1, true);
+  Rig.Hat(4 | 8); // down and left
+  Rig.Pump();
+  ASSERT_TRUE(Rig.Keys().ReadJoystick(P));
+  EXPECT_EQ(P.Buttons, 2u);
+  EXPECT_EQ(P.X, 0u);
+  EXPECT_EQ(P.Y, 65535u);
+  Rig.Unplug();
+  EXPECT_EQ(Rig.Keys().JoystickCount(), 0);
 }
 
 } // namespace

@@ -69,10 +69,17 @@ protected:
     return Lines;
   }
   // Switches 1 to 14 as the dump prints them.
+  // Switches 1 to 14, the townsfolk's (other events of the sample game use later ones).
   static std::string Switches(const std::string &Dump) {
     const std::string Key = "VekgSystem.Switches = ";
     const size_t At = Dump.find(Key);
-    return At == std::string::npos ? "" : Dump.substr(At + Key.size(), Dump.find('\n', At) - At - Key.size());
+    if (At == std::string::npos)
+      return "";
+    std::string All = Dump.substr(At + Key.size(), Dump.find('\n', At) - At - Key.size());
+    size_t Cut = 0;
+    for (int N = 0; N < 14 && Cut != std::string::npos; ++N)
+      Cut = All.find(',', Cut + 1);
+    return Cut == std::string::npos ? All : All.substr(0, Cut) + "]";
   }
   std::string Game;
   int Status = -1;

@@ -439,6 +439,25 @@ TEST_F(SaveData, DamagedSlotRaisesOnAFullLoad) {
   EXPECT_THROW(Root->LoadSlot(3), EReadError);
 }
 
+TEST_F(SaveData, ASaveOfTooManyShortRecordsForItsBytesIsAReadError) {
+  // Records stored as their id and end marker alone, far more of them than
+  // 64 bytes of memory for each byte of the file could hold (each picture has
+  // two sheets, each hero record a pop-up sheet); a few of them load.
+  auto Short = [](int32_t Count) {
+    TMemoryStream S;
+    WriteBerInteger(S, Count);
+    for (int32_t Id = 1; Id <= Count; ++Id) {
+      WriteBerInteger(S, Id);
+      S.WriteByte(0);
+    }
+    return S.Bytes();
+  };
+  for (int32_t Section : {103, 108}) {
+    EXPECT_THROW(LoadBytes(TSaveFileBuilder().Section(Section, Short(10000)).Bytes()), EReadError) << Section;
+    EXPECT_NO_THROW(LoadBytes(TSaveFileBuilder().Section(Section, Short(60)).Bytes())) << Section;
+  }
+}
+
 TEST_F(SaveData, NamedPipesInPlaceOfSaveAndMapFilesAreNeverWaitedFor) {
   // Without a writer a named pipe holds an ordinary open for ever.
   const std::string Slot = Root->GetSlotFileName(7);

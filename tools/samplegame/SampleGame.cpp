@@ -11,6 +11,8 @@
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleHeroes.h"
+#include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
 namespace fbw::sample {
@@ -77,7 +79,9 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
+  AddSampleHeroes(DataBase);
   AddSampleEventData(DataBase);
+  AddSampleStewardData(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -102,6 +106,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     }
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
+    AddSampleSteward(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
