@@ -12,6 +12,7 @@
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleHeroes.h"
+#include "tools/samplegame/SampleMenu.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -82,6 +83,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleHeroes(DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
+  AddSampleMenu(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
