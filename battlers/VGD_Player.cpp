@@ -316,8 +316,39 @@ int32_t TVekgPlayerItem::ExpForLevel(int32_t L) const {
   return Value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(Value);
 }
 
+// The highest level from Low to High whose experience is at most Limit,
+// Low when none is. A curve of parameters that are not negative never
+// falls, so it is found by halving; another curve is walked level by level.
+bool TVekgPlayerItem::RisingCurve() const {
+  const TVekHeroTraitsItem &T = Traits();
+  return int64_t{T.ExpBase} + T.ExpCorrection >= 0 && T.ExpExtra >= 0;
+}
+
+int32_t TVekgPlayerItem::HighestLevelWithin(int32_t Low, int32_t High, int32_t Limit) const {
+  if (RisingCurve()) {
+    int32_t Best = Low;
+    while (Low <= High) {
+      const int32_t Mid = static_cast<int32_t>(Low + (int64_t{High} - Low) / 2);
+      if (ExpForLevel(Mid) <= Limit)
+        Best = Mid, Low = Mid + 1;
+      else
+        High = Mid - 1;
+    }
+    return Best;
+  }
+  for (int32_t L = High; L > Low; --L)
+    if (ExpForLevel(L) <= Limit)
+      return L;
+  return Low;
+}
+
 int32_t TVekgPlayerItem::MaxLevel() const {
-  for (int32_t L = DbHero().FinalLevel; L >= 1; --L)
+  const int32_t Final = DbHero().FinalLevel;
+  if (Final < 1)
+    return 1;
+  if (RisingCurve())
+    return HighestLevelWithin(1, Final, MaxExp);
+  for (int32_t L = Final; L >= 1; --L)
     if (ExpForLevel(L) <= MaxExp)
       return L;
   return 1;
@@ -395,8 +426,13 @@ void TVekgPlayerItem::GainExp(int32_t Amount, bool ShowMessages) {
   Exp = ClampValue(int64_t{Exp} + Amount, 0, MaxExp);
   const int32_t Old = Level;
   const int32_t Top = MaxLevel();
-  while (Level < Top && ExpForLevel(Level + 1) <= Exp)
-    ++Level;
+  if (RisingCurve()) {
+    if (Level < Top && ExpForLevel(Level + 1) <= Exp)
+      Level = HighestLevelWithin(Level + 1, Top, Exp);
+  } else {
+    while (Level < Top && ExpForLevel(Level + 1) <= Exp)
+      ++Level;
+  }
   if (Level > Old || ClassChanged) {
     if (ShowMessages) {
       char Line[512];
@@ -414,8 +450,8 @@ void TVekgPlayerItem::GainExp(int32_t Amount, bool ShowMessages) {
 
 void TVekgPlayerItem::LoseExp(int32_t Amount) {
   Exp = ClampValue(int64_t{Exp} - Amount, 0, MaxExp);
-  while (Level > 1 && Exp < ExpForLevel(Level))
-    --Level;
+  if (Level > 1 && Exp < ExpForLevel(Level))
+    Level = HighestLevelWithin(1, Level - 1, Exp);
   Hp = std::min(Hp, MaxHp());
   Sp = std::min(Sp, MaxSp());
 }

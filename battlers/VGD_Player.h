@@ -196,6 +196,8 @@ private:
   void ApplyTwoHandedRule(int32_t Slot, bool Exchange);
   void AddBattleItem(int32_t ItemId, int32_t N);
   const TCatalog &LearningList(int32_t Class) const;
+  bool RisingCurve() const;
+  int32_t HighestLevelWithin(int32_t Low, int32_t High, int32_t Limit) const;
   void QueueSkillLearned(int32_t SkillId);
   void LearnSkillsOfLevels(int32_t From, int32_t To, bool LevelOneToo, bool ShowMessages);
   int32_t LearnedCount() const;

@@ -53,7 +53,6 @@ public:
     if (Each > 0 && Count > Left / Each) RaiseStreamReadError();
     Left -= Count * Each;
   }
-  int64_t Remaining() const { return Left; }
 
 private:
   int64_t Left;

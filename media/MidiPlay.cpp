@@ -1,7 +1,10 @@
 // The MIDI sequencer. Loading merges the tracks by tick into one list;
 // playing walks it from the 1 ms timer with an integer tick clock:
 // each period adds Division x period (in microseconds) to an accumulator
-// and takes whole quarter-note fractions of the divisor out of it.
+// and takes whole quarter-note fractions of the divisor out of it. The timer
+// is called only for the periods that have work; the clock of the periods
+// in between is added up in one step, which gives the same ticks and
+// remainder as adding it period by period.
 #include "media/MidiPlay.h"
 
 #include <algorithm>
@@ -123,7 +126,7 @@ void TMidiSysEx::Send() {
 
 TMidiPlayer::TMidiPlayer() : Device(OpenDevice()), Time(ClockOf()), TimerService(TimersOf()) {
   TickIncrement = 0;
-  TimerId = TimerService.StartPeriodic(TimerPeriodUs / 1000, [this] { TimerTick(); });
+  TimerId = TimerService.StartScheduled(TimerPeriodUs / 1000, [this] { return TimerTick(); });
   if (TimerId == 0) throw EMidiError(SNoMidiTimer);
 }
 
@@ -328,6 +331,9 @@ void TMidiPlayer::Play() {
   FPlaying = true;
   FLooped = false;
   StartTime = Now();
+  LastPeriod = StartTime;
+  NextWork = 0;
+  TimerService.Wake(TimerId);
 }
 
 void TMidiPlayer::ComputeDivisor() {
@@ -367,6 +373,7 @@ void TMidiPlayer::FadeIn(int32_t Ms) {
     FadeLevel = 100;
   }
   if (VolumesSent) SendVolumes();
+  TimerService.Wake(TimerId); // the next volume step moves
 }
 
 void TMidiPlayer::FadeOut(int32_t Ms) {
@@ -381,6 +388,7 @@ void TMidiPlayer::FadeOut(int32_t Ms) {
     FadeLevel = 0;
   }
   if (VolumesSent) SendVolumes();
+  TimerService.Wake(TimerId); // the next volume step moves
 }
 
 void TMidiPlayer::SetVolume(int32_t Value) {
@@ -397,8 +405,10 @@ void TMidiPlayer::SetBalance(int32_t Value) {
 
 void TMidiPlayer::SetTempo(int32_t Value) {
   std::lock_guard<std::mutex> G(Lock);
+  CatchUp(); // the periods so far ran at the old speed
   TempoPercent = Clamp16(Value, 1, 10000);
   ComputeDivisor();
+  TimerService.Wake(TimerId);
 }
 
 bool TMidiPlayer::Playing() {
@@ -411,6 +421,7 @@ bool TMidiPlayer::Looped() {
 }
 uint32_t TMidiPlayer::CurrentTick() {
   std::lock_guard<std::mutex> G(Lock);
+  CatchUp();
   return FCurrentTick;
 }
 
@@ -462,97 +473,174 @@ void TMidiPlayer::SendSysExMessage(int32_t K) {
   }
 }
 
-void TMidiPlayer::TimerTick() {
-  // Nothing may cross the timer's callback: a failure ends this tick only.
+uint32_t TMidiPlayer::TimerTick() {
+  // Nothing may cross the timer's callback: a failure ends this call only,
+  // and the timer comes back the next period.
   try {
     std::lock_guard<std::mutex> G(Lock);
-    if (!FPlaying) return;
-    uint64_t T = Now();
-    int64_t Since = int64_t(T - StartTime);
-    if (!GmOnRequested) {
-      if (Since >= 50) {
-        GmOnRequested = true;
-        SendSysExMessage(0);
-      }
-      return;
+    const uint64_t T = Now();
+    if (!FPlaying) {
+      LastPeriod = T;
+      return 0;
     }
-    if (!GmOnSent) return;
-    if (!PitchRangeSent) {
-      if (Since >= 100) {
-        for (int C = 0; C < 16; ++C) {
-          SendControl(C, 101, 0);
-          SendControl(C, 100, 0);
-          SendControl(C, 6, 2);
-          SendControl(C, 38, 0);
-        }
-        PitchRangeSent = true;
-      }
-      return;
-    }
-    if (!VolumesSent) {
-      if (Since >= 120) {
-        SendVolumes();
-        VolumesSent = true;
-      }
-      return;
-    }
-    if (!PansSent) {
-      if (Since >= 130) {
-        SendPans();
-        PansSent = true;
-      }
-      return;
-    }
-    if (Since <= 140) return;
-
-    // The quotient is kept 32-bit: a small divisor gives more than 65535 ticks a period.
-    uint64_t Sum = uint64_t(Accumulator) + TickIncrement;
-    uint64_t Q = Sum / Divisor;
-    Accumulator = uint32_t(Sum - Q * Divisor);
-    FCurrentTick += uint32_t(Q);
-
-    if ((FadingIn || FadingOut) && T - LastVolumeSend >= 100) SendVolumes();
-
-    bool Wrapped = false;
-    for (;;) {
-      if (EventIndex >= Events.Count()) {
-        // One wrap a period: a loop whose events all share one tick would otherwise never end the tick.
-        if (LoopTick >= EndTick || Wrapped) break;
-        EventIndex = LoopIndex;
-        FLooped = true;
-        TMidiEvent* L = Events.Items(LoopIndex);
-        FCurrentTick = L ? L->Tick : 0;
-        Accumulator = 0;
-        Wrapped = true;
-        continue;
-      }
-      TMidiEvent* E = Events.Items(EventIndex);
-      if (E->Tick > FCurrentTick) return;
-      ++EventIndex;
-      uint32_t M = E->ShortMessage;
-      if (M != 0) {
-        int Chan = M & 0x0F, Ctl = (M >> 8) & 0xFF, Val = (M >> 16) & 0xFF;
-        if ((M & 0xF0) == 0xB0 && Ctl == 7) {
-          ChannelVolume[size_t(Chan)] = uint8_t(Val);
-          // Deliberate: truncating here while the resent volumes round, as songs were balanced against.
-          SendControl(Chan, 7, Clamp127(int64_t(Val) * Volume / 100 * FadeLevel / 100));
-        } else if ((M & 0xF0) == 0xB0 && Ctl == 10) {
-          ChannelPan[size_t(Chan)] = uint8_t(Val);
-          SendControl(Chan, 10, Clamp127(Val + 2 * Balance - 100));
-        } else {
-          Device.SendShort(M);
-        }
-      } else if (E->Data.size() >= 2 && E->Data[0] == 0xFF && E->Data[1] == 0x51) {
-        Tempo = E->TempoValue;
-        ComputeDivisor();
-      } else if (!E->Data.empty() && E->Data[0] == 0xF0) {
-        SendSysExMessage(E->SysExIndex);
-        return;
-      }
-    }
-    FLooped = true; // the end with no loop to go to: playing on with nothing to send
+    // The periods since the last call had no work (or, after a stall of the
+    // timer, are taken as idle, as a stalled timer's lost periods were).
+    if (T > LastPeriod + 1) SkipIdle(LastPeriod, T - 1);
+    LastPeriod = T;
+    Tick(T);
+    const uint32_t Wait = PeriodsToWork(T);
+    NextWork = Wait ? T + Wait : UINT64_MAX;
+    return Wait;
   } catch (...) {
+    return 1;
   }
+}
+
+void TMidiPlayer::SkipIdle(uint64_t From, uint64_t To) {
+  if (!FPlaying || !(GmOnSent && PitchRangeSent && VolumesSent && PansSent)) return;
+  // The clock runs in the periods more than 140 ms after the start.
+  const uint64_t First = std::max(From, StartTime + 140);
+  if (To <= First) return;
+  const unsigned __int128 Sum =
+      static_cast<unsigned __int128>(Accumulator) + static_cast<unsigned __int128>(To - First) * TickIncrement;
+  Accumulator = static_cast<uint32_t>(Sum % Divisor);
+  // The tick count wraps at 32 bits, as the sum of the periods' steps does.
+  FCurrentTick += static_cast<uint32_t>(static_cast<uint64_t>(Sum / Divisor));
+}
+
+void TMidiPlayer::CatchUp() {
+  const uint64_t To = std::min(Now(), NextWork > 0 ? NextWork - 1 : 0);
+  if (To > LastPeriod) {
+    SkipIdle(LastPeriod, To);
+    LastPeriod = To;
+  }
+}
+
+uint32_t TMidiPlayer::PeriodsToWork(uint64_t T) {
+  if (!FPlaying) return 0;
+  // Periods until the first one at time At or later (at least the next).
+  const auto Until = [T](uint64_t At) -> uint64_t { return At > T ? At - T : 1; };
+  uint64_t Best = UINT64_MAX;
+  const int64_t Since = int64_t(T - StartTime);
+  if (!GmOnRequested) {
+    Best = Until(StartTime + 50);
+  } else if (!GmOnSent) {
+    return 0;
+  } else if (!PitchRangeSent) {
+    Best = Until(StartTime + 100);
+  } else if (!VolumesSent) {
+    Best = Until(StartTime + 120);
+  } else if (!PansSent) {
+    Best = Until(StartTime + 130);
+  } else if (Since <= 140) {
+    Best = Until(StartTime + 141);
+  } else {
+    if (FadingIn || FadingOut) Best = Until(LastVolumeSend + 100);
+    if (EventIndex >= Events.Count()) {
+      // Past the end: the next period wraps to the loop point, if any.
+      if (LoopTick < EndTick) Best = 1;
+    } else {
+      const uint32_t Due = Events.Items(EventIndex)->Tick;
+      if (Due <= FCurrentTick) {
+        Best = 1;
+      } else if (TickIncrement > 0) {
+        // The fewest periods k with Accumulator + k x TickIncrement reaching
+        // (Due - CurrentTick) x Divisor: the clock then stands at Due.
+        const unsigned __int128 Target =
+            static_cast<unsigned __int128>(Due - FCurrentTick) * Divisor - Accumulator;
+        const unsigned __int128 K = (Target + TickIncrement - 1) / TickIncrement;
+        Best = std::min<uint64_t>(Best, K > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(K));
+      }
+    }
+  }
+  // A far wait is cut short: the timer then looks again.
+  return Best == UINT64_MAX ? 0 : static_cast<uint32_t>(std::min<uint64_t>(Best, uint64_t(1) << 30));
+}
+
+void TMidiPlayer::Tick(uint64_t T) {
+  int64_t Since = int64_t(T - StartTime);
+  if (!GmOnRequested) {
+    if (Since >= 50) {
+      GmOnRequested = true;
+      SendSysExMessage(0);
+    }
+    return;
+  }
+  if (!GmOnSent) return;
+  if (!PitchRangeSent) {
+    if (Since >= 100) {
+      for (int C = 0; C < 16; ++C) {
+        SendControl(C, 101, 0);
+        SendControl(C, 100, 0);
+        SendControl(C, 6, 2);
+        SendControl(C, 38, 0);
+      }
+      PitchRangeSent = true;
+    }
+    return;
+  }
+  if (!VolumesSent) {
+    if (Since >= 120) {
+      SendVolumes();
+      VolumesSent = true;
+    }
+    return;
+  }
+  if (!PansSent) {
+    if (Since >= 130) {
+      SendPans();
+      PansSent = true;
+    }
+    return;
+  }
+  if (Since <= 140) return;
+
+  // The quotient is kept 32-bit: a small divisor gives more than 65535 ticks a period.
+  uint64_t Sum = uint64_t(Accumulator) + TickIncrement;
+  uint64_t Q = Sum / Divisor;
+  Accumulator = uint32_t(Sum - Q * Divisor);
+  FCurrentTick += uint32_t(Q);
+
+  if ((FadingIn || FadingOut) && T - LastVolumeSend >= 100) SendVolumes();
+
+  bool Wrapped = false;
+  for (;;) {
+    if (EventIndex >= Events.Count()) {
+      // One wrap a period: a loop whose events all share one tick would otherwise never end the tick.
+      if (LoopTick >= EndTick || Wrapped) break;
+      EventIndex = LoopIndex;
+      FLooped = true;
+      TMidiEvent* L = Events.Items(LoopIndex);
+      FCurrentTick = L ? L->Tick : 0;
+      Accumulator = 0;
+      Wrapped = true;
+      continue;
+    }
+    TMidiEvent* E = Events.Items(EventIndex);
+    if (E->Tick > FCurrentTick) return;
+    ++EventIndex;
+    uint32_t M = E->ShortMessage;
+    if (M != 0) {
+      int Chan = M & 0x0F, Ctl = (M >> 8) & 0xFF, Val = (M >> 16) & 0xFF;
+      if ((M & 0xF0) == 0xB0 && Ctl == 7) {
+        ChannelVolume[size_t(Chan)] = uint8_t(Val);
+        // Deliberate: truncating here while the resent volumes round, as songs were balanced against.
+        SendControl(Chan, 7, Clamp127(int64_t(Val) * Volume / 100 * FadeLevel / 100));
+      } else if ((M & 0xF0) == 0xB0 && Ctl == 10) {
+        ChannelPan[size_t(Chan)] = uint8_t(Val);
+        SendControl(Chan, 10, Clamp127(Val + 2 * Balance - 100));
+      } else {
+        Device.SendShort(M);
+      }
+    } else if (E->Data.size() >= 2 && E->Data[0] == 0xFF && E->Data[1] == 0x51) {
+      Tempo = E->TempoValue;
+      ComputeDivisor();
+    } else if (!E->Data.empty() && E->Data[0] == 0xF0) {
+      SendSysExMessage(E->SysExIndex);
+      return;
+    }
+  }
+  FLooped = true; // the end with no loop to go to: playing on with nothing to send
 }
 
 } // namespace fbw

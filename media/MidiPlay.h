@@ -4,9 +4,13 @@
 // the start). Channel volumes follow a player volume and a fade level, pans
 // a balance, and the speed a tempo percentage.
 //
-// The timer runs on a thread of its own in the real backend. Everything it
-// shares with the game thread is guarded by one lock, held for one tick or
-// one call; the timer never calls game code.
+// The timer runs on a thread of its own in the real backend. It sleeps while
+// nothing plays, and between the periods that have work: the periods in
+// between only move the tick clock on, which is done for all of them at once
+// when the timer next runs (or when the game thread reads the position or
+// changes the tempo), exactly as period by period. Everything the timer
+// shares with the game thread is guarded by one lock, held for one call; the
+// timer never calls game code.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -97,8 +101,10 @@ public:
   bool Looped();
   uint32_t CurrentTick();
 
-  // One period of the sequencer (the timer's callback).
-  void TimerTick();
+  // The timer's callback: the periods since the last call (all but the last
+  // without work), then the last one; returns the periods until the next one
+  // with work (0: none until the game thread changes something).
+  uint32_t TimerTick();
 
   // Read access for tests.
   struct Snapshot {
@@ -122,6 +128,15 @@ private:
   };
 
   void StopLocked();
+  // One period of the sequencer at time T.
+  void Tick(uint64_t T);
+  // The periods after From up to To, none of which has work: only the tick
+  // clock moves, once past the start-up.
+  void SkipIdle(uint64_t From, uint64_t To);
+  // Brings the idle periods up to now (the game thread reads or changes the clock).
+  void CatchUp();
+  // Periods from T until the next one with work; 0 for none.
+  uint32_t PeriodsToWork(uint64_t T);
   void Merge(std::vector<TTrack>& Tracks);
   std::unique_ptr<TMidiEvent> ReadEvent(TTrack& T);
   void ComputeDivisor();
@@ -161,6 +176,8 @@ private:
   int16_t FadeLevel = 100, FadeFrom = 0;
   bool GmOnRequested = false, GmOnSent = false, PitchRangeSent = false, VolumesSent = false, PansSent = false;
   uint64_t FadeStart = 0, LastVolumeSend = 0, StartTime = 0;
+  // The time of the last period run, and of the next one with work.
+  uint64_t LastPeriod = 0, NextWork = 0;
 };
 
 // Windows-style MulDiv: A x B / C rounded to the nearest, halves away from zero; C 0 gives -1.

@@ -205,7 +205,7 @@ void TNimbraDraw::WaitFrame() {
       // Mended: sleep until the slot or the next message instead of polling
       // the clock, so a waiting game uses almost no processor time.
       int64_t Due = static_cast<int64_t>(std::floor(Slot)) + 1;
-      Display.WaitEvent(static_cast<uint32_t>(std::clamp<int64_t>(Due - N, 1, 1000)));
+      Display.WaitFrameSlot(static_cast<uint32_t>(std::clamp<int64_t>(Due - N, 1, 1000)));
     }
     ++FramesCounted;
     if (FramesCounted >= FFrameRate) {

@@ -39,6 +39,10 @@ public:
   // Blocks until a message is pending or TimeoutMs passes (headless: moves
   // the virtual clock on to the time-out); true when a message is pending.
   virtual bool WaitEvent(uint32_t TimeoutMs) = 0;
+  // The frame wait's sleep until its slot: as WaitEvent, but a backend may
+  // leave the window timers that fall due meanwhile to the pump that ends
+  // the wait, so that the wait wakes once a frame.
+  virtual bool WaitFrameSlot(uint32_t TimeoutMs) { return WaitEvent(TimeoutMs); }
   // Runs due window timers (called while pumping messages).
   virtual void RunWindowTimers() = 0;
   // Whether the window has the input focus; any thread may ask.

@@ -30,17 +30,25 @@ public:
 
   // The timers live here so that they fire exactly in clock order.
   int AddTimer(uint32_t PeriodMs, Timers::Callback Fn, bool Window);
+  int AddScheduled(uint32_t PeriodMs, Timers::Scheduled Fn);
+  // A scheduled timer's next call moves to its first period after now.
+  void WakeTimer(int Id);
   void RemoveTimer(int Id);
   size_t TimerCount() const { return Active.size(); }
+  // Calls made by every timer so far (a sleeping timer makes none).
+  uint64_t TimerCalls = 0;
 
 private:
   struct Timer {
     int Id;
     uint32_t Period;
-    uint64_t Due;
+    uint64_t Due; // never, for a scheduled timer waiting to be woken
     Timers::Callback Fn;
     bool Window;
+    Timers::Scheduled Sched; // set for a scheduled timer
+    uint64_t First = 0;      // its first period, the origin of the others
   };
+  static constexpr uint64_t Never = UINT64_MAX;
   uint64_t Now;
   int NextId = 1;
   std::vector<Timer> Active;
@@ -53,6 +61,8 @@ public:
   void StopPeriodic(int Id) override { Time.RemoveTimer(Id); }
   int StartWindowTimer(uint32_t PeriodMs, Callback Fn) override;
   void StopWindowTimer(int Id) override { Time.RemoveTimer(Id); }
+  int StartScheduled(uint32_t PeriodMs, Scheduled Fn) override;
+  void Wake(int Id) override { Time.WakeTimer(Id); }
   // A test can make starting timers fail.
   bool Refuse = false;
 

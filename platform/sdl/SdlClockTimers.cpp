@@ -71,6 +71,71 @@ int SdlTimers::StartPeriodic(uint32_t PeriodMs, Callback Fn) {
   return Id;
 }
 
+int SdlTimers::StartScheduled(uint32_t PeriodMs, Scheduled Fn) {
+  if (PeriodMs == 0)
+    PeriodMs = 1;
+  auto P = std::make_unique<Periodic>();
+  {
+    std::lock_guard<std::mutex> G(Lock);
+    P->Id = NextId++;
+  }
+  Periodic *Raw = P.get();
+  try {
+    P->Thread = std::thread([Raw, PeriodMs, Fn = std::move(Fn)] {
+      using namespace std::chrono;
+      const auto Period = milliseconds(PeriodMs);
+      auto Next = steady_clock::now() + Period;
+      bool Asleep = false; // until woken
+      std::unique_lock<std::mutex> L(Raw->M);
+      const auto Called = [Raw] { return Raw->Stop || Raw->Woken; };
+      for (;;) {
+        if (Asleep)
+          Raw->Cv.wait(L, Called);
+        else if (Raw->Cv.wait_until(L, Next, Called) == false) {
+          L.unlock();
+          uint32_t Wait = 0;
+          try {
+            Wait = Fn();
+          } catch (...) {
+            // No exception crosses a timer callback.
+          }
+          L.lock();
+          Asleep = Wait == 0;
+          // Late (a stall): the next call comes at once and takes up the
+          // periods missed, instead of a burst of calls.
+          Next = std::max(Next + Period * Wait, steady_clock::now());
+          continue;
+        }
+        if (Raw->Stop)
+          return;
+        Raw->Woken = false;
+        const auto Soon = steady_clock::now() + Period;
+        if (Asleep || Soon < Next)
+          Next = Soon;
+        Asleep = false;
+      }
+    });
+  } catch (...) {
+    return 0;
+  }
+  std::lock_guard<std::mutex> G(Lock);
+  int Id = P->Id;
+  Threads.push_back(std::move(P));
+  return Id;
+}
+
+void SdlTimers::Wake(int Id) {
+  std::lock_guard<std::mutex> G(Lock);
+  for (auto &T : Threads)
+    if (T->Id == Id) {
+      {
+        std::lock_guard<std::mutex> W(T->M);
+        T->Woken = true;
+      }
+      T->Cv.notify_all();
+    }
+}
+
 void SdlTimers::StopPeriodic(int Id) {
   std::unique_ptr<Periodic> P;
   {

@@ -341,21 +341,26 @@ PadButton PadButtonOf(uint8_t Button) {
   }
 }
 
+// One read of the display connection, then the events it brought (each
+// SDL_PollEvent would read the connection again).
 void SdlHost::Pump() {
-  // A SIGINT or SIGTERM since the last pump asks to close, as the close box does.
-  if (const uint32_t N = SdlSignals::Count(); N != SignalsSeen) {
-    SignalsSeen = N;
-    Pending.push_back(HostEvent{HostEvent::CloseRequest});
-  }
+  TakeSignals();
   if (!VideoUp)
     return;
+  SDL_PumpEvents();
+  Drain();
+}
+
+void SdlHost::Drain() {
   SDL_Event E;
-  while (SDL_PollEvent(&E))
+  while (SDL_PeepEvents(&E, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     Translate(E);
 }
 
 bool SdlHost::PollEvent(HostEvent &Event) {
-  Pump();
+  // The display is read only once the messages already taken are handled.
+  if (Pending.empty())
+    Pump();
   if (Pending.empty())
     return false;
   Event = Pending.front();
@@ -363,19 +368,36 @@ bool SdlHost::PollEvent(HostEvent &Event) {
   return true;
 }
 
-bool SdlHost::WaitEvent(uint32_t TimeoutMs) {
-  Pump();
+bool SdlHost::WaitEvent(uint32_t TimeoutMs) { return Wait(Timers.UntilNextDue(TimeoutMs)); }
+
+// Window timers falling due before the slot run at the frame's own pump,
+// which comes within one frame: a timer shorter than a frame then runs once
+// a frame, as window timers under a busy message loop do.
+bool SdlHost::WaitFrameSlot(uint32_t TimeoutMs) { return Wait(TimeoutMs); }
+
+// A SIGINT or SIGTERM since the last look asks to close, as the close box does.
+void SdlHost::TakeSignals() {
+  if (const uint32_t N = SdlSignals::Count(); N != SignalsSeen) {
+    SignalsSeen = N;
+    Pending.push_back(HostEvent{HostEvent::CloseRequest});
+  }
+}
+
+bool SdlHost::Wait(uint32_t T) {
+  TakeSignals();
   if (!Pending.empty())
     return true;
-  uint32_t T = Timers.UntilNextDue(TimeoutMs);
   if (!VideoUp) {
     SDL_Delay(T);
     return false;
   }
+  // One wait, which reads the display first and returns at once when an
+  // event is there; then whatever else came with it.
   SDL_Event E;
-  if (T > 0 && SDL_WaitEventTimeout(&E, static_cast<int>(T)))
+  if (SDL_WaitEventTimeout(&E, static_cast<int>(T))) {
     Translate(E);
-  Pump();
+    Drain();
+  }
   return !Pending.empty();
 }
 

@@ -26,6 +26,7 @@ public:
   void Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) override;
   bool PollEvent(HostEvent &Event) override;
   bool WaitEvent(uint32_t TimeoutMs) override;
+  bool WaitFrameSlot(uint32_t TimeoutMs) override;
   void RunWindowTimers() override { Timers.RunDue(); }
   bool IsActive() override { return Active.load(); }
   int ColorDepth() override;
@@ -46,6 +47,11 @@ private:
   // Where a picture of Width x Height for Dest goes in the window.
   SDL_Rect Placement(const HostRect &Dest, int Width, int Height);
   void Pump();
+  // The events SDL already holds, without reading the display again.
+  void Drain();
+  // Waits up to T ms for an event.
+  bool Wait(uint32_t T);
+  void TakeSignals();
   SdlKeys &Keys;
   SdlTimers &Timers;
   bool VideoUp = false;

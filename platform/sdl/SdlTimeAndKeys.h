@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,8 @@ public:
   ~SdlTimers() override;
   int StartPeriodic(uint32_t PeriodMs, Callback Fn) override;
   void StopPeriodic(int Id) override;
+  int StartScheduled(uint32_t PeriodMs, Scheduled Fn) override;
+  void Wake(int Id) override;
   int StartWindowTimer(uint32_t PeriodMs, Callback Fn) override;
   void StopWindowTimer(int Id) override;
   // Runs the window timers that are due (main thread).
@@ -46,6 +49,7 @@ private:
     std::mutex M;
     std::condition_variable Cv;
     bool Stop = false;
+    bool Woken = false; // a scheduled timer's wake not yet taken
   };
   struct Window {
     int Id;

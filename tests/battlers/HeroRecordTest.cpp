@@ -49,6 +49,26 @@ TEST_F(HeroRecord, TheLevelStopsWhereTheCurvePassesTheCap) {
   EXPECT_EQ(H.MaxLevel(), 20);
 }
 
+TEST_F(HeroRecord, AHugeFinalLevelIsAnsweredAtOnce) {
+  TVekPlayerItem *Db = DbHeroes->GetById(1);
+  Db->FinalLevel = 2000000000;
+  TVekgPlayerItem &H = Hero(1);
+  // 300 (L - 1) + 150 L (L - 1) <= 9999999 up to level 257 (9945600; 258 needs 10023000).
+  EXPECT_EQ(H.MaxLevel(), 257);
+  H.GainExp(9999999, false);
+  EXPECT_EQ(H.Level, 257);
+  H.LoseExp(9999999);
+  EXPECT_EQ(H.Level, 1);
+  Db->ExpBase = Db->ExpExtra = 0;
+  EXPECT_EQ(H.MaxLevel(), 2000000000) << "a flat curve: every level within the cap";
+  H.GainExp(1, false);
+  EXPECT_EQ(H.Level, 2000000000);
+  Db->ExpBase = 100;
+  Db->ExpExtra = -1;
+  Db->FinalLevel = 20;
+  EXPECT_EQ(H.MaxLevel(), 20) << "a falling inflation walks the levels";
+}
+
 TEST_F(HeroRecord, ANewGameTakesItsStateFromTheDatabase) {
   TVekPlayerItem *Db = DbHeroes->GetById(1);
   Db->InitialLevel = 3;

@@ -13,6 +13,7 @@
 #include "data/VD_MapUnit.h"
 #include "data/VD_Player.h"
 #include "media/Exceptions.h"
+#include "tests/support/ShortRecords.h"
 
 using namespace fbw;
 
@@ -20,17 +21,7 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-// A list of Count records 1 to Count, each stored as its id and its end
-// marker alone (every field at its initial value): the shortest records.
-TBytes ShortRecords(int32_t Count) {
-  TMemoryStream S;
-  WriteBerInteger(S, Count);
-  for (int32_t Id = 1; Id <= Count; ++Id) {
-    WriteBerInteger(S, Id);
-    S.WriteByte(0);
-  }
-  return S.Bytes();
-}
+using test::ShortRecords;
 
 TBytes DataBaseFile(std::initializer_list<std::pair<int32_t, TBytes>> Sections) {
   TMemoryStream S;

@@ -392,3 +392,106 @@ TEST(MidiPlayerNoDevice, CreateFailsWithoutMidiOutput) {
 
 } // namespace
 } // namespace fbw::test
+
+// ---- the sleeping timer against a timer that runs every period ----
+
+namespace fbw::test {
+namespace {
+
+// Forwards to the headless timers but has no sleeping timers of its own, so
+// the player's timer is called every period, as a plain periodic timer.
+class EveryPeriodTimers : public Timers {
+public:
+  explicit EveryPeriodTimers(std::unique_ptr<Timers> T) : Inner(std::move(T)) {}
+  int StartPeriodic(uint32_t PeriodMs, Callback Fn) override { return Inner->StartPeriodic(PeriodMs, std::move(Fn)); }
+  void StopPeriodic(int Id) override { Inner->StopPeriodic(Id); }
+  int StartWindowTimer(uint32_t PeriodMs, Callback Fn) override {
+    return Inner->StartWindowTimer(PeriodMs, std::move(Fn));
+  }
+  void StopWindowTimer(int Id) override { Inner->StopWindowTimer(Id); }
+
+private:
+  std::unique_ptr<Timers> Inner;
+};
+
+struct SongRun {
+  std::vector<std::string> Log;
+  std::vector<uint32_t> Ticks; // the song position read at each step
+  uint64_t TimerCalls = 0;
+};
+
+// A song with tempo changes, a system-exclusive event, a loop point and a
+// long rest, played through fades, a tempo change, position reads, a stop
+// and a replay; everything the output was sent, with its times.
+SongRun PlaySong(bool EveryPeriod) {
+  ScopedHeadlessPlatform Env;
+  auto M = std::make_unique<RecordingMidi>(Env.Clock());
+  RecordingMidi* Midi = M.get();
+  Env.Services().midi = std::move(M);
+  if (EveryPeriod)
+    Env.Services().timers = std::make_unique<EveryPeriodTimers>(std::move(Env.Services().timers));
+  SongRun R;
+  {
+    TMidiPlayer Player;
+    const std::string Song = MakeMidi(
+        1, 96,
+        {MidiTrack({Tempo(0, 600000), On(10, 0, 60), Cc(7, 0, 7, 90), On(50, 0, 62), Tempo(30, 333333),
+                    {5, {0xF0, 0x03, 0x41, 0x10, 0xF7}}, On(0, 0, 64), Cc(40, 0, 111, 0), On(13, 0, 65),
+                    Cc(61, 0, 10, 20), On(200, 0, 67), On(900, 0, 69)}),
+         MidiTrack({On(25, 1, 40), On(77, 1, 41), On(333, 1, 43)})});
+    Player.LoadFromBytes(std::vector<uint8_t>(Song.begin(), Song.end()), "song.mid");
+    // Reading the position brings the clock up to now; some steps do not.
+    auto Run = [&](uint64_t Ms, bool Read = true) {
+      Env.Clock().AdvanceTo(Env.Clock().NowMs() + Ms);
+      if (Read) R.Ticks.push_back(Player.CurrentTick());
+    };
+    Run(7);
+    Player.Play();
+    Run(130);
+    Player.FadeIn(500);
+    Run(333, false);
+    Player.SetTempo(170);
+    Run(1250);
+    Player.FadeOut(800);
+    Run(420);
+    Player.SetVolume(60);
+    Player.SetBalance(30);
+    Run(900, false);
+    Player.SetTempo(45);
+    Run(2100);
+    Player.Stop();
+    Run(300);
+    Player.Play();
+    Run(3000);
+    R.TimerCalls = Env.Clock().TimerCalls;
+  }
+  R.Log = Midi->Lines;
+  return R;
+}
+
+TEST(MidiTimer, SleepingBetweenPeriodsSendsWhatEveryPeriodSends) {
+  const SongRun Sleeping = PlaySong(false), Periodic = PlaySong(true);
+  ASSERT_GT(Periodic.Log.size(), 200u);
+  const size_t N = std::min(Sleeping.Log.size(), Periodic.Log.size());
+  for (size_t I = 0; I < N; ++I)
+    ASSERT_EQ(Sleeping.Log[I], Periodic.Log[I]) << "first difference at line " << I;
+  EXPECT_EQ(Sleeping.Log.size(), Periodic.Log.size());
+  EXPECT_EQ(Sleeping.Ticks, Periodic.Ticks);
+  // Every period of the 8.4 s runs the timer in one case, a small part of
+  // them in the other.
+  EXPECT_GT(Periodic.TimerCalls, 8000u);
+  EXPECT_LT(Sleeping.TimerCalls * 4, Periodic.TimerCalls);
+}
+
+TEST(MidiTimer, NothingPlayingMeansNoTimerCalls) {
+  ScopedHeadlessPlatform Env;
+  Env.Services().midi = std::make_unique<RecordingMidi>(Env.Clock());
+  TMidiPlayer Player;
+  Env.Clock().AdvanceTo(10);
+  const uint64_t Calls = Env.Clock().TimerCalls;
+  Env.Clock().AdvanceTo(10000);
+  EXPECT_EQ(Env.Clock().TimerCalls, Calls);
+}
+
+} // namespace
+} // namespace fbw::test

@@ -54,6 +54,37 @@ TEST(SdlTimersTest, ATimerMayStopItselfAndTheRestStopWithTheTimers) {
   EXPECT_GE(Other, 2);
 }
 
+TEST(SdlTimersTest, AScheduledTimerSleepsUntilWokenAndWaitsThePeriodsItAsksFor) {
+  SdlClock Clock;
+  SdlTimers Timers(Clock);
+  std::atomic<int> Count{0};
+  std::atomic<int> Wait{0};
+  std::atomic<uint64_t> Last{0};
+  int Id = Timers.StartScheduled(1, [&] {
+    ++Count;
+    Last = Clock.NowMs();
+    return uint32_t(Wait.load());
+  });
+  ASSERT_NE(Id, 0);
+  for (int I = 0; I < 2000 && Count < 1; ++I)
+    Clock.SleepMs(1);
+  ASSERT_EQ(Count, 1);
+  Clock.SleepMs(30);
+  EXPECT_EQ(Count, 1); // asleep: it asked for no further call
+  // Woken, it calls again and then every 20 periods.
+  Wait = 20;
+  const uint64_t Woken = Clock.NowMs();
+  Timers.Wake(Id);
+  for (int I = 0; I < 2000 && Count < 3; ++I)
+    Clock.SleepMs(1);
+  Timers.StopPeriodic(Id);
+  const int After = Count;
+  EXPECT_GE(After, 3);
+  EXPECT_GE(Last - Woken, 20u); // the third call came 20 periods after the second
+  Clock.SleepMs(30);
+  EXPECT_EQ(Count, After); // nothing runs once StopPeriodic has returned
+}
+
 TEST(SdlTimersTest, WindowTimersRunOnlyWhenPumped) {
   SdlClock Clock;
   SdlTimers Timers(Clock);

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
+#include "tests/support/ShortRecords.h"
 #include "tests/world/WorldFixture.h"
 #include "world/VGD_CommonEvent.h"
 #include "world/VGD_Map.h"
@@ -443,18 +444,9 @@ TEST_F(SaveData, ASaveOfTooManyShortRecordsForItsBytesIsAReadError) {
   // Records stored as their id and end marker alone, far more of them than
   // 64 bytes of memory for each byte of the file could hold (each picture has
   // two sheets, each hero record a pop-up sheet); a few of them load.
-  auto Short = [](int32_t Count) {
-    TMemoryStream S;
-    WriteBerInteger(S, Count);
-    for (int32_t Id = 1; Id <= Count; ++Id) {
-      WriteBerInteger(S, Id);
-      S.WriteByte(0);
-    }
-    return S.Bytes();
-  };
   for (int32_t Section : {103, 108}) {
-    EXPECT_THROW(LoadBytes(TSaveFileBuilder().Section(Section, Short(10000)).Bytes()), EReadError) << Section;
-    EXPECT_NO_THROW(LoadBytes(TSaveFileBuilder().Section(Section, Short(60)).Bytes())) << Section;
+    EXPECT_THROW(LoadBytes(TSaveFileBuilder().Section(Section, ShortRecords(10000)).Bytes()), EReadError) << Section;
+    EXPECT_NO_THROW(LoadBytes(TSaveFileBuilder().Section(Section, ShortRecords(60)).Bytes())) << Section;
   }
 }
 

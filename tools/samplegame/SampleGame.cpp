@@ -2,6 +2,7 @@
 #include "tools/samplegame/SampleGame.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
@@ -13,6 +14,7 @@
 #include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleMenu.h"
+#include "tools/samplegame/SampleMovie.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -77,6 +79,9 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   for (const std::string &Name : SampleSoundNames())
     WriteBytes(Root / "Sound" / (Name + ".wav"), MakeSound(Name));
 
+  if (std::string Error; !WriteSampleMovie(Root.string(), Error))
+    throw std::runtime_error("cannot write the sample movie: " + Error);
+
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
   AddSampleTerrains(DataBase);
@@ -109,6 +114,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
+    AddSampleProjectionist(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
