@@ -7,6 +7,7 @@
 
 #include "battlers/VGD_Player.h"
 #include "data/Ber.h"
+#include "data/CatalogDump.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_CmnEvent.h"
 #include "data/VD_MapUnit.h"
@@ -169,9 +170,24 @@ void TVekgScriptData::EnsureBranches(int32_t N) {
 }
 
 uint8_t &TVekgScriptData::Branch(int32_t Indent) {
+  // A negative indent (damaged data) uses the first byte; an indent no
+  // editor writes would grow the block without bound and is a list error.
   const int32_t I = std::max<int32_t>(0, Indent);
+  if (I > MaxIndent)
+    throw EListError(Indent);
   EnsureBranches(I + 1);
   return Branches[static_cast<size_t>(I)];
+}
+
+void TVekgScriptData::DumpDecoded(const std::string &Path, std::string &Out) {
+  for (int32_t I = 0; I < Commands.Count(); ++I) {
+    const TVekEventScriptLine &L = *Commands.Items(I);
+    std::string V = "code " + std::to_string(L.Code) + " indent " + std::to_string(L.Indent) + " text " +
+                    DumpQuote(L.Text) + " params [";
+    for (size_t K = 0; K < L.Params.size(); ++K)
+      V += (K ? ", " : "") + std::to_string(L.Params[K]);
+    DumpLine(Out, Path + ".Commands[" + std::to_string(I) + "]", V + "]");
+  }
 }
 
 TVekgScriptDataList::TVekgScriptDataList() : TCatalogOf(SMissingEvent) {}
@@ -327,11 +343,13 @@ void TVekgBaseScripter::CallCommonEvent(int32_t Id) {
 
 void TVekgBaseScripter::EndFrameBase() {
   if (Frames.Count() == 1) {
-    const int32_t Id = Frames.Items(0)->EventId;
-    if (Id != 0) {
-      TVekgCharacter &E = MapEvent(Id);
-      E.UpdateFacing();
-      E.Busy = false;
+    if (const int32_t Id = Frames.Items(0)->EventId; Id != 0) {
+      // The event may be gone: a teleport during its script loaded another
+      // map. Then there is nothing to release, and the frame still ends.
+      if (TVekgCharacter *E = FindMapEvent(Id)) {
+        E->UpdateFacing();
+        E->Busy = false;
+      }
       ReleaseFace();
     }
   }
@@ -477,11 +495,17 @@ int32_t TVekgBaseScripter::Value(int32_t A, int32_t B) {
   return 0;
 }
 
-TVekgCharacter &TVekgBaseScripter::MapEvent(int32_t Id) {
+TVekgCharacter *TVekgBaseScripter::FindMapEvent(int32_t Id) {
   if (VekgMap)
     for (const auto &E : VekgMap->EventList)
       if (E && E->Id == Id)
-        return *E;
+        return E.get();
+  return nullptr;
+}
+
+TVekgCharacter &TVekgBaseScripter::MapEvent(int32_t Id) {
+  if (TVekgCharacter *E = FindMapEvent(Id))
+    return *E;
   throw Exception(SMissingEvent);
 }
 
@@ -711,8 +735,12 @@ void TVekgRegularScripter::UpdateParallel() {
       return;
     if (!IsRunning())
       return;
-    if (const int32_t Id = TopFrame().EventId; Id != 0 && !MapEvent(Id).Active)
-      return;
+    // An event no longer on the map counts as erased.
+    if (const int32_t Id = TopFrame().EventId; Id != 0) {
+      const TVekgCharacter *E = FindMapEvent(Id);
+      if (!E || !E->Active)
+        return;
+    }
     if (!VekgSystem || VekgSystem->SceneNumber != 0)
       return;
     if (Frames.Count() == 1 && Frames.Items(0)->LineIndex == 0)

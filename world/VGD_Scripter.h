@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Catalog.h"
@@ -55,11 +56,17 @@ public:
   void LoadFromStream(TStream &Stream) override;
   // Packs Commands into the command bytes before writing.
   void SaveToStream(TStream &Stream) override;
+  // The frame's commands, one line each, in text dumps.
+  void DumpDecoded(const std::string &Path, std::string &Out) override;
+
+  // The deepest indent a branch byte is kept for.
+  static constexpr int32_t MaxIndent = 65535;
 
   // Grows the branch block to N bytes (never shrinks it). New bytes hold
   // 255, "no case to run", so no reader ever sees an unset byte.
   void EnsureBranches(int32_t N);
-  // The branch byte of an indent, grown to it first; indents below 0 use byte 0.
+  // The branch byte of an indent, grown to it first; indents below 0 use
+  // byte 0, indents above MaxIndent raise the list index error.
   uint8_t &Branch(int32_t Indent);
   // The command at LineIndex; nullptr past the end.
   const TVekEventScriptLine *Current() const { return Commands.Items(LineIndex); }
@@ -146,6 +153,8 @@ public:
   TVekgCharacter &ResolveCharacter(int32_t Ref, const TVekgScriptData &Frame) const;
   // The runtime map event with that id; raises the missing-event error.
   static TVekgCharacter &MapEvent(int32_t Id);
+  // The same, or nullptr.
+  static TVekgCharacter *FindMapEvent(int32_t Id);
   // Every map event reselects its page.
   static void RefreshAll();
   // heroes(p0, p1): Action for each party member (p0 0), for hero p1 (p0 1)

@@ -273,6 +273,32 @@ TEST_F(ScripterCore, ALeftOverEscapeEndsNothingOutsideTheBattle) {
   BattleLinks().BattleEntry().ResultTarget = nullptr;
 }
 
+TEST_F(ScripterCore, AnEventGoneFromTheMapWhenItsScriptEndsIsPassedOver) {
+  TScriptedEvent &E = AddEvent(2, TScriptWriter()(cVariables, {0, 1, 0, 0, 0, 3}).End());
+  E.Started = true;
+  E.Busy = true;
+  Step();
+  ASSERT_EQ(Var(1), 3);
+  // Started again, then the map loses its events (a teleport) before the end.
+  VekgScripter->StartScript(2, TScriptWriter()(cVariables, {0, 1, 0, 1, 0, 1}).End());
+  VekgMap->EventList.clear();
+  Step();
+  EXPECT_EQ(Var(1), 4);
+  EXPECT_FALSE(VekgScripter->IsRunning());
+}
+
+TEST_F(ScripterCore, IndentsOutsideTheBranchBlockAreHandledSafely) {
+  // A negative indent uses the first byte.
+  Run(TScriptWriter()(cBranch, {0, 9, 1}, -3)(cVariables, {0, 1, 0, 0, 0, 1}, -2)(cBranchEnd, {}, -3).End());
+  EXPECT_EQ(Var(1), 1);
+  // An indent no editor writes is a list error, not a block of gigabytes.
+  try {
+    Run(TScriptWriter()(cBranch, {0, 9, 1}, 2147483647).End());
+    FAIL() << "no error";
+  } catch (const EListError &) {
+  }
+}
+
 TEST_F(ScripterCore, ASaveTakenMidScriptResumesExactlyWhereItStood) {
   TScriptWriter W;
   AutorunCommonEvent(1, AdditionLoop(W));
