@@ -374,18 +374,18 @@ void TVekMenuScene::UpdateMain() {
     switch (Kind) {
     case mcSkill:
       OpenSkills();
-      return;
+      break;
     case mcEquip:
       BeginState(msEquip);
       EquipWindow.Build(H->Id);
       FadeIn(20);
-      return;
+      break;
     case mcStatus:
       BeginState(msStatus);
       StatusViewWindow.Build(H->Id);
       GoldWindow.SetupAndRefresh(0, 208, 124, 32, false);
       FadeIn(20);
-      return;
+      break;
     case mcRow: {
       int32_t Front = 0;
       for (int32_t M = 0; M < MemberCount(); ++M)
@@ -401,6 +401,7 @@ void TVekMenuScene::UpdateMain() {
     default:
       break;
     }
+    // Back on the main commands once the screen opened here returns.
     CommandWindow.SetActive(true);
     StatusWindow.SetCursorVisible(false);
     return;

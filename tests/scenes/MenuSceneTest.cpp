@@ -61,7 +61,7 @@ protected:
 
 TEST_F(MenuSceneTest, CommandsLeadToTheStatusScreenAndBackToTheMap) {
   int32_t FirstIndex = -1, StatusIndex = -1, Viewed = -1;
-  TSceneNumber AfterLeave = SceneMenu;
+  uint64_t LeftAt = 0;
   std::vector<TMenuStep> Steps = {
       {[] { return InState(TVekMenuScene::msMain) && VekMenuScene->CommandWindow.IsReady(); },
        [&] { FirstIndex = VekMenuScene->CommandWindow.Index, Tap(VK::Down); }},
@@ -74,8 +74,7 @@ TEST_F(MenuSceneTest, CommandsLeadToTheStatusScreenAndBackToTheMap) {
       {[] { return VekMenuScene->StatusWindow.Index == 1; }, [&] { Tap(VK::Return); }},
       {[] { return InState(TVekMenuScene::msStatus); },
        [&] { Viewed = VekMenuScene->StatusViewWindow.ActorId, Tap(VK::Escape); }},
-      {[] { return InState(TVekMenuScene::msMain); }, [&] { Tap(VK::Escape); }},
-      {[] { return CurrentSceneNumber() == SceneMap; }, [&] { AfterLeave = CurrentSceneNumber(); }},
+      {[] { return InState(TVekMenuScene::msMain); }, [&] { Tap(VK::Escape), LeftAt = Frames_.size(); }},
   };
   const size_t Count = Steps.size();
   Play(nullptr, std::move(Steps), 1400);
@@ -84,7 +83,8 @@ TEST_F(MenuSceneTest, CommandsLeadToTheStatusScreenAndBackToTheMap) {
   EXPECT_EQ(FirstIndex, 0);
   EXPECT_EQ(StatusIndex, 3);
   EXPECT_EQ(Viewed, 2); // the second member
-  EXPECT_EQ(AfterLeave, SceneMap);
+  // The cancel key on the main commands fades out to the map.
+  EXPECT_NE(FirstFrame([](const TFrameRecord &R) { return R.Scene == SceneMap; }, LeftAt), 0u);
 }
 
 TEST_F(MenuSceneTest, APotionHealsAHurtMemberAndIsRefusedOnAHealthyOne) {
@@ -144,7 +144,7 @@ TEST_F(MenuSceneTest, EquipmentPreviewsACandidateAndCancelRestoresTheWornItems) 
          Tap(VK::Return); // the weapon slot
        }},
       // An empty inventory: the only candidate is the empty entry.
-      {[] { return VekMenuScene->EquipWindow.Active; },
+      {[] { return VekMenuScene->EquipWindow.Active && VekMenuScene->EquipWindow.PreviewIndex == 0; },
        [&] {
          TVekgPlayerItem *H = VekMenuScene->EquipWindow.Hero();
          Candidates = VekMenuScene->EquipWindow.ItemCount;
@@ -169,6 +169,7 @@ TEST_F(MenuSceneTest, EquipmentPreviewsACandidateAndCancelRestoresTheWornItems) 
   EXPECT_EQ(WornWeapon, 4); // the bronze sword
   EXPECT_EQ(Candidates, 1);
   EXPECT_EQ(SavedAttack, AttackWorn);
+  // Without the sword the previewed attack is lower.
   EXPECT_LT(AttackPreview, AttackWorn);
   EXPECT_EQ(AfterCancel, WornWeapon);
   EXPECT_EQ(AfterRemove, 0);
