@@ -144,13 +144,27 @@ public:
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratio to the 8-bit-to-16-bit lookup loop over the same pixels:\n");
+    const Entry *Worst = nullptr;
+    double WorstShare = 0;
+    int Met = 0, Count = 0;
     for (const Entry &E : Entries) {
       const auto T = Ratios.find(E.Name);
       if (T == Ratios.end())
         continue;
       const double Ratio = T->second;
       std::printf("  %-22s %5.2f  (goal %.1f) %s\n", E.Name, Ratio, E.Goal, Ratio <= E.Goal ? "ok" : "OVER");
+      ++Count;
+      Met += Ratio <= E.Goal;
+      if (!Worst || Ratio / E.Goal > WorstShare) {
+        Worst = &E;
+        WorstShare = Ratio / E.Goal;
+      }
     }
+    // The one line to watch from change to change: the operation nearest
+    // its goal (or furthest over it).
+    if (Worst)
+      std::printf("%d of %d within their goals; nearest its goal: %s at %.2f (goal %.1f)\n", Met, Count, Worst->Name,
+                  Ratios[Worst->Name], Worst->Goal);
   }
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/Diagnostics.h"
 
 #include <dlfcn.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <vector>
@@ -95,6 +96,23 @@ private:
   unsigned Id = 0;
 };
 
+// The synthesizer loads a soundfont's samples in OpenMP tasks, whose idle
+// workers spin on every core while the load goes on (and a while after):
+// several times the start-up's processor time for little gain in its wall
+// time. The load runs on the calling thread alone instead; the library's
+// OpenMP runtime, when it has one, is asked for that through its own entry.
+int LoadOnOneCore(fluid_synth_t* Synth, const std::string& SoundFont) {
+  using SetThreads = void (*)(int);
+  using GetThreads = int (*)();
+  auto Set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  auto Get = reinterpret_cast<GetThreads>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+  const int Before = Set && Get ? Get() : 0;
+  if (Before > 1) Set(1);
+  const int Id = fluid_synth_sfload(Synth, SoundFont.c_str(), 1);
+  if (Before > 1) Set(Before);
+  return Id;
+}
+
 } // namespace
 
 std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::string& SoundFont) {
@@ -113,7 +131,7 @@ std::unique_ptr<MidiOut> CreateFluidMidiOut(AudioDevice& Device, const std::stri
     return nullptr;
   }
   const GlibQuiet Quiet; // a file that is no soundfont makes a library of FluidSynth print criticals
-  if (fluid_synth_sfload(Sy, SoundFont.c_str(), 1) == FLUID_FAILED) {
+  if (LoadOnOneCore(Sy, SoundFont) == FLUID_FAILED) {
     delete_fluid_synth(Sy);
     delete_fluid_settings(S);
     return nullptr;

@@ -29,29 +29,29 @@ void CmdKeyInput(TVekgBaseScripter &S, TVekgScriptData &, const TVekEventScriptL
   S.KeyAcceptDigits = S.KeyAcceptOperators = S.KeyTimed = S.KeyAcceptShift = false;
   S.KeyAcceptDown = S.KeyAcceptLeft = S.KeyAcceptRight = S.KeyAcceptUp = false;
   S.KeyTimeVariable = 0;
+  // Digits, operators and the timing from p5 to p8; Shift and the single
+  // directions from five parameters on from First.
+  auto DigitsAndTime = [&] {
+    S.KeyAcceptDigits = Flag(L, 5);
+    S.KeyAcceptOperators = Flag(L, 6);
+    S.KeyTimeVariable = L.GetParam(7);
+    S.KeyTimed = Flag(L, 8);
+  };
+  auto ShiftAndSingles = [&](int32_t First) {
+    S.KeyAcceptDirections = false;
+    S.KeyAcceptShift = Flag(L, First);
+    S.KeyAcceptDown = Flag(L, First + 1);
+    S.KeyAcceptLeft = Flag(L, First + 2);
+    S.KeyAcceptRight = Flag(L, First + 3);
+    S.KeyAcceptUp = Flag(L, First + 4);
+  };
   if (N > 10) {
-    S.KeyAcceptDigits = Flag(L, 5);
-    S.KeyAcceptOperators = Flag(L, 6);
-    S.KeyTimeVariable = L.GetParam(7);
-    S.KeyTimed = Flag(L, 8);
-    S.KeyAcceptDirections = false;
-    S.KeyAcceptShift = Flag(L, 9);
-    S.KeyAcceptDown = Flag(L, 10);
-    S.KeyAcceptLeft = Flag(L, 11);
-    S.KeyAcceptRight = Flag(L, 12);
-    S.KeyAcceptUp = Flag(L, 13);
+    DigitsAndTime();
+    ShiftAndSingles(9);
   } else if (N == 10) {
-    S.KeyAcceptDirections = false;
-    S.KeyAcceptShift = Flag(L, 5);
-    S.KeyAcceptDown = Flag(L, 6);
-    S.KeyAcceptLeft = Flag(L, 7);
-    S.KeyAcceptRight = Flag(L, 8);
-    S.KeyAcceptUp = Flag(L, 9);
+    ShiftAndSingles(5);
   } else if (N >= 6) {
-    S.KeyAcceptDigits = Flag(L, 5);
-    S.KeyAcceptOperators = Flag(L, 6);
-    S.KeyTimeVariable = L.GetParam(7);
-    S.KeyTimed = Flag(L, 8);
+    DigitsAndTime();
   }
   // The four single directions together are the direction group.
   if (N > 5 && S.KeyAcceptDown && S.KeyAcceptLeft && S.KeyAcceptRight && S.KeyAcceptUp) {

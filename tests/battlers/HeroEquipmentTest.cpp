@@ -130,6 +130,30 @@ TEST_F(HeroEquipment, ABattleOnlyConditionOfArmourComesOnlyInBattle) {
   EXPECT_TRUE(H.HoldsCondition(cSeal)) << "at battle start every inflicted condition is added";
 }
 
+TEST_F(HeroEquipment, StatPreviewsOfCandidateItems) {
+  struct TCase {
+    int32_t Slot, Item, Attack, Defence, Mind, Agility;
+  };
+  // Hero 1 at level 1 (attack 22, defence 11, mind 16, agility 13) wearing
+  // the mail (+1 attack, +20 defence); each row tries one item in its slot.
+  const TCase Cases[] = {
+      {0, iSword, 53, 31, 16, 13},  {0, iGreatsword, 83, 31, 16, 13}, {0, iDagger, 33, 31, 16, 13},
+      {1, iShield, 26, 41, 16, 13}, {2, 0, 22, 11, 16, 13},           {3, iCursedHelm, 23, 31, 16, 13},
+  };
+  TVekgPlayerItem &H = Hero(1);
+  H.SetEquipmentRaw(2, iMail);
+  for (const TCase &C : Cases) {
+    const int32_t Old = H.GetEquipment(C.Slot);
+    H.SetEquipmentRaw(C.Slot, C.Item);
+    EXPECT_EQ(H.Attack(), C.Attack) << C.Item;
+    EXPECT_EQ(H.Defence(), C.Defence) << C.Item;
+    EXPECT_EQ(H.Mind(), C.Mind) << C.Item;
+    EXPECT_EQ(H.Agility(), C.Agility) << C.Item;
+    EXPECT_EQ(H.EffectiveStatSum(), C.Attack + C.Defence + C.Mind + C.Agility) << C.Item;
+    H.SetEquipmentRaw(C.Slot, Old);
+  }
+}
+
 TEST_F(HeroEquipment, InitialEquipment) {
   TVekPlayerItem *Db = DbHeroes->GetById(1);
   Db->InitialEquipment = {iGreatsword, iShield, iMail, iCursedHelm, iBrenRing};

@@ -4,14 +4,13 @@
 // there and nowhere else, and once it has played to its end the event goes
 // on and turns its switch on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "media/NimbraPng.h"
 #include "tests/support/HeadlessPlatform.h"
+#include "tests/support/ShellCommand.h"
 #include "tools/samplegame/SampleMovie.h"
 
 namespace fbw::test {
@@ -19,23 +18,10 @@ namespace {
 
 using namespace fbw::sample;
 
-int Shell(const std::string &Cmd, std::string *Out = nullptr) {
-  FILE *P = ::popen(Cmd.c_str(), "r");
-  if (!P)
-    return -1;
-  char Buf[4096];
-  size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, P)) > 0)
-    if (Out)
-      Out->append(Buf, N);
-  const int W = ::pclose(P);
-  return WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-}
-
 // Whether the dumped save state has switch Id on.
 bool SwitchOn(const std::string &SaveFile, int32_t Id) {
   std::string Dump;
-  if (Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + SaveFile, &Dump) != 0)
+  if (RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + SaveFile, &Dump) != 0)
     return false;
   std::istringstream S(Dump);
   for (std::string L; std::getline(S, L);)
@@ -64,16 +50,16 @@ class SampleMovie : public HeadlessPlatformTest {};
 
 TEST_F(SampleMovie, TheProjectionistsMoviePlaysInItsRectangleToTheEnd) {
   const std::string Game = Env.Root() + "/sample", Input = Env.Root() + "/in.txt";
-  ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
+  ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
   // New game; turn left to the projectionist; speak; close his line: the movie starts.
   Env.WriteFile(Input, "300 Enter tap\n420 Left tap\n440 Enter tap\n480 Enter tap\n");
   const std::string Before = Env.Root() + "/before.png", During = Env.Root() + "/during.png",
                     After = Env.Root() + "/after.png", Playing = Env.Root() + "/playing.vsd",
                     Over = Env.Root() + "/over.vsd";
-  ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
-                  Env.HomeDir() + " --frames 720 --input " + Input + " --capture 430:" + Before +
-                  " --capture 560:" + During + " --capture 720:" + After + " --save-state 640:" + Playing +
-                  " --save-state 720:" + Over + " 2>&1"),
+  ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
+                     Env.HomeDir() + " --frames 720 --input " + Input + " --capture 430:" + Before +
+                     " --capture 560:" + During + " --capture 720:" + After + " --save-state 640:" + Playing +
+                     " --save-state 720:" + Over + " 2>&1"),
             0);
   // Three seconds of movie from about frame 481: still playing at 640, over by 720.
   EXPECT_FALSE(SwitchOn(Playing, MovieSeenSwitch));

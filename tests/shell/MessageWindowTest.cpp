@@ -312,6 +312,35 @@ TEST_F(MessageWindowTest, DoubleByteCharactersAreTypedWholeWhateverTheirSecondBy
   EXPECT_EQ(TVekMessageWindow::ExpandLine("\x83\x5CV[1]"), "\x83\x5CV[1]");
 }
 
+TEST_F(MessageWindowTest, FaceOnTheLeftMovesTheTextAndTheChoicesRight) {
+  VekgSystem->FaceName = "FaceAlda";
+  VekgSystem->FaceShown = true;
+  struct Case {
+    int32_t FaceRight;
+    int32_t TextX, ItemLeft;
+  } Cases[] = {{0, 80, 86}, {1, 8, 14}};
+  for (const Case &C : Cases) {
+    VekgSystem->FaceRight = C.FaceRight;
+    Box->Typed.clear();
+    Page({"ab"});
+    Box->AddChoice("c");
+    Frames(6);
+    ASSERT_FALSE(Box->Typed.empty());
+    EXPECT_EQ(Box->Typed[0].X, C.TextX) << C.FaceRight;
+    EXPECT_EQ(Box->ItemLeft, C.ItemLeft) << C.FaceRight;
+    EXPECT_EQ(Box->ItemWidth, 320 - 100) << C.FaceRight;
+  }
+  // With a face, pieces past x 226 are not drawn but still advance.
+  VekgSystem->FaceRight = 0;
+  Box->Typed.clear();
+  Page({std::string(44, 'x').c_str()});
+  Frames(30);
+  ASSERT_FALSE(Box->Typed.empty());
+  // Two letters a piece: pieces start at 0, 12, ... 216, 228; 228 lies past 226.
+  EXPECT_EQ(Box->Typed.back().X, 80 + 216);
+  EXPECT_TRUE(Box->IsReady());
+}
+
 TEST_F(MessageWindowTest, FifthLineIsDropped) {
   Page({"1", "2", "3", "4", "5"});
   EXPECT_EQ(Box->LineCount(), 4);
