@@ -188,11 +188,6 @@ void TVekgPictureItem::Clear() {
   Kept.Clear();
 }
 
-void TVekgPictureItem::LoadFromStream(TStream &Stream) {
-  TCatalogBaseItem::LoadFromStream(Stream);
-  LoadImage();
-}
-
 void TVekgPictureItem::LoadImage() {
   if (Name.empty())
     return;
@@ -488,6 +483,16 @@ void TVekgPicture::LoadFromStream(TStream &Stream) {
   // The list's own read empties it first and leaves it empty on an error.
   TCatalogOf::LoadFromStream(Stream);
   CreateSlots();
+  // Each picture file is read again once the records are in; a file that
+  // cannot be loaded leaves the list with no slots and the error goes on.
+  // (The records alone, as the save dump reads them, open no file.)
+  try {
+    for (int32_t I = 0; I < Count(); ++I)
+      Items(I)->LoadImage();
+  } catch (...) {
+    Clear();
+    throw;
+  }
 }
 
 } // namespace fbw

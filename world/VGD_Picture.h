@@ -30,8 +30,6 @@ public:
   void GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) override;
   // The defaults; the sheets are not touched.
   void Clear() override;
-  // The record, then the picture file again.
-  void LoadFromStream(TStream &Stream) override;
 
   void Show(const std::string &AName, int32_t AX, int32_t AY, bool AMapFixed, int32_t AMagnify,
             int32_t ATopTransparency, int32_t ABottomTransparency, bool ATransparentColour, int32_t ARed,
@@ -95,8 +93,9 @@ public:
   void ScrollUp(int32_t N);
   void ScrollLeft(int32_t N);
   void ScrollRight(int32_t N);
-  // The list is emptied and given its 50 pictures again, then read; on an
-  // error it is left empty and the error goes on.
+  // The list is emptied and given its 50 pictures again, then read, and
+  // every picture's file loaded again; on an error it is left empty and
+  // the error goes on.
   void LoadFromStream(TStream &Stream) override;
 
 private:

@@ -2,6 +2,7 @@
 // over water, deep water and land, animation, the airship's flight drawing,
 // and the links through which the party and the map reach them.
 #include "world/VGD_Ship.h"
+#include "world/VGD_Position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,11 +250,11 @@ void TVekgShip::Draw(TNimbraBoard &Board) {
   }
   if (!Active || !VekgMap)
     return;
-  const int32_t SX = ScreenX(), SY = ScreenY() - JumpHeight();
+  const int32_t SX = ScreenX(), SY = Low32(int64_t{ScreenY()} - JumpHeight());
   int32_t ShadowValue, Raise;
   FlightOffsets(ShadowValue, Raise);
   if (VekgSystem)
-    VekgSystem->GetSystemGraphic().DrawShadow(Board, SX - 8, SY - 16, ShadowValue);
+    VekgSystem->GetSystemGraphic().DrawShadow(Board, Low32(int64_t{SX} - 8), Low32(int64_t{SY} - 16), ShadowValue);
   TVekCharSetGraphic *Cache = VekgMap->CharsetGraphic();
   if (SpriteName.empty() || !Cache)
     return;
@@ -267,7 +268,7 @@ void TVekgShip::Draw(TNimbraBoard &Board) {
   ScreenLinks().ScreenTone(TR, TG, TB, TS, FR, FG, FB, FL);
   Sheet.ColorControl2().SetAll(TR, TG, TB, TS, FR, FG, FB, FL, true);
   Cache->FadeLevel = Transparency;
-  Cache->DrawFrame(Board, SX, SY - Raise, Index, SpriteIndex, Facing, AnimFrame, 0);
+  Cache->DrawFrame(Board, SX, Low32(int64_t{SY} - Raise), Index, SpriteIndex, Facing, AnimFrame, 0);
   Cache->FadeLevel = 0;
 }
 

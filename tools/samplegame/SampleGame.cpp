@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleData.h"
+#include "tools/samplegame/SampleEffects.h"
 #include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleMovie.h"
@@ -83,6 +84,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
 
   TVekDataBase DataBase;
   FillSampleDataBase(DataBase, Options.Title);
+  AddSampleEffects(Root, DataBase);
   AddSampleTerrains(DataBase);
   AddSampleHeroes(DataBase);
   AddSampleEventData(DataBase);
@@ -109,6 +111,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
       Map.PanoramaAutoScrollHorizontal = M.PanoramaSpeed != 0;
       Map.PanoramaSpeedHorizontal = M.PanoramaSpeed;
     }
+    AddSampleEffectEvents(M.Id, Map, DataBase);
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);

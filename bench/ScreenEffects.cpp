@@ -1,0 +1,114 @@
+// The cost of one frame of the map scene under every screen effect at once,
+// headless, on the sample game's start map: 50 pictures of 64 x 64 shown
+// at 100 % or 150 % (the second argument), translucent and split into
+// halves, half of them turning and half wavering, a full-screen tone, and
+// strong weather (the first argument: 1 rain, 2 snow, 3 fog, 4 sandstorm).
+// The goal is under 0.5 ms a frame (60 frames in under 3 % of one core).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/AssetLookup.h"
+#include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
+#include "media/NimbraBoard.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scenes/VS_Field.h"
+#include "shell/DisplayAccess.h"
+#include "tools/samplegame/SampleData.h"
+#include "tools/samplegame/SampleGame.h"
+#include "world/SaveData.h"
+#include "world/VGD_Map.h"
+#include "world/VGD_Party.h"
+#include "world/VGD_Picture.h"
+#include "world/VGD_Screen.h"
+#include "world/VGD_System.h"
+
+namespace {
+
+using namespace fbw;
+
+// A display that only holds the board: presenting and waiting cost nothing.
+class BoardOnly : public TShellDisplay {
+public:
+  BoardOnly() { Screen.SetSize(320, 240); }
+  TNimbraBoard &Board() override { return Screen; }
+  int32_t GetLag() override { return 0; }
+  int32_t MaxLag() override { return 20; }
+  void Present() override {}
+  void WaitFrame() override {}
+  void Flush() override {}
+  uint32_t Repeated() override { return 0; }
+  TNimbraBoard Screen;
+};
+
+void BM_MapFrameWithEveryEffect(benchmark::State &State) {
+  std::string Root = (std::filesystem::temp_directory_path() / "fbw-effectsbench-XXXXXX").string();
+  if (!::mkdtemp(Root.data())) {
+    State.SkipWithError("no temporary folder");
+    return;
+  }
+  HeadlessConfig Config;
+  Config.Home = Root + "/home";
+  std::filesystem::create_directories(Config.Home);
+  HeadlessRun Run = CreateHeadlessPlatform(Config);
+  Platform::Install(Run.Services.get());
+  const std::string Saved = GameFolder;
+  {
+    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
+    GameFolder = Root + "/game/";
+    BoardOnly Display;
+    SetShellDisplay(&Display);
+    auto Tree = std::make_unique<TVekMapTree>();
+    Tree->Load();
+    auto Map = std::make_unique<TVekMap>();
+    VekMap = Map.get();
+    auto DataBase = std::make_unique<TVekDataBase>();
+    DataBase->Load();
+    auto SaveData = std::make_unique<TVekgSaveData>();
+    VekgSaveData = SaveData.get();
+    SaveData->MapTree = Tree.get();
+    SaveData->Reset();
+    auto Scene = std::make_unique<TVekFieldScene>();
+    VekFieldScene = Scene.get();
+    VekgParty->SetPosition(sample::StartMapId, 12, 8);
+    VekgSystem->SceneNumber = 0;
+    Scene->Shown = true;
+    for (int32_t Id = 1; Id <= TVekgPicture::SlotCount; ++Id) {
+      const bool Turning = Id % 2 == 1;
+      VekgPicture->GetPicture(Id)->Show("Emblem", 20 + (Id % 10) * 32, 30 + (Id / 10) * 40, false,
+                                        static_cast<int32_t>(State.range(1)), 30, 50, true, 100, 90, 80, 100,
+                                        Turning ? 1 : 2, Turning ? 4 : 3);
+    }
+    VekgScreen->Tint(60, 60, 85, 90, 0);
+    VekgScreen->SetWeather(static_cast<int32_t>(State.range(0)), 2);
+    for (auto _ : State) {
+      ++VekgSystem->FrameCount;
+      Scene->Update();
+      Scene->Draw();
+      benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
+    }
+    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+    VekFieldScene = nullptr;
+    Scene.reset();
+    VekgSaveData = nullptr;
+    SaveData.reset();
+    DataBase.reset();
+    VekMap = nullptr;
+    Map.reset();
+    SetShellDisplay(nullptr);
+  }
+  GameFolder = Saved;
+  Platform::Install(nullptr);
+  std::error_code Ec;
+  std::filesystem::remove_all(Root, Ec);
+}
+// Arguments: the weather kind, the pictures' size in percent.
+BENCHMARK(BM_MapFrameWithEveryEffect)
+    ->ArgsProduct({{1, 2, 3, 4}, {100, 150}})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
