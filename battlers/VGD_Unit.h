@@ -114,6 +114,8 @@ public:
   virtual bool IsEnemy() const = 0;
   virtual bool CanUseItem(int32_t ItemId) const;
   bool CanUseSkill(int32_t SkillId) const;
+  // The SP a skill costs this unit (a percentage of the maximum SP, or fixed; halved when it halves costs).
+  int32_t SkillSpCost(int32_t SkillId) const;
   virtual void ChooseAction() = 0;
 
   // ---- hit and skill points (each returns the applied change) ----
@@ -236,7 +238,6 @@ private:
   int32_t HeldConditionCount() const;
   template <class TTest> bool SomeHeldCondition(TTest Test) const;
   int32_t HalvedOrDoubled(int32_t Value, int32_t Stat) const;
-  int32_t SkillSpCost(int32_t SkillId) const;
 };
 
 } // namespace fbw

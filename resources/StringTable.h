@@ -80,4 +80,14 @@ inline constexpr const char* SNoStartPosition = "You must set a starting party p
 // A save file's header is not the one this program writes.
 inline constexpr const char* SBadSaveFileHeader = "Event script referenced a \"shigunichi\" that does not exist.";
 
+// --- game scenes: the menu's status and order screens ---
+inline constexpr const char* SRowBack = "Back";
+inline constexpr const char* SRowFront = "Frnt";
+inline constexpr const char* SStatusName = "Name";
+inline constexpr const char* SStatusClass = "Class";
+inline constexpr const char* SStatusTitle = "Title";
+inline constexpr const char* SStatusCondition = "Condition";
+inline constexpr const char* SOrderConfirm = "Confirm";
+inline constexpr const char* SOrderRedo = "Redo";
+
 } // namespace fbw

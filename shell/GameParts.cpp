@@ -10,6 +10,8 @@
 #include "platform/Platform.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
+#include "scenes/VS_Menu.h"
+#include "scenes/VS_SaveFile.h"
 #include "scenes/VS_Title.h"
 #include "shell/VekMessageLinks.h"
 #include "shell/VekMessagePool.h"
@@ -94,6 +96,13 @@ void CreateGameScenes() {
   // After a new game has placed the party the map fades in by 3.
   VekTitleScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
+  VekMenuScene = PutScene<TVekMenuScene>(1);
+  VekSaveFileScene = PutScene<TVekSaveFileScene>(SceneSaveLoad);
+  VekSaveFileScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
+  VekTitleScene->SetLoadMode = [] {
+    VekSaveFileScene->SaveMode = 0;
+    VekSaveFileScene->FromMenu = 0;
+  };
 }
 
 void ResetGameParts() {
@@ -112,6 +121,8 @@ void DestroyGameParts() {
     MainLoopCounters = {VekgSystem->SceneNumber, VekgSystem->FrameCount};
   VekTitleScene = nullptr;
   VekGameOverScene = nullptr;
+  VekSaveFileScene = nullptr;
+  VekMenuScene = nullptr;
   VekFieldScene = nullptr;
   VekMap = nullptr;
   OwnedMap.reset();

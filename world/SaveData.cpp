@@ -438,6 +438,8 @@ bool TVekgSaveData::LoadSlotHeader(int32_t Slot) {
     LoadFromFile(Path);
     return true;
   } catch (const std::exception &) {
+    // A damaged file shows as an empty slot, never half a header.
+    SaveHeader->Clear();
     return false;
   }
 }

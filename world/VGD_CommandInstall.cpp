@@ -17,6 +17,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallScreenCommands(Table);
   InstallTeleportCommands(Table);
   InstallHeroCommands(Table);
+  InstallSceneCommands(Table);
   InstallMovieKeyCommands(Table);
 }
 

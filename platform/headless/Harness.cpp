@@ -156,7 +156,10 @@ int RunHeadless(int Argc, char **Argv, const std::function<int()> &Entry, const 
     std::filesystem::create_directories(Home + "/Documents", Ec);
     std::filesystem::create_directories(Home + "/Desktop", Ec);
   } else if (!std::filesystem::is_directory(Home, Ec)) {
-    return Fail("no home folder " + Home);
+    // A home that does not exist yet is made, as a first run makes one.
+    std::filesystem::create_directories(Home, Ec);
+    if (!std::filesystem::is_directory(Home, Ec))
+      return Fail("cannot make the home folder " + Home);
   }
 
   // After 0 frames: the close request comes before the first frame.

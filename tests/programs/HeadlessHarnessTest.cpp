@@ -51,6 +51,17 @@ TEST_F(HarnessTest, RunsTheGivenFramesAndEndsNormally) {
   EXPECT_EQ(R.Err, "");
 }
 
+TEST_F(HarnessTest, AHomeThatDoesNotExistIsMade) {
+  const std::string Home = Env.Root() + "/new/home";
+  Result R = Run("--game " + Env.GameDir() + " --home " + Home + " --frames 5");
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  EXPECT_TRUE(Env.Exists(Home));
+  // A home that cannot be made (a file stands in its way) is the harness's own failure.
+  Env.WriteGameFile("blocker", "x");
+  R = Run("--game " + Env.GameDir() + " --home " + Env.GameDir() + "blocker/home --frames 5");
+  EXPECT_EQ(R.Status, 2);
+}
+
 TEST_F(HarnessTest, ZeroFramesClosesBeforeTheFirstFrame) {
   Result R = Run("--frames 0 --digest " + Game(), "timeout 20 ");
   EXPECT_EQ(R.Status, 0) << R.Err;

@@ -9,6 +9,7 @@
 #include "platform/KeyState.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "resources/BuiltinResources.h"
+#include "scenes/VS_SaveFile.h"
 #include "tests/scenes/SampleGameFixture.h"
 #include "world/SaveData.h"
 #include "world/VGD_Party.h"
@@ -380,9 +381,9 @@ TEST_F(TitleSceneTest, ContinueOpensTheLoadScreenAndACancelComesBackToIt) {
         Tap(VK::Return), Phase = Loading;
       break;
     case Loading:
-      // No load screen exists yet: cancel it at once, as its cancel would.
-      if (R.Scene == SceneSaveLoad)
-        CurrentSceneNumber() = SceneTitle, Phase = Returned;
+      // The load screen, once faded in, is cancelled.
+      if (R.Scene == SceneSaveLoad && VekSaveFileScene->Shown && R.Brightness == 100)
+        Tap(VK::Escape), Phase = Returned;
       break;
     case Returned:
       if (R.TitleShown && !Rebuilt)

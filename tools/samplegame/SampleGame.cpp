@@ -14,6 +14,7 @@
 #include "tools/samplegame/SampleEffects.h"
 #include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleHeroes.h"
+#include "tools/samplegame/SampleMenu.h"
 #include "tools/samplegame/SampleMovie.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
@@ -89,6 +90,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleHeroes(DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
+  AddSampleMenu(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
