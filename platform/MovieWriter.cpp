@@ -37,15 +37,15 @@ public:
     }
   }
 
-  bool Write(const std::string &Path, const MovieSpec &Spec, const MoviePainter &Paint, std::string &Error) {
-    if (Spec.Width <= 0 || Spec.Height <= 0 || Spec.FramesPerSecond <= 0 || Spec.FrameCount < 0)
+  bool Write(const std::string &Path, const MovieFormat &Format, const MoviePainter &Paint, std::string &Error) {
+    if (Format.Width <= 0 || Format.Height <= 0 || Format.FramesPerSecond <= 0 || Format.FrameCount < 0)
       return Fail(Error, "bad movie size");
     av_log_set_level(AV_LOG_QUIET);
     if (avformat_alloc_output_context2(&Fmt, nullptr, "avi", Path.c_str()) < 0 || !Fmt)
       return Fail(Error, "no AVI writer");
-    if (!OpenVideo(Spec))
+    if (!OpenVideo(Format))
       return Fail(Error, "cannot open the picture encoder");
-    if (Spec.ToneHz > 0 && !OpenAudio())
+    if (Format.ToneHz > 0 && !OpenAudio())
       return Fail(Error, "cannot open the sound encoder");
     if (avio_open(&Fmt->pb, Path.c_str(), AVIO_FLAG_WRITE) < 0)
       return Fail(Error, "cannot create " + Path);
@@ -54,16 +54,16 @@ public:
     Packet = av_packet_alloc();
     if (!Packet)
       return Fail(Error, "out of memory");
-    std::vector<uint8_t> Rgb(static_cast<size_t>(Spec.Width) * static_cast<size_t>(Spec.Height) * 3);
-    for (int F = 0; F < Spec.FrameCount; ++F) {
+    std::vector<uint8_t> Rgb(static_cast<size_t>(Format.Width) * static_cast<size_t>(Format.Height) * 3);
+    for (int F = 0; F < Format.FrameCount; ++F) {
       std::fill(Rgb.begin(), Rgb.end(), 0);
-      Paint(F, Rgb.data(), Spec.Width * 3);
-      if (!PutPicture(Spec, F, Rgb))
+      Paint(F, Rgb.data(), Format.Width * 3);
+      if (!PutPicture(Format, F, Rgb))
         return Fail(Error, "cannot encode a picture");
       // The sound up to the end of this picture.
-      int64_t Until = static_cast<int64_t>(F + 1) * ToneRate / Spec.FramesPerSecond;
+      int64_t Until = static_cast<int64_t>(F + 1) * ToneRate / Format.FramesPerSecond;
       while (AudioCtx && SamplesWritten < Until)
-        if (!PutTone(Spec.ToneHz))
+        if (!PutTone(Format.ToneHz))
           return Fail(Error, "cannot encode the sound");
     }
     if (!Drain(VideoCtx, VideoStream, nullptr) || (AudioCtx && !Drain(AudioCtx, AudioStream, nullptr)))
@@ -79,22 +79,22 @@ private:
     return false;
   }
 
-  bool OpenVideo(const MovieSpec &Spec) {
-    const AVCodec *Codec = avcodec_find_encoder(Spec.Lossless ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG4);
+  bool OpenVideo(const MovieFormat &Format) {
+    const AVCodec *Codec = avcodec_find_encoder(Format.Lossless ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG4);
     if (!Codec)
       return false;
     VideoStream = avformat_new_stream(Fmt, nullptr);
     VideoCtx = avcodec_alloc_context3(Codec);
     if (!VideoStream || !VideoCtx)
       return false;
-    VideoCtx->width = Spec.Width;
-    VideoCtx->height = Spec.Height;
-    VideoCtx->time_base = AVRational{1, Spec.FramesPerSecond};
-    VideoCtx->framerate = AVRational{Spec.FramesPerSecond, 1};
-    VideoCtx->pix_fmt = Spec.Lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
+    VideoCtx->width = Format.Width;
+    VideoCtx->height = Format.Height;
+    VideoCtx->time_base = AVRational{1, Format.FramesPerSecond};
+    VideoCtx->framerate = AVRational{Format.FramesPerSecond, 1};
+    VideoCtx->pix_fmt = Format.Lossless ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_YUV420P;
     VideoCtx->gop_size = 10;
     VideoCtx->thread_count = 1;
-    if (!Spec.Lossless) {
+    if (!Format.Lossless) {
       VideoCtx->flags |= AV_CODEC_FLAG_QSCALE;
       VideoCtx->global_quality = FF_QP2LAMBDA * 3;
     }
@@ -108,12 +108,12 @@ private:
     if (!Picture)
       return false;
     Picture->format = VideoCtx->pix_fmt;
-    Picture->width = Spec.Width;
-    Picture->height = Spec.Height;
+    Picture->width = Format.Width;
+    Picture->height = Format.Height;
     if (av_frame_get_buffer(Picture, 0) < 0)
       return false;
-    if (!Spec.Lossless) {
-      Sws = sws_getContext(Spec.Width, Spec.Height, AV_PIX_FMT_RGB24, Spec.Width, Spec.Height,
+    if (!Format.Lossless) {
+      Sws = sws_getContext(Format.Width, Format.Height, AV_PIX_FMT_RGB24, Format.Width, Format.Height,
                            AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
       if (!Sws)
         return false;
@@ -150,14 +150,14 @@ private:
     return av_frame_get_buffer(Sound, 0) >= 0;
   }
 
-  bool PutPicture(const MovieSpec &Spec, int Frame, const std::vector<uint8_t> &Rgb) {
+  bool PutPicture(const MovieFormat &Format, int Frame, const std::vector<uint8_t> &Rgb) {
     if (av_frame_make_writable(Picture) < 0)
       return false;
-    if (Spec.Lossless) {
-      for (int Y = 0; Y < Spec.Height; ++Y) {
-        const uint8_t *S = Rgb.data() + static_cast<size_t>(Y) * static_cast<size_t>(Spec.Width) * 3;
+    if (Format.Lossless) {
+      for (int Y = 0; Y < Format.Height; ++Y) {
+        const uint8_t *S = Rgb.data() + static_cast<size_t>(Y) * static_cast<size_t>(Format.Width) * 3;
         uint8_t *D = Picture->data[0] + static_cast<ptrdiff_t>(Y) * Picture->linesize[0];
-        for (int X = 0; X < Spec.Width; ++X, S += 3, D += 4) {
+        for (int X = 0; X < Format.Width; ++X, S += 3, D += 4) {
           D[0] = S[2];
           D[1] = S[1];
           D[2] = S[0];
@@ -166,8 +166,8 @@ private:
       }
     } else {
       const uint8_t *Src[1] = {Rgb.data()};
-      int Lines[1] = {Spec.Width * 3};
-      sws_scale(Sws, Src, Lines, 0, Spec.Height, Picture->data, Picture->linesize);
+      int Lines[1] = {Format.Width * 3};
+      sws_scale(Sws, Src, Lines, 0, Format.Height, Picture->data, Picture->linesize);
     }
     Picture->pts = Frame;
     return Drain(VideoCtx, VideoStream, Picture);
@@ -214,10 +214,10 @@ private:
 
 } // namespace
 
-bool WriteMovie(const std::string &Path, const MovieSpec &Spec, const MoviePainter &Paint,
+bool WriteMovie(const std::string &Path, const MovieFormat &Format, const MoviePainter &Paint,
                 std::string &Error) {
   Writer W;
-  return W.Write(Path, Spec, Paint, Error);
+  return W.Write(Path, Format, Paint, Error);
 }
 
 } // namespace fbw

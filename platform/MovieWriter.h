@@ -8,7 +8,7 @@
 
 namespace fbw {
 
-struct MovieSpec {
+struct MovieFormat {
   int Width = 64, Height = 48;
   int FramesPerSecond = 10;
   int FrameCount = 10;
@@ -19,11 +19,11 @@ struct MovieSpec {
   double ToneHz = 0;
 };
 
-// Paints frame Frame (from 0) as RGB rows of Spec.Width x 3 bytes, Pitch bytes apart.
+// Paints frame Frame (from 0) as RGB rows of Format.Width x 3 bytes, Pitch bytes apart.
 using MoviePainter = std::function<void(int Frame, uint8_t *Rgb, int Pitch)>;
 
 // Writes an AVI movie to Path; false, with Error saying why, when it cannot.
-bool WriteMovie(const std::string &Path, const MovieSpec &Spec, const MoviePainter &Paint,
+bool WriteMovie(const std::string &Path, const MovieFormat &Format, const MoviePainter &Paint,
                 std::string &Error);
 
 } // namespace fbw

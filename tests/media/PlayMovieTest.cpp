@@ -44,15 +44,15 @@ protected:
   // Writes the five-colour movie into the game's movie folder; its path.
   std::string WriteColourMovie(const std::string &Name, double ToneHz = 0) {
     std::string Path = Env.WriteGameFile("Movie/" + Name, "");
-    MovieSpec Spec;
-    Spec.Width = 32;
-    Spec.Height = 24;
-    Spec.FramesPerSecond = MovieFps;
-    Spec.FrameCount = MovieFrames;
-    Spec.ToneHz = ToneHz;
+    MovieFormat Format;
+    Format.Width = 32;
+    Format.Height = 24;
+    Format.FramesPerSecond = MovieFps;
+    Format.FrameCount = MovieFrames;
+    Format.ToneHz = ToneHz;
     std::string Error;
     bool Ok = WriteMovie(
-        Path, Spec,
+        Path, Format,
         [](int Frame, uint8_t *Pixels, int Pitch) {
           for (int Y = 0; Y < 24; ++Y)
             for (int X = 0; X < 32; ++X) {

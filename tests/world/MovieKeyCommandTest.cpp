@@ -231,14 +231,14 @@ protected:
     Display->SetScreenMode(smWindow);
     Display->Start();
     GameDisplay = Display.get();
-    MovieSpec Spec;
-    Spec.Width = 16;
-    Spec.Height = 16;
-    Spec.FramesPerSecond = 5;
-    Spec.FrameCount = 5;
+    MovieFormat Format;
+    Format.Width = 16;
+    Format.Height = 16;
+    Format.FramesPerSecond = 5;
+    Format.FrameCount = 5;
     std::string Error;
     ASSERT_TRUE(WriteMovie(
-        Env.WriteGameFile("Movie/Intro.avi", ""), Spec,
+        Env.WriteGameFile("Movie/Intro.avi", ""), Format,
         [](int Frame, uint8_t *Rgb, int Pitch) {
           for (int Y = 0; Y < 16; ++Y)
             for (int X = 0; X < 16; ++X)

@@ -44,14 +44,14 @@ void PaintSunrise(int F, uint8_t *Rgb, int Pitch) {
 bool WriteSampleMovie(const std::string &Root, std::string &Error) {
   const std::filesystem::path Folder = std::filesystem::path(Root) / "Movie";
   std::filesystem::create_directories(Folder);
-  MovieSpec Spec;
-  Spec.Width = MovieWidth;
-  Spec.Height = MovieHeight;
-  Spec.FramesPerSecond = MovieFps;
-  Spec.FrameCount = MovieFrames;
-  Spec.Lossless = false;
-  Spec.ToneHz = 330;
-  return WriteMovie((Folder / (std::string(MovieName) + ".avi")).string(), Spec, PaintSunrise, Error);
+  MovieFormat Format;
+  Format.Width = MovieWidth;
+  Format.Height = MovieHeight;
+  Format.FramesPerSecond = MovieFps;
+  Format.FrameCount = MovieFrames;
+  Format.Lossless = false;
+  Format.ToneHz = 330;
+  return WriteMovie((Folder / (std::string(MovieName) + ".avi")).string(), Format, PaintSunrise, Error);
 }
 
 void AddSampleProjectionist(TVekMap &Map) {
