@@ -33,6 +33,28 @@ private:
   static inline TLinks *Installed = nullptr;
 };
 
+// Calls the scroll of Target that a direction names (as TDirection: 0 up,
+// 1 right, 2 down, 3 left; anything else scrolls nothing), for the units
+// that scroll with the map's view.
+template <class T> void ScrollByDirection(T &Target, int32_t Direction, int32_t N) {
+  switch (Direction) {
+  case 0:
+    Target.ScrollUp(N);
+    break;
+  case 1:
+    Target.ScrollRight(N);
+    break;
+  case 2:
+    Target.ScrollDown(N);
+    break;
+  case 3:
+    Target.ScrollLeft(N);
+    break;
+  default:
+    break;
+  }
+}
+
 // The event interpreter of the map.
 class TVekgInterpreterLinks {
 public:

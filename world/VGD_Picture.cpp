@@ -29,24 +29,7 @@ int32_t RoundHalfEven(double V) {
 class TPictureFieldLinks final : public TVekgPictureLinks {
 public:
   explicit TPictureFieldLinks(TVekgPicture &APictures) : Pictures(APictures) {}
-  void ScrollPictures(int32_t Direction, int32_t N) override {
-    switch (Direction) {
-    case 0:
-      Pictures.ScrollUp(N);
-      break;
-    case 1:
-      Pictures.ScrollRight(N);
-      break;
-    case 2:
-      Pictures.ScrollDown(N);
-      break;
-    case 3:
-      Pictures.ScrollLeft(N);
-      break;
-    default:
-      break;
-    }
-  }
+  void ScrollPictures(int32_t Direction, int32_t N) override { ScrollByDirection(Pictures, Direction, N); }
   void UpdatePictures() override { Pictures.UpdateAll(); }
   void DrawPictures() override { Pictures.DrawAll(); }
   void ErasePictures() override { Pictures.EraseAll(); }

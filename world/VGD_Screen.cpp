@@ -63,24 +63,7 @@ const TVekAnimationItem *AnimationRecord(int32_t Id) {
 class TScreenFieldLinks final : public TVekgScreenLinks {
 public:
   explicit TScreenFieldLinks(TVekgScreen &AScreen) : Screen(AScreen) {}
-  void ScrollEffects(int32_t Direction, int32_t N) override {
-    switch (Direction) {
-    case 0:
-      Screen.ScrollUp(N);
-      break;
-    case 1:
-      Screen.ScrollRight(N);
-      break;
-    case 2:
-      Screen.ScrollDown(N);
-      break;
-    case 3:
-      Screen.ScrollLeft(N);
-      break;
-    default:
-      break;
-    }
-  }
+  void ScrollEffects(int32_t Direction, int32_t N) override { ScrollByDirection(Screen, Direction, N); }
   int32_t ShakeX() override { return Screen.ShakeX; }
   int32_t ShakeY() override { return Screen.ShakeY; }
   void FlashScreen(int32_t Red, int32_t Green, int32_t Blue, int32_t Strength, int32_t Frames) override {
