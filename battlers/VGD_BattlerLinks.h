@@ -1,7 +1,6 @@
 // What the battlers ask of the units built beside them: the battle scene
 // (its battle condition, the hero sprites' condition pose and battle
-// graphics, an enemy's action choice) and the message-line queue that
-// level-up lines go to. The unit that builds one of them overrides these
+// graphics) and the message-line queue that level-up lines go to. The unit that builds one of them overrides these
 // calls and installs its object with SetBattlerLinks; until then the
 // defaults answer a normal battle, draw nothing, and queue lines in the
 // message-line queue when one exists.
@@ -45,8 +44,6 @@ public:
   virtual void RefreshConditionPose(TVekgPlayerItem &Hero) { (void)Hero; }
   // A hero's battle graphics (weapons, poses) are loaded again.
   virtual void LoadBattlerGraphics(TVekgPlayerItem &Hero) { (void)Hero; }
-  // An enemy's next action is chosen now.
-  virtual void ChooseEnemyAction(TVekgUnitItem &Enemy) { (void)Enemy; }
   // One line of the message-line queue; an empty line is a page break.
   virtual void QueueMessageLine(const std::string &Line);
 };
