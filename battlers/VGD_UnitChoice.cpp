@@ -259,11 +259,7 @@ int32_t TVekgMonsterItem::AffectedAlly(int32_t SkillId) const {
     if (const TVekgMonsterItem *E = TroopMember(I); E && E->SkillAffects(SkillId))
       return I;
   }
-  // A hundred unlucky draws fall back on the first enemy the skill would
-  // change, rather than on whoever stands first.
-  for (int32_t I = 0; I < N; ++I)
-    if (TroopMember(I)->SkillAffects(SkillId))
-      return I;
+  // A hundred unlucky draws leave the first enemy of the troop.
   return 0;
 }
 
