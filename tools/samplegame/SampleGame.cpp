@@ -15,6 +15,7 @@
 #include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleMenu.h"
+#include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SampleMovie.h"
 #include "tools/samplegame/SampleSparring.h"
 #include "tools/samplegame/SampleSteward.h"
@@ -89,6 +90,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleEffects(Root, DataBase);
   AddSampleTerrains(DataBase);
   AddSampleHeroes(DataBase);
+  AddSampleMonsters(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   AddSampleMenu(DataBase);
