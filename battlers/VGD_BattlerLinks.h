@@ -1,9 +1,9 @@
 // What the battlers ask of the units built beside them: the battle scene
 // (its battle condition, the hero sprites' condition pose and battle
 // graphics) and the message-line queue that level-up lines go to. The unit
-// that builds one of them overrides these calls and installs its object with SetBattlerLinks; until then the
-// defaults answer a normal battle, draw nothing, and queue lines in the
-// message-line queue when one exists.
+// that builds one of them overrides these calls and installs its object
+// with SetBattlerLinks; until then the defaults answer a normal battle,
+// draw nothing, and queue lines in the message-line queue when one exists.
 #pragma once
 #include <cstdint>
 #include <string>
