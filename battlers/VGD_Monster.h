@@ -15,6 +15,7 @@ namespace fbw {
 
 class TVekMonsterItem;
 class TVekAnimationGraphic;
+class TNimbraBoard;
 
 // Where a troop-wide battle animation plays: an enemy index, or these.
 enum TBattleAnimationTarget : int32_t {
@@ -72,6 +73,10 @@ public:
   void StartSelfDestruct() { SelfDestructTimer = SelfDestructFrames; }
   // Once per frame: flash and shake, the timers, the pop-up and the bob.
   void UpdateFrame();
+  // The enemy's picture with its blink, fades, translucency, zoom and bob (VGD_MonsterBattler.cpp).
+  void DrawBattler(TNimbraBoard &Board);
+  // A frame of a battle animation placed on the enemy by the animation's position.
+  void DrawAnimationAt(TNimbraBoard &Board, TVekAnimationGraphic &Graphic, int32_t AnimationId, int32_t Frame);
 
   int32_t MonsterId = 0;
   std::unique_ptr<TNimbraSheet> Sheet;
