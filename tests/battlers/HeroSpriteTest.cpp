@@ -3,6 +3,7 @@
 // weapons, combos and double attacks, projectiles aimed at each enemy in
 // turn, skills, being hit, changing row, victory and running away.
 #include "data/VD_Skill.h"
+#include "shell/GR_Animation.h"
 #include "tests/battlers/SpriteFixture.h"
 #include "world/VGD_Scripter.h"
 
@@ -381,6 +382,164 @@ TEST_F(HeroSpriteTest, SelectAttackHandAnswersWhichHandStrikes) {
   DbItems->GetById(iBow)->AttacksAll = true;
   H.SelectAttackHand(0);
   EXPECT_EQ(H.ProjectileTargets, 2);
+}
+
+} // namespace
+} // namespace fbw::test
+
+namespace fbw::test {
+namespace {
+
+struct TWeaponAnimationCase {
+  uint8_t Kind;
+  int32_t PartyTarget, TroopTarget;
+};
+
+TEST_F(HeroSpriteTest, WeaponAnimationsPlayOnTheActionsTarget) {
+  TVekgPlayerItem &H = Hero(1);
+  H.Facing = 1;
+  H.Action->TargetIndex = 1;
+  // -9: that side plays nothing.
+  const TWeaponAnimationCase Cases[] = {
+      {atOneHero, 1, -9}, {atAllHeroes, -1, -9}, {atOneEnemy, -9, 1}, {atAllEnemies, -9, -1}, {atNone, -2, -9}};
+  for (const TWeaponAnimationCase &C : Cases) {
+    VekgPlayer->ResetBattleAnimation();
+    VekgMonster->AnimationRunning = false;
+    VekgMonster->AnimationTarget = -9;
+    H.Action->TargetKind = C.Kind;
+    H.PlayWeaponAnimation(1);
+    EXPECT_EQ(VekgPlayer->AnimationRunning ? VekgPlayer->AnimationTarget : -9, C.PartyTarget) << int(C.Kind);
+    EXPECT_EQ(VekgMonster->AnimationRunning ? VekgMonster->AnimationTarget : -9, C.TroopTarget) << int(C.Kind);
+  }
+  EXPECT_EQ(VekgPlayer->AnimationGraphic->Mirrored, 1) << "mirrored as the hero faces";
+  VekgPlayer->ResetBattleAnimation();
+  H.PlayWeaponAnimation(0);
+  EXPECT_FALSE(VekgPlayer->AnimationRunning);
+}
+
+TEST_F(HeroSpriteTest, ThePartyAnimationLastsTwoBattleFramesAFrame) {
+  // Animation 1 has the 20 frames a new animation starts with.
+  VekgPlayer->StartBattleAnimation(1, false, 0);
+  int32_t Frames = 0;
+  while (VekgPlayer->AnimationRunning && Frames < 100) {
+    VekgPlayer->UpdateBattle();
+    ++Frames;
+  }
+  EXPECT_EQ(Frames, 40);
+  VekgPlayer->StartBattleAnimation(1, true, 0);
+  VekgPlayer->ResetBattleAnimation();
+  EXPECT_FALSE(VekgPlayer->AnimationRunning);
+  EXPECT_EQ(VekgPlayer->AnimationId, 0);
+  EXPECT_EQ(VekgPlayer->AnimationGraphic->Animation, nullptr);
+}
+
+// Faults of the data that must neither crash nor read out of bounds.
+class HeroSpriteFaultTest : public HeroSpriteTest {
+protected:
+  bool BoardIsBlack() const {
+    for (int32_t Y = 0; Y < Board.Height(); ++Y)
+      for (int32_t X = 0; X < Board.Width(); ++X)
+        if (Board.ScanLine(Y)[X] != 0)
+          return false;
+    return true;
+  }
+  void Draw(TVekgPlayerItem &H) {
+    Board.SetSize(160, 96);
+    Board.Clear();
+    H.X = 80;
+    H.Y = 48;
+    H.DrawBattler(Board);
+  }
+  TNimbraBoard Board;
+};
+
+TEST_F(HeroSpriteFaultTest, APoseBeyondThePictureSheetsShowsNothing) {
+  TVekAnimation2Item &Set = *DbBattlerAnimations->GetById(1);
+  Set.Poses().SetCount(40);
+  Set.Poses().Items(35)->FileName = "Hero";
+  DbSkills->GetById(1)->BattlerAnimations.GetById(1)->SkillPose = 35;
+  TVekgPlayerItem &H = Hero(1);
+  H.BattleInit();
+  H.Action->SkillId = 1;
+  H.State = bsSkill;
+  Draw(H);
+  EXPECT_TRUE(BoardIsBlack());
+}
+
+TEST_F(HeroSpriteFaultTest, AHeroWithoutItsAnimationSetStandsUnseen) {
+  DbHeroes->GetById(1)->BattlerAnimationSet = 9;
+  TVekgPlayerItem &H = Hero(1);
+  H.SetEquipmentRaw(0, iSword);
+  H.BattleInit();
+  PrepareStrike(H, atOneEnemy, 0);
+  ASSERT_GT(RunUntil(H, bsActionOver), 0);
+  EXPECT_EQ(Links.Count("hand"), 1);
+  Draw(H);
+  EXPECT_TRUE(BoardIsBlack());
+}
+
+TEST_F(HeroSpriteFaultTest, AWeaponWithoutDataForTheHeroStrikesWithoutAPicture) {
+  DbItems->GetById(iSword)->BattlerAnimations.Clear();
+  TVekgPlayerItem &H = Hero(1);
+  H.SetEquipmentRaw(0, iSword);
+  PrepareStrike(H, atOneEnemy, 0);
+  EXPECT_EQ(H.WeaponSheets[0]->Width(), 0);
+  ASSERT_GT(RunUntil(H, bsActionOver), 0);
+  EXPECT_EQ(Links.Count("hand"), 1);
+}
+
+TEST_F(HeroSpriteFaultTest, AComboOnACommandTheListLacksRepeatsNothing) {
+  TVekgPlayerItem &H = Hero(1);
+  PrepareStrike(H, atOneEnemy, 0);
+  H.CurrentCommand = 0;
+  H.ComboCommand = 0;
+  H.ComboCount = 3;
+  ASSERT_GT(RunUntil(H, bsActionOver), 0);
+  EXPECT_EQ(Links.Count("hand"), 1);
+}
+
+TEST_F(HeroSpriteFaultTest, ProjectilesAtTheMiddleOfAnEmptyTroop) {
+  DbItems->GetById(iBow)->ProjectileTargets = 1;
+  DbItems->GetById(iBow)->AttacksAll = true;
+  VekgMonster->Reset();
+  TVekgPlayerItem &H = Hero(1);
+  H.SetEquipmentRaw(0, iBow);
+  PrepareStrike(H, atAllEnemies, 0);
+  ASSERT_GT(RunUntil(H, bsActionOver), 0);
+  EXPECT_EQ(Links.Count("hand"), 0);
+}
+
+TEST_F(HeroSpriteFaultTest, PoseAnimationsWithoutFramesAndStripPosesBindNoSound) {
+  DbAnimations->GetById(2)->Frames.SetCount(0);
+  TVekAnimation2Item &Set = *DbBattlerAnimations->GetById(1);
+  Set.Poses().Items(0)->PoseKind = 1;
+  Set.Poses().Items(0)->AnimationId = 2;
+  TVekgPlayerItem &H = Hero(1);
+  H.BattleInit();
+  H.State = bsStanding;
+  Draw(H);
+  EXPECT_EQ(H.PoseAnimationId, 2);
+  for (int32_t F = 0; F < 5; ++F) {
+    H.UpdateBattler();
+    EXPECT_EQ(H.PoseAnimationFrame, 0);
+  }
+  // A strike shown by its strip binds no animation.
+  H.SetEquipmentRaw(0, iSword);
+  PrepareStrike(H, atOneEnemy, 0);
+  H.UpdateBattler();
+  ASSERT_EQ(H.State, bsStrikeHand0);
+  EXPECT_EQ(H.PoseAnimationId, 0);
+}
+
+TEST_F(HeroSpriteFaultTest, AnOddFacingIsDrawnMirrored) {
+  TVekgPlayerItem &H = Hero(1);
+  H.BattleInit();
+  H.State = bsStanding;
+  H.PoseCell = 0;
+  H.Facing = 5;
+  Draw(H);
+  // Mirrored cell 0: its art column 47 at the cell's left edge.
+  EXPECT_EQ(Board.ScanLine(24)[56], ArtPixel(HeroArtIndex(47, 0)));
 }
 
 } // namespace

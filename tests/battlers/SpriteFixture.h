@@ -71,6 +71,22 @@ inline uint16_t Rgb565(int32_t R, int32_t G, int32_t B) {
   return static_cast<uint16_t>(((R / 8) << 11) | ((G / 4) << 5) | (B / 8));
 }
 
+// Colour index of pixel (x, y) of the hero art: 0 (transparent) in the
+// first 4 columns of a cell, else 1 + 2 x (row x 3 + cell) for the cell's
+// left half and one more for its right half.
+inline uint8_t HeroArtIndex(int32_t X, int32_t Y) {
+  const int32_t Cell = X / 48, InX = X % 48;
+  if (InX < 4)
+    return 0;
+  return static_cast<uint8_t>(1 + 2 * ((Y / 48) * 3 + Cell) + (InX >= 24 ? 1 : 0));
+}
+// Palette of the fixture's pictures: entry I is (I, 255 - I, 2 x I mod 256).
+inline TPaletteEntry ArtColour(int32_t I) { return {uint8_t(I), uint8_t(255 - I), uint8_t((2 * I) & 255), 0}; }
+inline uint16_t ArtPixel(int32_t I) {
+  const TPaletteEntry E = ArtColour(I);
+  return Rgb565(E.Red, E.Green, E.Blue);
+}
+
 class SpriteTest : public WorldTest {
 protected:
   void SetUp() override {
@@ -84,23 +100,6 @@ protected:
     WorldTest::TearDown();
   }
 
-  // Colour index of pixel (x, y) of the hero art: 0 (transparent) in the
-  // first 4 columns of a cell, else 1 + 2 x (row x 3 + cell) for the cell's
-  // left half and one more for its right half.
-  static uint8_t HeroArtIndex(int32_t X, int32_t Y) {
-    const int32_t Cell = X / 48, InX = X % 48;
-    if (InX < 4)
-      return 0;
-    return static_cast<uint8_t>(1 + 2 * ((Y / 48) * 3 + Cell) + (InX >= 24 ? 1 : 0));
-  }
-  // Palette of the fixture's pictures: entry I is (I, 255 - I, 2 x I mod 256).
-  static TPaletteEntry ArtColour(int32_t I) {
-    return {uint8_t(I), uint8_t(255 - I), uint8_t((2 * I) & 255), 0};
-  }
-  static uint16_t ArtPixel(int32_t I) {
-    const TPaletteEntry E = ArtColour(I);
-    return Rgb565(E.Red, E.Green, E.Blue);
-  }
   // A picture of Width x Height whose pixels are Index (x, y).
   template <class TIndex> void WriteArt(const std::string &RelativePath, int32_t Width, int32_t Height, TIndex Index) {
     TBitmap Picture;
