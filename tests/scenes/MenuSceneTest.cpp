@@ -3,13 +3,21 @@
 // status screen and back; a potion used on a hurt member and refused on a
 // healthy one; the equipment screen's preview of a candidate, cancelled
 // back to the worn equipment and then taking the weapon off; and the order
-// screen putting the party in a new order.
+// screen putting the party in a new order; and a game saved from the menu
+// that a new process loads into exactly the state it was saved in.
+#include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include "battlers/VGD_Player.h"
+#include "media/BmpImage.h"
+#include "media/NimbraPng.h"
+#include "media/NimbraXyz.h"
 #include "platform/KeyState.h"
 #include "scenes/VS_Menu.h"
+#include "scenes/VS_SaveFile.h"
 #include "tests/scenes/SampleGameFixture.h"
+#include "tests/support/ShellCommand.h"
 #include "world/SaveData.h"
 #include "world/VGD_PartyInfo.h"
 
@@ -203,6 +211,110 @@ TEST_F(MenuSceneTest, OrderScreenPutsThePartyInThePickedOrder) {
   ASSERT_EQ(Done, Count);
   ASSERT_EQ(Before.size(), 3u);
   EXPECT_EQ(After, (std::vector<int32_t>{Before[2], Before[0], Before[1]}));
+}
+
+// The dumped fields of a save file, one "name = value" line each.
+std::vector<std::string> DumpLines(const std::string &File) {
+  std::string Out;
+  EXPECT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + File, &Out), 0) << File;
+  std::vector<std::string> Lines;
+  std::istringstream S(Out);
+  for (std::string L; std::getline(S, L);)
+    Lines.push_back(L);
+  return Lines;
+}
+
+TEST_F(MenuSceneTest, AGameSavedFromTheMenuLoadsInANewProcessAsItWasSaved) {
+  // This run: a new game, 123 gold, a hurt second member, then the save
+  // command (the last of the sample's commands) and slot 1.
+  bool InMenuAgain = false;
+  std::vector<TMenuStep> Steps = {
+      {[] { return InState(TVekMenuScene::msMain) && VekMenuScene->CommandWindow.IsReady(); },
+       [this] { Tap(VK::Up); }}, // to the end-game line below the commands
+      {nullptr, [this] { Tap(VK::Up); }},
+      {[] { return VekMenuScene->CommandKind(VekMenuScene->CommandWindow.Index) == 4; },
+       [this] { Tap(VK::Return); }},
+      {[] { return CurrentSceneNumber() == SceneSaveLoad && VekSaveFileScene->Shown; }, [this] { Tap(VK::Return); }},
+      {[] { return CurrentSceneNumber() == SceneMenu; }, [&] { InMenuAgain = true; }},
+  };
+  Play(
+      [] {
+        VekgPartyInfo->GainGold(123);
+        VekgPartyInfo->GetMember(1)->Hp = 7;
+      },
+      std::move(Steps), 1500);
+  ASSERT_TRUE(InMenuAgain);
+  const std::string Slot = Env.GameDir() + "Save01.vsd";
+
+  // A new process: continue on the title and slot 1, its whole runtime
+  // state written at the end of every frame around the load.
+  const std::string Input = Env.Root() + "/load.txt";
+  Env.WriteFile(Input, "100 Down tap\n120 Enter tap\n220 Enter tap\n");
+  constexpr int First = 200, Last = 420;
+  const std::string Shot = Env.Root() + "/slots.png";
+  std::string States = " --capture 210:" + Shot;
+  for (int F = First; F <= Last; ++F)
+    States += " --save-state " + std::to_string(F) + ":" + Env.Root() + "/at" + std::to_string(F) + ".vsd";
+  ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Env.GameDir() + " --home " +
+                         Env.HomeDir() + " --frames " + std::to_string(Last) + " --input " + Input + States +
+                         " -- TestPlay x Window 2>&1"),
+            0);
+  // The first frame back on the map holds the state as saved: only the
+  // scene (the save screen then, the map now) and the header's time of
+  // writing differ.
+  const std::vector<std::string> Saved = DumpLines(Slot);
+  ASSERT_FALSE(Saved.empty());
+  std::vector<std::string> Loaded;
+  for (int F = First; F <= Last && Loaded.empty(); ++F) {
+    std::vector<std::string> L = DumpLines(Env.Root() + "/at" + std::to_string(F) + ".vsd");
+    if (std::find(L.begin(), L.end(), "VekgSystem.SceneNumber = 0") != L.end())
+      Loaded = std::move(L);
+  }
+  ASSERT_EQ(Loaded.size(), Saved.size());
+  for (size_t I = 0; I < Saved.size(); ++I) {
+    if (Saved[I].rfind("VekgSaveHeader.SaveTime = ", 0) == 0)
+      continue;
+    if (Saved[I].rfind("VekgSystem.SceneNumber = ", 0) == 0) {
+      EXPECT_EQ(Saved[I], "VekgSystem.SceneNumber = 5");
+      continue;
+    }
+    EXPECT_EQ(Saved[I], Loaded[I]) << "line " << I + 1;
+  }
+  // What this run changed came back.
+  EXPECT_NE(std::find(Loaded.begin(), Loaded.end(), "VekgPlayer[2].Hp = 7"), Loaded.end());
+  // The steward's 380 and these 123.
+  EXPECT_NE(std::find(Loaded.begin(), Loaded.end(), "VekgPartyInfo.Gold = 503"), Loaded.end());
+
+  // The load screen before the choice: slot 1 at the top of the list
+  // (y 40), its header's three faces (cells 0, 1 and 2 of "Faces") at
+  // x 96, 152 and 208, 8 pixels below the window's top.
+  TBitmap Screen, Faces;
+  LoadPngFile(Screen, Shot);
+  LoadXyzFile(Faces, Env.GameDir() + "FaceSet/Faces.xyz");
+  ASSERT_EQ(Screen.BitsPerPixel(), 24);
+  ASSERT_EQ(Faces.BitsPerPixel(), 8);
+  // The board holds 5, 6 and 5 bits of red, green and blue.
+  auto Rgb565 = [](uint8_t R, uint8_t G, uint8_t B) { return (R >> 3) << 11 | (G >> 2) << 5 | B >> 3; };
+  for (int32_t Face = 0; Face < 3; ++Face) {
+    int32_t Drawn = 0, Same = 0;
+    for (int32_t Dy = 0; Dy < 48; ++Dy)
+      for (int32_t Dx = 0; Dx < 48; ++Dx) {
+        const uint8_t Index = Faces.ScanLine((Face / 4) * 48 + Dy)[(Face % 4) * 48 + Dx];
+        if (Index == 0) // the transparent colour
+          continue;
+        const TPaletteEntry &C = Faces.Palette[Index];
+        const uint8_t *P = Screen.ScanLine(48 + Dy) + 3 * (96 + 56 * Face + Dx);
+        ++Drawn;
+        Same += Rgb565(P[2], P[1], P[0]) == Rgb565(C.Red, C.Green, C.Blue); // stored blue first
+      }
+    EXPECT_GT(Drawn, 0) << Face;
+    EXPECT_EQ(Same, Drawn) << "face " << Face;
+  }
+  const std::string Golden = std::string(FBW_SOURCE_DIR) + "/tests/scenes/golden/load-slots.png";
+  const std::string Png = ScopedHeadlessPlatform::ReadFile(Shot);
+  if (std::getenv("FBW_UPDATE_GOLDEN"))
+    ScopedHeadlessPlatform::WriteFile(Golden, Png);
+  EXPECT_EQ(Png, ScopedHeadlessPlatform::ReadFile(Golden)) << "the capture differs from " << Golden;
 }
 
 } // namespace

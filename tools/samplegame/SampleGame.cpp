@@ -15,7 +15,9 @@
 #include "tools/samplegame/SampleEvents.h"
 #include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleMenu.h"
+#include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SampleMovie.h"
+#include "tools/samplegame/SampleSparring.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -88,6 +90,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleEffects(Root, DataBase);
   AddSampleTerrains(DataBase);
   AddSampleHeroes(DataBase);
+  AddSampleMonsters(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   AddSampleMenu(DataBase);
@@ -117,6 +120,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
+    AddSampleSparring(Map);
     AddSampleProjectionist(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
