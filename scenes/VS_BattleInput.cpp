@@ -50,11 +50,6 @@ int32_t PartySize() { return VekgPartyInfo ? VekgPartyInfo->GetMemberCount() : 0
 TVekgPlayerItem *Member(int32_t I) {
   return VekgPartyInfo && I >= 0 && I < PartySize() ? VekgPartyInfo->GetMember(I) : nullptr;
 }
-// The hero's last battle command, read by the battle events' command conditions.
-template <class THero> void RecordCommand(THero &H, int32_t CommandId) {
-  if constexpr (requires { H.CurrentCommand = CommandId; })
-    H.CurrentCommand = CommandId;
-}
 bool ActsByItself(const TVekgPlayerItem &H) {
   return H.AutoActs || H.AttacksEnemiesAtRandom() || H.AttacksAlliesAtRandom();
 }
@@ -238,7 +233,7 @@ void TVekBattleScene::UpdateCommandInput() {
         Take();
         Action.Kind = akBasic;
         Action.BasicType = btEscape;
-        Actor->State = 15; // the escape stance
+        Actor->State = bsActionOver; // the escape stance
         CommandWindow->SetCursorVisible(false);
         Chosen = true;
         break;
@@ -290,7 +285,8 @@ void TVekBattleScene::UpdateCommandInput() {
     LastTargetKind = Action.TargetKind;
     LastTargetIndex = Action.TargetIndex;
     LastActorId = Actor->Id;
-    RecordCommand(*Actor, CommandId);
+    // The battle events' command conditions read the hero's last command.
+    Actor->CurrentCommand = CommandId;
     QueueHeroAction(ReadyHeroes[size_t(Slot)]);
   }
   StartGauges();

@@ -154,17 +154,18 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
     std::function<void()> Prepare;
     TOutcome Outcome;
     uint8_t Kind, BasicType;
+    int32_t Command; // the hero's last command afterwards
   } Cases[] = {
-      {"defend", 2, nullptr, Chosen, akBasic, 2},
+      {"defend", 2, nullptr, Chosen, akBasic, 2, cmDefend},
       // The escape is refused while the party may not escape: only the buzzer.
-      {"escape refused", 4, nullptr, Refused, akNone, 0},
-      // Another kind passes the turn with the action as it was.
-      {"other kind", 5, nullptr, Chosen, akNone, 0},
-      {"row, both in front", 6, nullptr, Chosen, akBasic, 8},
-      {"row, the last in front", 6, [this] { Member(1).Row = 1; }, Refused, akNone, 0},
-      {"row, from behind", 6, [this] { Member(0).Row = 1; }, Chosen, akBasic, 8},
-      {"acts by itself", 0, [this] { Member(0).AutoActs = true; }, Chosen, akAutomatic, 0},
-      {"confused", 0, [this] { Member(0).AddCondition(cConfuse); }, Chosen, akAutomatic, 0},
+      {"escape refused", 4, nullptr, Refused, akNone, 0, 0},
+      // Another kind passes the turn with the action as it was, its command recorded.
+      {"other kind", 5, nullptr, Chosen, akNone, 0, cmWait},
+      {"row, both in front", 6, nullptr, Chosen, akBasic, 8, 0},
+      {"row, the last in front", 6, [this] { Member(1).Row = 1; }, Refused, akNone, 0, 0},
+      {"row, from behind", 6, [this] { Member(0).Row = 1; }, Chosen, akBasic, 8, 0},
+      {"acts by itself", 0, [this] { Member(0).AutoActs = true; }, Chosen, akAutomatic, 0, -1},
+      {"confused", 0, [this] { Member(0).AddCondition(cConfuse); }, Chosen, akAutomatic, 0, -1},
   };
   SetLayout(0, false);
   for (const auto &C : Cases) {
@@ -175,6 +176,7 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       H.AutoActs = false;
       H.RemoveCondition(cConfuse);
       H.Action->Reset();
+      H.CurrentCommand = 99;
     }
     Scene->LastActorId = 0;
     Scene->CommandWindow->Hide();
@@ -190,6 +192,7 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
     EXPECT_EQ(A.BasicType, C.BasicType);
     if (C.Outcome == Chosen) {
       EXPECT_EQ(Scene->LastActorId, 1);
+      EXPECT_EQ(Member(0).CurrentCommand, C.Command);
     } else {
       EXPECT_EQ(Scene->LastActorId, 0);
       EXPECT_EQ(Scene->State, bsCommandInput);
