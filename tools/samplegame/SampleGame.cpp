@@ -18,6 +18,7 @@
 #include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SampleMovie.h"
 #include "tools/samplegame/SampleSparring.h"
+#include "tools/samplegame/SampleShop.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -93,6 +94,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleMonsters(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
+  AddSampleShopData(DataBase);
+  AddSampleDebugNames(DataBase);
   AddSampleMenu(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
@@ -120,6 +123,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
+    AddSampleShop(Map);
     AddSampleSparring(Map);
     AddSampleProjectionist(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
