@@ -8,6 +8,7 @@
 #include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "scenes/VS_Battle.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Menu.h"
@@ -97,6 +98,7 @@ void CreateGameScenes() {
   VekTitleScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
   VekMenuScene = PutScene<TVekMenuScene>(1);
+  VekBattleScene = PutScene<TVekBattleScene>(SceneBattle);
   VekSaveFileScene = PutScene<TVekSaveFileScene>(SceneSaveLoad);
   VekSaveFileScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekTitleScene->SetLoadMode = [] {
@@ -123,6 +125,7 @@ void DestroyGameParts() {
   VekGameOverScene = nullptr;
   VekSaveFileScene = nullptr;
   VekMenuScene = nullptr;
+  VekBattleScene = nullptr;
   VekFieldScene = nullptr;
   VekMap = nullptr;
   OwnedMap.reset();
