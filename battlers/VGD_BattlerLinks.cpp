@@ -1,5 +1,7 @@
 #include "battlers/VGD_BattlerLinks.h"
 
+#include "battlers/VGD_Player.h"
+
 #include "shell/VekMessagePool.h"
 #include "world/SaveData.h"
 #include "world/VGD_Screen.h"
@@ -10,6 +12,8 @@ void TVekgBattlerLinks::QueueMessageLine(const std::string &Line) {
   if (VekMessagePool)
     VekMessagePool->Add(Line);
 }
+
+void TVekgBattlerLinks::LoadBattlerGraphics(TVekgPlayerItem &Hero) { Hero.LoadBattlerGraphics(); }
 
 void TVekgBattlerLinks::FlashScreen(int32_t Red, int32_t Green, int32_t Blue, int32_t Strength) {
   if (VekgScreen)

@@ -14,7 +14,9 @@
 namespace fbw {
 
 class TVekMonsterItem;
+class TVekMonsterActItem;
 class TVekAnimationGraphic;
+class TNimbraBoard;
 
 // Where a troop-wide battle animation plays: an enemy index, or these.
 enum TBattleAnimationTarget : int32_t {
@@ -57,6 +59,8 @@ public:
   bool IsSameKind(const TVekgUnitItem &Other) const override { return Other.IsEnemy(); }
   bool IsHero() const override { return false; }
   bool IsEnemy() const override { return true; }
+  // Follows the monster's action patterns (or the condition that makes it
+  // attack at random) and fills Action; nothing fits: no action.
   void ChooseAction() override;
 
   int32_t ExpReward() const;
@@ -72,6 +76,10 @@ public:
   void StartSelfDestruct() { SelfDestructTimer = SelfDestructFrames; }
   // Once per frame: flash and shake, the timers, the pop-up and the bob.
   void UpdateFrame();
+  // The enemy's picture with its blink, fades, translucency, zoom and bob (VGD_MonsterBattler.cpp).
+  void DrawBattler(TNimbraBoard &Board);
+  // A frame of a battle animation placed on the enemy by the animation's position.
+  void DrawAnimationAt(TNimbraBoard &Board, TVekAnimationGraphic &Graphic, int32_t AnimationId, int32_t Frame);
 
   int32_t MonsterId = 0;
   std::unique_ptr<TNimbraSheet> Sheet;
@@ -82,6 +90,12 @@ public:
 
 private:
   void LoadPicture();
+  // The pattern's condition holds now.
+  bool PatternHolds(const TVekMonsterActItem &P) const;
+  // The skill would change something on whom it would be aimed at.
+  bool SkillWorthUsing(int32_t SkillId) const;
+  // A troop index the ally skill would change something on, drawn at random.
+  int32_t AffectedAlly(int32_t SkillId) const;
 };
 
 class TVekgMonster : public TCatalogOf<TVekgMonsterItem> {

@@ -15,6 +15,7 @@
 #include "data/VD_Status.h"
 #include "data/VD_Vocabulary.h"
 #include "resources/StringTable.h"
+#include "shell/GR_Animation.h"
 #include "shell/GameParts.h"
 #include "world/SaveData.h"
 #include "world/VGD_FieldLinks.h"
@@ -182,6 +183,7 @@ void TVekgPlayerItem::Clear() {
   AutoActs = false;
   ClassChanged = false;
   ActiveHand = 0;
+  ClearSprite();
   Equipment = {};
   if (!Hero) {
     // A record without its database hero (a save of a larger database).
@@ -691,11 +693,10 @@ void TVekgPlayerItem::FullRecovery() {
     RefreshConditionPose();
 }
 
-void TVekgPlayerItem::RefreshConditionPose() { BattlerLinks().RefreshConditionPose(*this); }
 
 // ---- the list ----
 
-TVekgPlayer::TVekgPlayer() : TCatalogOf(SMissingHero) {
+TVekgPlayer::TVekgPlayer() : TCatalogOf(SMissingHero), AnimationGraphic(std::make_unique<TVekAnimationGraphic>()) {
   Reset();
   SetMemberLinks(&MemberStepLinks);
 }

@@ -20,6 +20,37 @@ namespace fbw {
 class TVekPlayerItem;
 class TVekHeroTraitsItem;
 class TVekItemItem;
+class TVekAnimationGraphic;
+class TVekAnimation2Item;
+class TVekCBADataItem;
+class TNimbraBoard;
+
+// TBattlerState: the pose state of a battler sprite.
+enum TBattlerState : uint8_t {
+  bsStanding = 0,
+  bsStrikeHand0 = 1,
+  bsStrikeHand1 = 2,
+  bsSkillReturn = 4,
+  bsSkill = 5,
+  bsItem = 6,
+  bsDead = 7,
+  bsHit = 8,
+  bsCondition = 9,
+  bsDefending = 10,
+  bsRowChange = 11,
+  bsStepForward = 12,
+  bsStrikeReturn = 13,
+  bsVictory = 14,
+  bsActionOver = 15,
+  bsRunningAway = 16,
+  bsActionOver2 = 17,
+};
+
+// Hero sprite sheets: poses (as drawn, then mirrored) and weapon strips.
+inline constexpr int32_t HeroPoseSheetCount = 64;
+inline constexpr int32_t HeroWeaponSheetCount = 8;
+// Enemies a projectile volley can aim at, one projectile each.
+inline constexpr int32_t ProjectileSlots = 8;
 
 // A hero's name or title of this one byte stands for the database's.
 inline constexpr char DatabaseNameMark = '\001';
@@ -136,13 +167,46 @@ public:
   int32_t FirstAttackAnimation() const;
   int32_t SecondAttackAnimation() const;
 
+  // ---- battle sprite (VGD_PlayerBattler.cpp) ----
+  // Prepares the hero for a battle: queue state, pose animation, popup,
+  // and once per battle the automatic flag, row, flash and pictures.
+  void BattleInit();
+  // The pose and weapon strips of the hero's battler animation set.
+  void LoadBattlerGraphics();
+  // The pose of the strongest condition, or back from it.
+  void RefreshConditionPose() override;
+  int32_t BattlerFootY() const { return Y + 24; }
+  // The facing for battle condition C at party index I.
+  int32_t HeroFacing(int32_t C, int32_t I) const;
+  // Takes the weapon data of the hand; true when the hero strikes with it.
+  bool SelectAttackHand(int32_t Hand);
+  void PlayWeaponAnimation(int32_t AnimationId);
+  // Once per battle frame.
+  void UpdateBattler();
+  void DrawBattler(TNimbraBoard &Board);
+  // A frame of a battle animation placed on the hero by the animation's position.
+  void DrawAnimationAt(TNimbraBoard &Board, TVekAnimationGraphic &Graphic, int32_t AnimationId, int32_t Frame);
+  void StartPoseAnimation(int32_t AnimationId, int32_t Mirror);
+  // The pose shown for the current state (an index of the battler animation set).
+  int32_t CurrentPose() const;
+
   // ---- battler ----
   void FullRecovery() override;
   bool IsSameKind(const TVekgUnitItem &Other) const override { return Other.IsHero(); }
   bool IsHero() const override { return true; }
   bool IsEnemy() const override { return false; }
-  // The automatic action choice of a hero belongs to the battle's action choice.
-  void ChooseAction() override {}
+  // The action of a hero that acts by itself: at random under a condition
+  // that says so, otherwise the best of its skills and its normal attack.
+  void ChooseAction() override;
+  // What using a skill now is worth (0 when it cannot be used), and what it
+  // is worth against one battler; both draw random numbers.
+  double SkillValue(int32_t SkillId) const;
+  double SkillRating(int32_t SkillId, const TVekgUnitItem &Target) const;
+  // The best AttackRating over the troop, and what a normal attack on one enemy is worth.
+  double AttackValue() const;
+  double AttackRating(const TVekgUnitItem &Target) const;
+  // The hero's slot in the party (0 when it is not a member).
+  int32_t PartyIndex() const;
 
   std::string Title;
   std::string CharSetName;
@@ -177,11 +241,63 @@ public:
   // The slot, 0 or 1, whose weapon the hero attacks with.
   int32_t ActiveHand = 0;
 
+  // ---- battle sprite fields ----
+  // Entry p: pose p as drawn; 32 + p: mirrored. Sized when loaded.
+  std::array<std::unique_ptr<TNimbraSheet>, HeroPoseSheetCount> PoseSheets;
+  // 0, 1 the weapon of slot 0 (as drawn, mirrored); 2, 3 its projectile; 4 to 7 the same for slot 1.
+  std::array<std::unique_ptr<TNimbraSheet>, HeroWeaponSheetCount> WeaponSheets;
+  int32_t PoseCell = 0;
+  int32_t StrikesShown = 0;
+  int32_t StrikesApplied = 0;
+  int32_t FlightTicks = 20;
+  std::array<int32_t, ProjectileSlots> ProjectileX{}, ProjectileY{};
+  int32_t TrailX1 = 0, TrailY1 = 0, TrailX2 = 0, TrailY2 = 0, TrailX3 = 0, TrailY3 = 0;
+  // 0 in place, 1 steps forward, 2 jumps forward, 3 runs to the target.
+  int32_t MoveKind = 0;
+  int32_t TrailShown = 0;
+  int32_t HitCount = 0;
+  bool Ranged = false;
+  int32_t ProjectilePath = 0;
+  // 0 the action's target, 1 the middle of the troop, 2 every living enemy, 3 the enemies in turn.
+  int32_t ProjectileTargets = 0;
+  int32_t ProjectileSpeed = 0;
+  std::unique_ptr<TVekAnimationGraphic> PoseAnimation;
+  int32_t PoseAnimationId = 0;
+  int32_t PoseAnimationFrame = 0;
+  uint8_t PoseAnimationState = 0;
+  int32_t CurrentCommand = 0;
+  int32_t PlannedStrikes = 0;
+  bool BattleReady = false;
+
 protected:
   bool ArmourKeepsCondition(int32_t ConditionId) const override;
-  void RefreshConditionPose() override;
 
 private:
+  void ClearSprite();
+  void StepRow();
+  void StepState();
+  void StepAction();
+  void BeginStrike();
+  void EndAction(uint8_t AfterMoving);
+  bool StepForward();
+  bool StepBack();
+  int32_t JumpArc() const;
+  bool StrikeStep();
+  void ApplyAction();
+  void ApplySkill();
+  void StrikeActionTargets(bool StrikeAll);
+  bool UpdateProjectiles();
+  void AimProjectile(int32_t Slot, int32_t TX, int32_t TY);
+  bool PoseDone() const;
+  int32_t PoseAnimationFrames() const;
+  const TVekAnimation2Item *BattlerSet() const;
+  const TVekCBADataItem &HandData(int32_t Slot) const;
+  const TVekCBADataItem &SkillData() const;
+  const TVekItemItem *HandWeaponAt(int32_t Slot) const;
+  void DrawPoseStrip(TNimbraBoard &Board, int32_t PX, int32_t PY, int32_t Pose);
+  void TintSheet(TNimbraSheet &Sheet);
+  void LoadStrip(TNimbraSheet &Sheet, const std::string &Folder, const std::string &Name, int32_t Top,
+                 int32_t Width, int32_t Height);
   const TVekPlayerItem &DbHero() const;
   // The class record while the hero has a class, otherwise the database hero.
   const TVekHeroTraitsItem &Traits() const;
@@ -214,6 +330,27 @@ public:
   // The saved list; then a fresh record for each database hero the save lacks.
   void LoadFromStream(TStream &Stream) override;
   void ResetTurnCounters();
+
+  // ---- the party in battle (VGD_BattlePlacement.cpp) ----
+  // At battle start: rows, positions, facing and gauges of the party.
+  static void SetupBattleParty();
+  // After the party changed in battle: positions and facing again.
+  static void PlaceBattleParty();
+  static void UpdatePartyFacing();
+  void ResetBattleAnimation();
+  void StartBattleAnimation(int32_t AAnimationId, bool Mirror, int32_t Target);
+  // Once per battle frame: every member's sprite, then the party animation.
+  void UpdateBattle();
+
+  std::unique_ptr<TVekAnimationGraphic> AnimationGraphic;
+  int32_t AnimationId = 0;
+  // A party index, -1 the whole party, -2 the screen.
+  int32_t AnimationTarget = 0;
+  int32_t AnimationFrame = 0;
+  bool AnimationRunning = false;
+
+private:
+  void StepAnimation();
 };
 
 } // namespace fbw

@@ -14,7 +14,6 @@
 #include "data/VD_System.h"
 #include "data/VD_Vocabulary.h"
 #include "media/NimbraSheet.h"
-#include "scenes/VS_BattleSprites.h"
 #include "shell/DisplayAccess.h"
 #include "shell/GR_Animation.h"
 #include "shell/GR_System.h"
@@ -94,7 +93,7 @@ void TVekBattleScene::Reset() {
   MonstersMayAct = true;
   HoldingCancel = false;
   if (VekgPlayer)
-    ResetPartyAnimation(*VekgPlayer);
+    VekgPlayer->ResetBattleAnimation();
   if (VekgMonster)
     VekgMonster->Reset();
   if (VekgBattleScripter)
@@ -122,7 +121,7 @@ void TVekBattleScene::BeginBattle() {
   if (Condition == bcBackAttack || Condition == bcPincer)
     FirstStrike = false;
   VekgMonster->SetupTroop(TroopId);
-  SetupParty();
+  TVekgPlayer::SetupBattleParty();
   VekgPartyInfo->ResetTurns();
   VekgPlayer->ResetTurnCounters();
   VekgMonster->ResetTurnCounters();
@@ -139,7 +138,7 @@ void TVekBattleScene::BeginBattle() {
     Wait(30, 70);
   }
   MessageLineWindow->Hide();
-  UpdatePartyFacing();
+  TVekgPlayer::UpdatePartyFacing();
   VekgMonster->UpdateFacing();
   StartBattleProper();
 }
@@ -186,7 +185,7 @@ int32_t TVekBattleScene::Layout() const { return DbBattle ? DbBattle->Layout : 0
 bool TVekBattleScene::SmallRows() const { return DbBattle && DbBattle->WindowSize == 1; }
 
 bool TVekBattleScene::AnimationRunning() const {
-  return (VekgMonster && VekgMonster->AnimationRunning) || (VekgPlayer && PartyAnimationRunning(*VekgPlayer));
+  return (VekgMonster && VekgMonster->AnimationRunning) || (VekgPlayer && VekgPlayer->AnimationRunning);
 }
 
 void TVekBattleScene::SortDrawOrder() {
@@ -200,7 +199,7 @@ void TVekBattleScene::SortDrawOrder() {
   if (VekgPartyInfo)
     for (int32_t I = 0; I < VekgPartyInfo->GetMemberCount(); ++I)
       if (TVekgPlayerItem *H = VekgPartyInfo->GetMember(I))
-        DrawOrder.push_back({H->Id, HeroFootY(*H), 1, H});
+        DrawOrder.push_back({H->Id, H->BattlerFootY(), 1, H});
   // Insertion sort: a dozen records, no allocation; equal keys draw the higher index first.
   auto Before = [](const TOrder &A, const TOrder &B) { return A.Key < B.Key || (A.Key == B.Key && A.Index > B.Index); };
   for (size_t I = 1; I < DrawOrder.size(); ++I) {
@@ -209,6 +208,33 @@ void TVekBattleScene::SortDrawOrder() {
     for (; J > 0 && Before(Item, DrawOrder[J - 1]); --J)
       DrawOrder[J] = DrawOrder[J - 1];
     DrawOrder[J] = Item;
+  }
+}
+
+void TVekBattleScene::DrawSideAnimation(TNimbraBoard &Board, TVekAnimationGraphic &Graphic, bool Running,
+                                        int32_t AnimationId, int32_t Target, int32_t Counter, uint8_t Side) {
+  if (!Running || AnimationId <= 0 || Target < -1)
+    return;
+  const TVekAnimationItem *A = DbAnimations->GetById(AnimationId);
+  const int32_t Frame = Counter / 2;
+  if (A->Scope == 1) {
+    Graphic.DrawFrame(Board, 160, 80, Frame, A->LargeCells);
+    return;
+  }
+  if (A->Scope != 0)
+    return;
+  // The party side names its target by party index, the troop side by troop index.
+  const TVekgUnitItem *Aimed = nullptr;
+  if (Target >= 0)
+    Aimed = Side == 1 ? static_cast<const TVekgUnitItem *>(VekgPartyInfo ? VekgPartyInfo->GetMember(Target) : nullptr)
+                      : (VekgMonster && Target < VekgMonster->Count() ? VekgMonster->Items(Target) : nullptr);
+  for (const TOrder &O : DrawOrder) {
+    if (O.Side != Side || (Target >= 0 && O.Battler != Aimed))
+      continue;
+    if (Side == 0)
+      static_cast<TVekgMonsterItem &>(*O.Battler).DrawAnimationAt(Board, Graphic, AnimationId, Frame);
+    else
+      static_cast<TVekgPlayerItem &>(*O.Battler).DrawAnimationAt(Board, Graphic, AnimationId, Frame);
   }
 }
 
@@ -239,27 +265,18 @@ void TVekBattleScene::Draw() {
   SortDrawOrder();
   for (const TOrder &O : DrawOrder) {
     if (O.Side == 0)
-      DrawEnemy(static_cast<TVekgMonsterItem &>(*O.Battler), Board);
+      static_cast<TVekgMonsterItem &>(*O.Battler).DrawBattler(Board);
     else
-      DrawHero(static_cast<TVekgPlayerItem &>(*O.Battler), Board);
+      static_cast<TVekgPlayerItem &>(*O.Battler).DrawBattler(Board);
   }
 
   // The troop side's animation, then the party side's.
-  if (VekgMonster && VekgMonster->AnimationRunning && VekgMonster->AnimationId > 0 &&
-      VekgMonster->AnimationTarget >= -1) {
-    const TVekAnimationItem *A = DbAnimations->GetById(VekgMonster->AnimationId);
-    const int32_t Frame = VekgMonster->AnimationFrame / 2;
-    if (A->Scope == 1) {
-      VekgMonster->AnimationGraphic->DrawFrame(Board, 160, 80, Frame, A->LargeCells);
-    } else if (A->Scope == 0) {
-      for (const TOrder &O : DrawOrder)
-        if (O.Side == 0 && (VekgMonster->AnimationTarget == -1 || VekgMonster->AnimationTarget == O.Index))
-          DrawEnemyAnimation(static_cast<TVekgMonsterItem &>(*O.Battler), Board, *VekgMonster->AnimationGraphic,
-                             VekgMonster->AnimationId, Frame);
-    }
-  }
-  if (VekgPlayer && VekgPartyInfo)
-    DrawPartyAnimation(*VekgPlayer, *VekgPartyInfo, DrawOrder, Board);
+  if (VekgMonster)
+    DrawSideAnimation(Board, *VekgMonster->AnimationGraphic, VekgMonster->AnimationRunning, VekgMonster->AnimationId,
+                      VekgMonster->AnimationTarget, VekgMonster->AnimationFrame, 0);
+  if (VekgPlayer)
+    DrawSideAnimation(Board, *VekgPlayer->AnimationGraphic, VekgPlayer->AnimationRunning, VekgPlayer->AnimationId,
+                      VekgPlayer->AnimationTarget, VekgPlayer->AnimationFrame, 1);
 
   for (const TOrder &O : DrawOrder)
     O.Battler->DrawPopup(Board, 0, ShakeY);

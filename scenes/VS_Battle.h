@@ -23,6 +23,8 @@
 namespace fbw {
 
 class TNimbraSheet;
+class TNimbraBoard;
+class TVekAnimationGraphic;
 class TVekgPanorama;
 class TVekgUnitItem;
 class TVekgPlayerItem;
@@ -113,6 +115,10 @@ public:
   };
   // The battlers in the order they are drawn (key ascending, ties by index descending).
   void SortDrawOrder();
+  // One side's battle animation (Side 0 the troop, 1 the party): over the
+  // screen, on its target, or on every battler of the side in draw order.
+  void DrawSideAnimation(TNimbraBoard &Board, TVekAnimationGraphic &Graphic, bool Running, int32_t AnimationId,
+                         int32_t Target, int32_t Counter, uint8_t Side);
 
   // ---- flow, gauges and the action queue (VS_BattleFlow.cpp) ----
   // The per-frame step while the scene number is 2.

@@ -16,7 +16,7 @@
 #include "platform/KeyState.h"
 #include "platform/Platform.h"
 #include "scenes/VS_Battle.h"
-#include "scenes/VS_BattleSprites.h"
+#include "scenes/VS_Debug.h"
 #include "shell/DisplayAccess.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -149,7 +149,7 @@ void TVekBattleScene::UpdateCommon() {
   if (VekgScreen)
     VekgScreen->Update();
   if (VekgPlayer)
-    UpdatePartyBattle(*VekgPlayer);
+    VekgPlayer->UpdateBattle();
   if (VekgMonster)
     VekgMonster->UpdateBattle();
 
@@ -342,7 +342,7 @@ void TVekBattleScene::UpdateGauges() {
   const bool Animating = AnimationRunning();
   const bool WaitMode = VekgSystem && VekgSystem->BattleWaitMode;
   const bool Filling = State != bsPartyCommand && !(WaitMode && State != bsGauges);
-  const bool PartyAnimating = VekgPlayer && PartyAnimationRunning(*VekgPlayer);
+  const bool PartyAnimating = VekgPlayer && VekgPlayer->AnimationRunning;
   for (int32_t I = 0; I < MemberCount(); ++I) {
     TVekgPlayerItem *H = Member(I);
     if (!H || !H->CanAct())
@@ -674,25 +674,22 @@ void TVekBattleScene::ChooseAutoBattle() {
 // ---- nested loops ----
 
 void TVekBattleScene::RunDebugScene() {
-  TSceneSlot *Debug = GameScenes[SceneDebug].get();
-  if (!Debug)
+  if (!VekDebugScene)
     return;
-  CurrentSceneNumber() = SceneDebug;
+  VekDebugScene->Open(SceneBattle);
   while (CurrentSceneNumber() == SceneDebug) {
     SampleInput();
-    Debug->Update();
-    if (CurrentSceneNumber() == SceneDebug) {
-      if (DisplayKeepsUp()) {
-        Debug->Draw();
-        PresentScreen();
-      }
+    VekDebugScene->Update();
+    if (CurrentSceneNumber() == SceneDebug && DisplayKeepsUp()) {
+      VekDebugScene->Draw();
+      PresentScreen();
     }
     WaitForFrame();
   }
 }
 
 void TVekBattleScene::WaitForPartyAnimation() {
-  while (VekgPlayer && PartyAnimationRunning(*VekgPlayer)) {
+  while (VekgPlayer && VekgPlayer->AnimationRunning) {
     UpdateCommon();
     RenderFrame();
   }

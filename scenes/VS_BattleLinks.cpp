@@ -6,7 +6,6 @@
 #include "data/DataBaseObj.h"
 #include "data/VD_Battle.h"
 #include "scenes/VS_Battle.h"
-#include "scenes/VS_BattleSprites.h"
 #include "shell/VekBattleStatusWindow.h"
 #include "shell/VekCommandWindow2.h"
 #include "world/SaveData.h"
@@ -36,6 +35,19 @@ public:
   int32_t BackdropKind() override { return Scene.BackdropKind; }
   int32_t TerrainId() override { return Scene.TerrainId; }
   bool FirstStrike() override { return Scene.FirstStrike; }
+  bool AutoBattle() override { return Scene.AutoBattle; }
+  int32_t EndMode() override { return Scene.EndMode; }
+  bool EscapeAllowed() override { return Scene.EscapeAllowed; }
+  void StrikeTarget(TVekgUnitItem &Attacker, TVekgUnitItem &Target) override { Scene.StrikeTarget(Attacker, Target); }
+  void HeroStrikeTarget(TVekgUnitItem &Attacker, TVekgUnitItem &Target) override {
+    Scene.HeroStrikeTarget(Attacker, Target);
+  }
+  bool RetargetIfDead(TVekgUnitItem &Battler) override { return Scene.RetargetIfDead(Battler); }
+  void PerformSkill(TVekgUnitItem &Battler) override { Scene.PerformSkill(Battler); }
+  void PlaySkillAnimation(TVekgUnitItem &Battler) override { Scene.PlaySkillAnimation(Battler); }
+  bool PlayReflectedAnimation(TVekgUnitItem &Battler) override { return Scene.PlayReflectedAnimation(Battler); }
+  void ApplySkillToTargets(TVekgUnitItem &Battler) override { Scene.ApplySkillToTargets(Battler); }
+  void RunBattleEvents(TVekgUnitItem *Actor, int32_t Timing) override { Scene.RunBattleEvents(Actor, Timing); }
 
 private:
   TVekBattleScene &Scene;
@@ -50,7 +62,7 @@ public:
   bool AnyEnemyAlive() override { return VekgMonster && VekgMonster->LivingCount() > 0; }
   int32_t GetReadyHero(int32_t Slot) override { return Scene.GetReadyHero(Slot); }
   void SetReadyHero(int32_t Slot, int32_t PartyIndex) override { Scene.SetReadyHero(Slot, PartyIndex); }
-  void PlaceBattleParty() override { PlaceParty(); }
+  void PlaceBattleParty() override { TVekgPlayer::PlaceBattleParty(); }
   void RefreshStatusWindow() override {
     Scene.StatusWindow->Hide();
     Scene.StatusWindow->Setup();
@@ -63,10 +75,6 @@ public:
   void ResetStatusCursor() override { Scene.StatusWindow->SetIndex(0); }
 
 private:
-  template <class TParty = TVekgPlayer> static void PlaceParty() {
-    if constexpr (requires { TParty::PlaceBattleParty(); })
-      TParty::PlaceBattleParty();
-  }
   TVekBattleScene &Scene;
 };
 

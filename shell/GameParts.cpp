@@ -9,10 +9,13 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "scenes/VS_Battle.h"
+#include "scenes/VS_Debug.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Menu.h"
+#include "scenes/VS_Name.h"
 #include "scenes/VS_SaveFile.h"
+#include "scenes/VS_Shop.h"
 #include "scenes/VS_Title.h"
 #include "shell/VekMessageLinks.h"
 #include "shell/VekMessagePool.h"
@@ -99,6 +102,9 @@ void CreateGameScenes() {
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
   VekMenuScene = PutScene<TVekMenuScene>(1);
   VekBattleScene = PutScene<TVekBattleScene>(SceneBattle);
+  VekShopScene = PutScene<TVekShopScene>(3);
+  VekNameScene = PutScene<TVekNameScene>(4);
+  VekDebugScene = PutScene<TVekDebugScene>(SceneDebug);
   VekSaveFileScene = PutScene<TVekSaveFileScene>(SceneSaveLoad);
   VekSaveFileScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekTitleScene->SetLoadMode = [] {
@@ -124,6 +130,9 @@ void DestroyGameParts() {
   VekTitleScene = nullptr;
   VekGameOverScene = nullptr;
   VekSaveFileScene = nullptr;
+  VekShopScene = nullptr;
+  VekNameScene = nullptr;
+  VekDebugScene = nullptr;
   VekMenuScene = nullptr;
   VekBattleScene = nullptr;
   VekFieldScene = nullptr;

@@ -77,11 +77,9 @@ private:
 class TRecordingBattlerLinks : public TVekgBattlerLinks {
 public:
   int32_t BattleCondition() override { return Condition; }
-  void RefreshConditionPose(TVekgPlayerItem &) override { ++PoseRefreshes; }
   void LoadBattlerGraphics(TVekgPlayerItem &) override { ++GraphicsLoads; }
   void QueueMessageLine(const std::string &Line) override { Lines.push_back(Line); }
   int32_t Condition = 0;
-  int32_t PoseRefreshes = 0;
   int32_t GraphicsLoads = 0;
   std::vector<std::string> Lines;
 };

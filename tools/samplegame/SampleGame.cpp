@@ -17,6 +17,7 @@
 #include "tools/samplegame/SampleMenu.h"
 #include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SampleMovie.h"
+#include "tools/samplegame/SampleSparring.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -119,6 +120,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
+    AddSampleSparring(Map);
     AddSampleProjectionist(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
