@@ -335,6 +335,7 @@ TEST_P(HeroMovementTest, MovementFollowsTheDataAndTheTarget) {
   A.SkillId = C.Skill;
   A.TargetKind = C.Target;
   A.TargetIndex = 0;
+  HoldSprites();
   if (C.Skill)
     Scene->SkillAction(H);
   else
