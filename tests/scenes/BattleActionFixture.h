@@ -19,12 +19,15 @@
 #include "data/VD_Monster.h"
 #include "data/VD_Status.h"
 #include "data/VD_Vocabulary.h"
+#include "media/NimbraDraw.h"
 #include "media/Random.h"
 #include "scenes/VS_Battle.h"
+#include "shell/GameMain.h"
 #include "shell/GameParts.h"
 #include "tests/battlers/BattlerFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/VGD_Screen.h"
+#include "world/VGD_Scripter.h"
 
 namespace fbw::test::battle {
 
@@ -44,6 +47,7 @@ enum : int32_t {
   iOrb = 10,      // skill item: Fire, shown as the skill
   iGiantCleaver = 11, // carries the blade attribute, whose rate is huge
   iAntidote = 12, // cures poison, only Alda may use it
+  iBlindRing = 13, // keeps blindness on its wearer
 };
 enum : int32_t {
   sFire = 1,    // one enemy, 60 HP, 10 SP
@@ -78,6 +82,13 @@ class BattleActionTest : public WorldTest {
 protected:
   void SetUp() override {
     WorldTest::SetUp();
+    // The line and animation waits run whole frames on the game's display.
+    Display = std::make_unique<TNimbraDraw>();
+    Display->SetFrameRate(60);
+    Display->SetMaxLag(20);
+    Display->SetScreenMode(smWindow);
+    Display->Start();
+    GameDisplay = Display.get();
     CurrentSceneNumber() = SceneBattle;
     Scene = std::make_unique<TVekBattleScene>();
     Scene->Condition = bcNormal;
@@ -95,6 +106,8 @@ protected:
   }
   void TearDown() override {
     Scene.reset();
+    GameDisplay = nullptr;
+    Display.reset();
     CurrentSceneNumber() = SceneMap;
     WorldTest::TearDown();
   }
@@ -183,7 +196,7 @@ protected:
     Rogue->CriticalRate = 4;
     Monster(mGiant, "Giant", 99999, 8000);
 
-    DbItems->SetCount(12);
+    DbItems->SetCount(13);
     auto Item = [](int32_t Id, const char *Name, uint8_t Type) {
       TVekItemItem *I = DbItems->GetById(Id);
       I->Name = Name;
@@ -234,6 +247,10 @@ protected:
     Antidote->States.Set(cPoison, 1);
     Antidote->SetHeroUsableCount(3);
     Antidote->HeroUsable.Set(2, 0);
+    TVekItemItem *BlindRing = Item(iBlindRing, "Blind Ring", itAccessory);
+    BlindRing->SetStateCount(6);
+    BlindRing->States.Set(cBlind, 1);
+    BlindRing->StateMode = 1;
 
     DbSkills->SetCount(11);
     auto Skill = [](int32_t Id, const char *Name, uint8_t Scope, int32_t Power) {
@@ -287,9 +304,15 @@ protected:
     Bell->UsableInBattle = true;
   }
 
+  // The heroes' sprites stand still, as while a battle event waits, so that
+  // a test sees the state an action gives them before their own steps run
+  // through the action's line and animation waits.
+  static void HoldSprites() { VekgBattleScripter->WaitCount = 100000; }
+
   TVekgPlayerItem &Hero(int32_t PartyIndex) { return *VekgPartyInfo->GetMember(PartyIndex); }
   TVekgMonsterItem &Enemy(int32_t TroopIndex) { return *VekgMonster->Items(TroopIndex); }
 
+  std::unique_ptr<TNimbraDraw> Display;
   std::unique_ptr<TVekBattleScene> Scene;
 };
 
