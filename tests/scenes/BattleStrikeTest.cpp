@@ -370,3 +370,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace fbw::test::battle
+
+namespace fbw::test::battle {
+namespace {
+
+TEST_F(BattleActionTest, DoubleAttackStrikesTwiceUnlessTheActionIsDone) {
+  // A sleeping hero (here without waking on damage) is never missed; each strike does 8 to 12.
+  DbStates->GetById(cSleep)->DamageRecovery = 0;
+  struct TCase {
+    uint8_t Kind;
+    int32_t Low, High;
+  } Cases[] = {{akBasic, 16, 24}, {akNone, 8, 12}};
+  for (const TCase &C : Cases) {
+    Hero(0).FullRecovery();
+    Hero(0).AddCondition(cSleep);
+    TVekgUnitActItem &A = *Enemy(0).Action;
+    A.Kind = C.Kind;
+    A.BasicType = 1;
+    A.TargetKind = atOneHero;
+    A.TargetIndex = 0;
+    Scene->StrikeTarget(Enemy(0), Hero(0));
+    EXPECT_GE(HeroMaxHp - Hero(0).Hp, C.Low);
+    EXPECT_LE(HeroMaxHp - Hero(0).Hp, C.High);
+  }
+}
+
+} // namespace
+} // namespace fbw::test::battle
