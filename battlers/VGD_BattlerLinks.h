@@ -1,10 +1,9 @@
 // What the battlers ask of the units built beside them: the battle scene
 // (its battle condition, the hero sprites' condition pose and battle
-// graphics, an enemy's action choice) and the message-line queue that
-// level-up lines go to. The unit that builds one of them overrides these
-// calls and installs its object with SetBattlerLinks; until then the
-// defaults answer a normal battle, draw nothing, and queue lines in the
-// message-line queue when one exists.
+// graphics) and the message-line queue that level-up lines go to. The unit
+// that builds one of them overrides these calls and installs its object
+// with SetBattlerLinks; until then the defaults answer a normal battle,
+// draw nothing, and queue lines in the message-line queue when one exists.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -43,8 +42,6 @@ public:
   virtual void ShakeScreen(int32_t Strength, int32_t Speed, int32_t Frames);
   // A hero's battle graphics (weapons, poses) are loaded again.
   virtual void LoadBattlerGraphics(TVekgPlayerItem &Hero);
-  // An enemy's next action is chosen now.
-  virtual void ChooseEnemyAction(TVekgUnitItem &Enemy) { (void)Enemy; }
   // One line of the message-line queue; an empty line is a page break.
   virtual void QueueMessageLine(const std::string &Line);
 

@@ -127,8 +127,6 @@ double TVekgMonsterItem::CriticalChance() const {
 
 int32_t TVekgMonsterItem::HitRate() const { return DbMonster().MissesOften ? 70 : 90; }
 
-void TVekgMonsterItem::ChooseAction() { BattlerLinks().ChooseEnemyAction(*this); }
-
 int32_t TVekgMonsterItem::ExpReward() const { return DbMonster().Exp; }
 int32_t TVekgMonsterItem::GoldReward() const { return DbMonster().Gold; }
 int32_t TVekgMonsterItem::DropItem() const { return DbMonster().DropItem; }

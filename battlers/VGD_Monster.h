@@ -14,6 +14,7 @@
 namespace fbw {
 
 class TVekMonsterItem;
+class TVekMonsterActItem;
 class TVekAnimationGraphic;
 class TNimbraBoard;
 
@@ -58,6 +59,8 @@ public:
   bool IsSameKind(const TVekgUnitItem &Other) const override { return Other.IsEnemy(); }
   bool IsHero() const override { return false; }
   bool IsEnemy() const override { return true; }
+  // Follows the monster's action patterns (or the condition that makes it
+  // attack at random) and fills Action; nothing fits: no action.
   void ChooseAction() override;
 
   int32_t ExpReward() const;
@@ -87,6 +90,12 @@ public:
 
 private:
   void LoadPicture();
+  // The pattern's condition holds now.
+  bool PatternHolds(const TVekMonsterActItem &P) const;
+  // The skill would change something on whom it would be aimed at.
+  bool SkillWorthUsing(int32_t SkillId) const;
+  // A troop index the ally skill would change something on, drawn at random.
+  int32_t AffectedAlly(int32_t SkillId) const;
 };
 
 class TVekgMonster : public TCatalogOf<TVekgMonsterItem> {

@@ -195,8 +195,18 @@ public:
   bool IsSameKind(const TVekgUnitItem &Other) const override { return Other.IsHero(); }
   bool IsHero() const override { return true; }
   bool IsEnemy() const override { return false; }
-  // The automatic action choice of a hero belongs to the battle's action choice.
-  void ChooseAction() override {}
+  // The action of a hero that acts by itself: at random under a condition
+  // that says so, otherwise the best of its skills and its normal attack.
+  void ChooseAction() override;
+  // What using a skill now is worth (0 when it cannot be used), and what it
+  // is worth against one battler; both draw random numbers.
+  double SkillValue(int32_t SkillId) const;
+  double SkillRating(int32_t SkillId, const TVekgUnitItem &Target) const;
+  // The best AttackRating over the troop, and what a normal attack on one enemy is worth.
+  double AttackValue() const;
+  double AttackRating(const TVekgUnitItem &Target) const;
+  // The hero's slot in the party (0 when it is not a member).
+  int32_t PartyIndex() const;
 
   std::string Title;
   std::string CharSetName;

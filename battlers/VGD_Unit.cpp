@@ -414,7 +414,7 @@ void TVekgUnitItem::AddCondition(int32_t ConditionId) {
   if ((AttacksEnemiesAtRandom() || AttacksAlliesAtRandom()) && Action->Kind != akAutomatic) {
     Charged = false;
     if (IsEnemy())
-      BattlerLinks().ChooseEnemyAction(*this);
+      ChooseAction();
   }
   if (!CanAct()) {
     Charged = false;

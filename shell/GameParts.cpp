@@ -16,10 +16,13 @@
 #include "world/VGD_PartyInfo.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "scenes/VS_Debug.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Menu.h"
+#include "scenes/VS_Name.h"
 #include "scenes/VS_SaveFile.h"
+#include "scenes/VS_Shop.h"
 #include "scenes/VS_Title.h"
 #include "shell/VekMessageLinks.h"
 #include "shell/VekMessagePool.h"
@@ -105,6 +108,9 @@ void CreateGameScenes() {
   VekTitleScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
   VekMenuScene = PutScene<TVekMenuScene>(1);
+  VekShopScene = PutScene<TVekShopScene>(3);
+  VekNameScene = PutScene<TVekNameScene>(4);
+  VekDebugScene = PutScene<TVekDebugScene>(SceneDebug);
   VekSaveFileScene = PutScene<TVekSaveFileScene>(SceneSaveLoad);
   VekSaveFileScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekTitleScene->SetLoadMode = [] {
@@ -130,6 +136,9 @@ void DestroyGameParts() {
   VekTitleScene = nullptr;
   VekGameOverScene = nullptr;
   VekSaveFileScene = nullptr;
+  VekShopScene = nullptr;
+  VekNameScene = nullptr;
+  VekDebugScene = nullptr;
   VekMenuScene = nullptr;
   VekFieldScene = nullptr;
   VekMap = nullptr;

@@ -14,8 +14,8 @@ namespace {
 // group that fills them. This list is the one place that says what is
 // missing; take your codes out when your group installs them.
 const std::vector<int32_t> UnfilledCodes = {
-    // battle, shop and name scenes
-    10710, 10720, 10740,
+    // the battle scene
+    10710,
 };
 
 TEST(CommandTable, UnfilledCodesAreExactlyTheListedOnes) {
