@@ -117,7 +117,14 @@ TEST_F(BattleActionTest, DrainTakesNoMoreThanTheTargetHas) {
   EXPECT_EQ(Enemy(0).DeathFadeTimer, DeathFadeFrames);
   EXPECT_FALSE(Scene->DrainHp(Hero(0), Enemy(0), 100, 100));
 
+  // A negative amount takes nothing and gives nothing.
   Hero(0).Sp = 20;
+  EXPECT_FALSE(Scene->DrainHp(Hero(0), Enemy(1), 100, -50));
+  EXPECT_FALSE(Scene->DrainSp(Hero(0), Enemy(1), 100, -50));
+  EXPECT_EQ(Enemy(1).Hp, 300);
+  EXPECT_EQ(Enemy(1).Sp, 50);
+  EXPECT_EQ(Hero(0).Sp, 20);
+  EXPECT_EQ(Hero(0).Hp, 430);
   EXPECT_TRUE(Scene->DrainSp(Hero(0), Enemy(1), 100, 80));
   EXPECT_EQ(Enemy(1).Sp, 0);
   EXPECT_EQ(Hero(0).Sp, 70);

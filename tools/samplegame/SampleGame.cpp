@@ -20,6 +20,7 @@
 #include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SampleMovie.h"
 #include "tools/samplegame/SampleSparring.h"
+#include "tools/samplegame/SampleShop.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -96,6 +97,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleBattlers(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
+  AddSampleShopData(DataBase);
+  AddSampleDebugNames(DataBase);
   AddSampleMenu(DataBase);
   AddSampleBossPages(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
@@ -124,6 +127,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
+    AddSampleShop(Map);
     AddSampleSparring(Map);
     AddSampleProjectionist(Map);
     AddSampleBoss(Map);
