@@ -13,6 +13,7 @@
 #include "battlers/VGD_Monster.h"
 #include "data/VD_Battle.h"
 #include "data/VD_CmnEvent.h"
+#include "data/VD_MonGroup.h"
 #include "data/VD_Monster.h"
 #include "media/MultiInput.h"
 #include "media/Random.h"
@@ -98,6 +99,22 @@ protected:
     DbVocabulary->SetTerm(10, " found!");
     DbVocabulary->SetTerm(95, "G");
     DbCommonEvents->GetById(1)->Commands.Assign(TScriptWriterLite().Line(0));
+    DbMonsterGroups->SetCount(1);
+  }
+
+  // Troop 1's page Id, started by switch 1 (or Flags), running Commands.
+  void TroopPage(int32_t Id, const TVekEventScriptList &Commands, uint16_t Flags = 1) {
+    TVekBattleEventPageItem *P = DbMonsterGroups->GetById(1)->EventPages.GetOrCreate(Id);
+    P->Trigger.Flags = Flags;
+    P->Trigger.SwitchA = 1;
+    P->Commands.Assign(Commands);
+  }
+  static TVekEventScriptList Lines(std::vector<std::pair<int32_t, std::vector<int32_t>>> L) {
+    TVekEventScriptList List;
+    for (auto &[Code, Params] : L)
+      List.Add(Code, 0, "", Params);
+    List.Add(0, 0, "", {});
+    return List;
   }
 
   // A tiny writer for the one command list the fixture needs.
@@ -295,6 +312,57 @@ TEST_F(BattleEndTest, AbortEndsWithResultThree) {
   Ends([&] { Scene->AbortBattle(); });
   EXPECT_EQ(Result.Read(), brAborted);
   EXPECT_EQ(VekgPartyInfo->GetBattleCount(), 1);
+}
+
+TEST_F(BattleEndTest, BattleEventsRunPageAfterPageUntilNoneStarts) {
+  Scene->TroopId = 1;
+  Scene->RunEvents = true;
+  VekgSystem->SetSwitch(1, 1);
+  TroopPage(1, Lines({{10220, {0, 1, 1, 0, 0, 5}}}));
+  TroopPage(2, Lines({{10220, {0, 2, 2, 0, 0, 6}}}));
+  Scene->RunBattleEvents(nullptr, 3);
+  EXPECT_EQ(VekgSystem->GetVariable(1), 5);
+  EXPECT_EQ(VekgSystem->GetVariable(2), 6);
+  EXPECT_FALSE(VekgBattleScripter->IsRunning());
+  EXPECT_TRUE(VekgBattleScripter->PageRun[0]);
+  EXPECT_TRUE(VekgBattleScripter->PageRun[1]);
+  // Run pages do not start again.
+  VekgSystem->SetVariable(1, 0);
+  Scene->RunBattleEvents(nullptr, 3);
+  EXPECT_EQ(VekgSystem->GetVariable(1), 0);
+}
+
+TEST_F(BattleEndTest, AfterAnActionNoPageWhileTheMessageBoxIsReady) {
+  Scene->TroopId = 1;
+  Scene->RunEvents = true;
+  VekgSystem->SetSwitch(1, 1);
+  TroopPage(1, Lines({{10220, {0, 1, 1, 0, 0, 5}}}));
+  VekMessageWindow->SetupBattle();
+  VekMessageWindow->AddLine("busy");
+  for (int I = 0; I < 10 && !VekMessageWindow->IsReady(); ++I)
+    VekMessageWindow->Update();
+  ASSERT_TRUE(VekMessageWindow->IsReady());
+  Scene->RunBattleEvents(&Enemy(0), 2);
+  EXPECT_EQ(VekgSystem->GetVariable(1), 0);
+  VekMessageWindow->Hide();
+  Scene->RunBattleEvents(&Enemy(0), 2);
+  EXPECT_EQ(VekgSystem->GetVariable(1), 5);
+}
+
+TEST_F(BattleEndTest, GameOverOrEndCommandInABattleEventEndsTheBattle) {
+  Scene->TroopId = 1;
+  Scene->RunEvents = true;
+  VekgSystem->SetSwitch(1, 1);
+  TroopPage(1, Lines({{12420, {}}}));
+  Ends([&] { Scene->RunBattleEvents(nullptr, 3); });
+  EXPECT_EQ(VekgSystem->SceneNumber, SceneGameOver);
+
+  VekgSystem->SceneNumber = SceneBattle;
+  VekgBattleScripter->Clear();
+  TroopPage(1, Lines({{13410, {}}}));
+  Ends([&] { Scene->RunBattleEvents(nullptr, 3); });
+  EXPECT_EQ(Result.Read(), brAborted);
+  EXPECT_EQ(VekgSystem->SceneNumber, SceneMap);
 }
 
 } // namespace

@@ -14,8 +14,6 @@ namespace {
 // group that fills them. This list is the one place that says what is
 // missing; take your codes out when your group installs them.
 const std::vector<int32_t> UnfilledCodes = {
-    // the battle scene
-    10710,
 };
 
 TEST(CommandTable, UnfilledCodesAreExactlyTheListedOnes) {
