@@ -12,9 +12,12 @@
 #include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleBattlers.h"
+#include "tools/samplegame/SampleCave.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
+#include "tools/samplegame/SampleEnding.h"
 #include "tools/samplegame/SampleEvents.h"
+#include "tools/samplegame/SampleHouse.h"
 #include "tools/samplegame/SampleHeroes.h"
 #include "tools/samplegame/SampleMenu.h"
 #include "tools/samplegame/SampleMonsters.h"
@@ -104,6 +107,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
+  AddSampleCaveMap(Maps);
   TVekMapTree Tree;
   FillSampleMapTree(Tree, Options.Title, Maps);
   Tree.SaveToFile((Root / "FBW_RT.vmt").string());
@@ -131,6 +135,9 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleSparring(Map);
     AddSampleProjectionist(Map);
     AddSampleBoss(Map);
+    AddSampleHouseDoors(Map);
+    AddSampleCave(Map);
+    AddSampleEnding(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 

@@ -40,21 +40,6 @@ TSampleMap MakeTown() {
   return M;
 }
 
-// A door: an event below the characters, started when the party steps on
-// it, that teleports the party to the given cell with the given facing.
-void AddDoor(TVekMap &Map, int32_t X, int32_t Y, int32_t ToMap, int32_t ToX, int32_t ToY, int32_t Facing) {
-  TVekEventItem *Door = Map.Events.GetOrCreate(Map.Events.Count() + 1);
-  Door->Name = "Door";
-  Door->X = X;
-  Door->Y = Y;
-  TVekEventPageItem *Page = Door->Pages.GetOrCreate(1);
-  Page->Trigger = 1; // the party's touch
-  Page->Layer = 0;   // below the characters: the party steps onto it
-  Page->Commands.Clear();
-  Page->Commands.Add(TeleportCode, 0, "", {ToMap, ToX, ToY, Facing});
-  Page->Commands.Add(0, 0, "", {}); // the end of the list
-}
-
 } // namespace
 
 void AddSampleTerrains(TVekDataBase &D) {
@@ -83,6 +68,19 @@ void AddSampleTravels(std::vector<TSampleMap> &Maps) {
     M.Lower->SetTile(GateX, GateY, Lower(ltDoor));
   }
   Maps.push_back(MakeTown());
+}
+
+void AddDoor(TVekMap &Map, int32_t X, int32_t Y, int32_t ToMap, int32_t ToX, int32_t ToY, int32_t Facing) {
+  TVekEventItem *Door = Map.Events.GetOrCreate(Map.Events.Count() + 1);
+  Door->Name = "Door";
+  Door->X = X;
+  Door->Y = Y;
+  TVekEventPageItem *Page = Door->Pages.GetOrCreate(1);
+  Page->Trigger = 1; // the party's touch
+  Page->Layer = 0;   // below the characters: the party steps onto it
+  Page->Commands.Clear();
+  Page->Commands.Add(TeleportCode, 0, "", {ToMap, ToX, ToY, Facing});
+  Page->Commands.Add(0, 0, "", {}); // the end of the list
 }
 
 void AddSampleDoors(TVekMap &Map) {

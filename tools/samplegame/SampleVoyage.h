@@ -24,6 +24,10 @@ inline constexpr int32_t TownDoorX = 10, TownDoorY = 14; // the town's door back
 void AddSampleTerrains(TVekDataBase &D);
 // The island in the lake and the gate on the start map; map 3, the town.
 void AddSampleTravels(std::vector<TSampleMap> &Maps);
+// A door: an event below the characters, started when the party steps on
+// it, that teleports the party to the cell ToX, ToY of map ToMap with the
+// facing (1 up, 2 right, 3 down, 4 left).
+void AddDoor(TVekMap &Map, int32_t X, int32_t Y, int32_t ToMap, int32_t ToX, int32_t ToY, int32_t Facing);
 // The door events of a map about to be written.
 void AddSampleDoors(TVekMap &Map);
 
