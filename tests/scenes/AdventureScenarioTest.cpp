@@ -87,7 +87,7 @@ TEST_F(AdventureScenario, TheHouseDoorAndTheCaveLeadInAndBackOut) {
          ArrivalTile = VekMap->LowerLayer->GetTile(CaveArrivalX, CaveArrivalY);
          LampTile = VekMap->LowerLayer->GetTile(CaveLampX, CaveLampY);
          CeilingTile = VekMap->LowerLayer->GetTile(0, 0);
-         Tap(VK::Up); // into the lamp
+         Tap(VK::Left); // into the lamp
        }},
       {[] { return SettledOn(StartMapId); },
        [&] {
@@ -118,7 +118,7 @@ TEST_F(AdventureScenario, TheHouseDoorAndTheCaveLeadInAndBackOut) {
   const std::vector<TTileId> Floors = {LowerTile(ltStoneFloor), LowerTile(ltPath), LowerTile(ltSand)};
   EXPECT_NE(std::find(Floors.begin(), Floors.end(), ArrivalTile), Floors.end()) << ArrivalTile;
   EXPECT_NE(std::find(Floors.begin(), Floors.end(), LampTile), Floors.end()) << LampTile;
-  EXPECT_EQ(CeilingTile, LowerTile(ltRock));
+  EXPECT_EQ(CeilingTile, LowerTile(ltCliff));
 }
 
 TEST_F(AdventureScenario, TheTreasureEndsTheTaleAndReturnsToTheTitle) {

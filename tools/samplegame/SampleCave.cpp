@@ -39,7 +39,7 @@ void AddCaveMouth(TVekMap &Map) {
   Page.Commands.Add(cEnd, 0, "", {});
 }
 
-// The lamp by the arrival: walking into it clears the air and leads out to the island.
+// The lamp beside the arrival: walking into it clears the air and leads out to the island.
 void AddCaveLamp(TVekMap &Map) {
   TVekEventPageItem &Page = AddTouchEvent(Map, "Way out", CaveLampX, CaveLampY);
   Page.Layer = 1; // among the characters: the party bumps into it
@@ -58,7 +58,7 @@ void AddSampleCaveMap(std::vector<TSampleMap> &Maps) {
     if (M.Id == StartMapId)
       M.Lower->SetTile(CaveMouthX, CaveMouthY, Lower(ltDoor));
   // The file's own layers are never shown: the generator replaces them.
-  Maps.push_back(MakeBlankMap(CaveMapId, "Cave", CaveWidth, CaveHeight, Lower(ltRock)));
+  Maps.push_back(MakeBlankMap(CaveMapId, "Cave", CaveWidth, CaveHeight, Lower(ltCliff)));
 }
 
 void AddSampleCave(TVekMap &Map) {
@@ -77,8 +77,8 @@ void AddSampleCave(TVekMap &Map) {
   Map.GeneratorFloorB = Map.GeneratorFloorC = true;
   Map.GeneratorObjectB = Map.GeneratorObjectC = false;
   Map.GeneratorTiles.fill(uint16_t(Upper(utNone)));
-  Map.GeneratorTiles[0] = uint16_t(Lower(ltRock));       // the ceiling
-  Map.GeneratorTiles[1] = uint16_t(Lower(ltCliff));      // the wall face
+  Map.GeneratorTiles[0] = uint16_t(Lower(ltCliff));      // the ceiling
+  Map.GeneratorTiles[1] = uint16_t(Lower(ltBrickWall));  // the wall face
   Map.GeneratorTiles[2] = uint16_t(Lower(ltBrickWall));  // its upper row
   Map.GeneratorTiles[3] = uint16_t(Lower(ltStoneFloor)); // the floors
   Map.GeneratorTiles[4] = uint16_t(Lower(ltPath));
