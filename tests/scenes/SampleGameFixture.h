@@ -15,6 +15,7 @@
 #include "data/VD_Vocabulary.h"
 #include "media/Sonarel.h"
 #include "scenes/VS_GameOver.h"
+#include "scenes/VS_Name.h"
 #include "scenes/VS_Title.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -59,6 +60,7 @@ protected:
     Env.Host().Closed = false;
     Env.Keys().ReleaseAll();
     Frames_.clear();
+    NamingSkipped = false;
     Env.Host().OnFrame = [this](uint64_t F) {
       TFrameRecord R;
       R.Frame = F;
@@ -72,6 +74,7 @@ protected:
       R.ShowLogo = ShowLogo;
       R.MusicPlaying = AudioIsMusicPlaying();
       Frames_.push_back(R);
+      SkipNewGameNaming(R);
       for (int K : Releases)
         Env.Host().KeyUp(K);
       Releases.clear();
@@ -85,6 +88,53 @@ protected:
     EndedByError = GameDisplay->EndedByError();
     Form.FormDestroy();
     Env.Host().OnFrame = nullptr;
+  }
+
+  // The new game asks the first hero's name; unless a test names the hero
+  // itself, that first name input is left at once, the name unchanged, as
+  // if it had never been asked.
+  void SkipNewGameNaming(const TFrameRecord &R) {
+    if (!SkipNaming || NamingSkipped || R.Scene != 4 || !VekNameScene || !VekNameScene->Shown ||
+        R.Brightness != 100)
+      return;
+    VekNameScene->Reset();
+    CurrentSceneNumber() = SceneMap;
+    NamingSkipped = true;
+  }
+
+  // One step of a scripted run: it waits until Ready (when set) holds on a
+  // fully bright screen, then Act runs.
+  struct TScriptStep {
+    std::function<bool()> Ready;
+    std::function<void()> Act;
+  };
+  // A new game; once on the map (fully bright, 120 frames after the new
+  // game) Open runs; then Steps one after another, at least two frames
+  // apart, within Frames frames. StepsDone counts the steps that ran.
+  void PlayScript(const std::function<void()> &Open, std::vector<TScriptStep> Steps, uint64_t Frames) {
+    size_t Next = 0;
+    uint64_t NewGame = 0, Last = 0;
+    bool Opened = false;
+    Step = [&](const TFrameRecord &R) {
+      if (R.TitleReady && !NewGame)
+        Tap(0x0D), NewGame = R.Frame; // Enter: the first title command
+      if (NewGame && !Opened && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
+        if (Open)
+          Open();
+        Opened = true, Last = R.Frame;
+        return;
+      }
+      if (!Opened || Next >= Steps.size() || R.Frame < Last + 2 || R.Brightness != 100)
+        return;
+      if (Steps[Next].Ready && !Steps[Next].Ready())
+        return;
+      if (Steps[Next].Act)
+        Steps[Next].Act();
+      ++Next, Last = R.Frame;
+    };
+    Run(ScriptWords, Frames);
+    Step = nullptr;
+    StepsDone = Next;
   }
 
   // A key pressed now and released after the next frame.
@@ -106,6 +156,11 @@ protected:
   std::function<void(const TFrameRecord &)> Step;
   std::vector<int> Releases;
   bool EndedByError = false;
+  bool SkipNaming = true;
+  // The command-line words of PlayScript: test play in a window.
+  std::vector<std::string> ScriptWords = {"TestPlay", "x", "Window"};
+  size_t StepsDone = 0;
+  bool NamingSkipped = false;
 };
 
 } // namespace fbw::test
