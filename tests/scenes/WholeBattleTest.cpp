@@ -82,6 +82,23 @@ protected:
     Run({"BattleTest", "HideTitle", "Window", std::to_string(Troop), "1", std::to_string(Condition), "1"}, 6000);
   }
 
+  // The enemy's one action: a basic action of that kind.
+  static void OnlyAction(TVekMonsterItem &M, uint8_t Basic) {
+    TVekMonsterActItem &A = *M.Actions.Append();
+    A.ActionKind = 0;
+    A.BasicAction = Basic;
+    A.Rating = 50;
+  }
+  // The decision key every sixth frame: fight, attack, the first target.
+  std::function<void(uint64_t)> KeepDeciding() {
+    return [this](uint64_t Frame) {
+      if (Frame % 6 == 0)
+        Tap(VK::Return);
+    };
+  }
+  // The program ended by itself when the battle ended, without an error.
+  bool EndedWithTheBattle() const { return !EndedByError && !States.empty() && States.size() < 6000u; }
+
   // The first recorded state inside the battle.
   const TPartyState &Start() const {
     for (const TPartyState &S : States)
@@ -102,19 +119,11 @@ TEST_F(WholeBattleTest, VictoryGainsTheTroopsExperienceAndGold) {
     M.Exp = SlimeExp;
     M.Gold = SlimeGold;
     M.DropItem = 0;
-    TVekMonsterActItem &A = *M.Actions.Append();
-    A.ActionKind = 0;
-    A.BasicAction = 2; // brace
-    A.Rating = 50;
+    OnlyAction(M, 2); // brace
   });
-  Fight(0, [this](uint64_t Frame) {
-    if (Frame % 6 == 0)
-      Tap(VK::Return);
-  });
-  ASSERT_FALSE(EndedByError);
-  ASSERT_FALSE(States.empty());
+  Fight(0, KeepDeciding());
+  ASSERT_TRUE(EndedWithTheBattle());
   const TPartyState Begin = Start(), End = States.back();
-  EXPECT_LT(States.size(), 6000u); // the program ended with the battle
   EXPECT_EQ(End.Hp, Begin.MaxHp);
   EXPECT_EQ(End.Exp, Begin.Exp + 2 * SlimeExp);
   EXPECT_EQ(End.Gold, Begin.Gold + 2 * SlimeGold);
@@ -133,9 +142,8 @@ TEST_F(WholeBattleTest, EscapeAtTheStartOfAnInitiativeBattle) {
       return;
     Tap(W.Index < 2 ? VK::Down : VK::Return);
   });
-  ASSERT_FALSE(EndedByError);
+  ASSERT_TRUE(EndedWithTheBattle());
   const TPartyState Begin = Start(), End = States.back();
-  EXPECT_LT(States.size(), 6000u);
   EXPECT_EQ(End.Hp, Begin.MaxHp);
   EXPECT_EQ(End.Exp, Begin.Exp);
   EXPECT_EQ(End.Gold, Begin.Gold);
@@ -151,18 +159,11 @@ TEST_F(WholeBattleTest, DefeatLeavesTheHeroAtZeroAndGainsNothing) {
     M.Exp = 500;
     M.Gold = 500;
     M.MissesOften = false;
-    TVekMonsterActItem &A = *M.Actions.Append();
-    A.ActionKind = 0;
-    A.BasicAction = 0; // attack
-    A.Rating = 50;
+    OnlyAction(M, 0); // attack
   });
-  Fight(0, [this](uint64_t Frame) {
-    if (Frame % 6 == 0)
-      Tap(VK::Return);
-  });
-  ASSERT_FALSE(EndedByError);
+  Fight(0, KeepDeciding());
+  ASSERT_TRUE(EndedWithTheBattle());
   const TPartyState Begin = Start(), End = States.back();
-  EXPECT_LT(States.size(), 6000u);
   EXPECT_EQ(End.Hp, 0);
   EXPECT_EQ(End.Exp, Begin.Exp);
   EXPECT_EQ(End.Gold, Begin.Gold);
