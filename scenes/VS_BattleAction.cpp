@@ -321,8 +321,7 @@ bool TVekBattleScene::TryPartyEscape() {
     return true;
   }
   ShowLine(DbVocabulary->Term(TVekVocabulary::tmEscapeFailed), 10, 30);
-  // Kept at 100 and below: every roll after that succeeds anyway.
-  EscapeChance = std::min(EscapeChance + 10, 100);
+  EscapeChance += 10;
   return false;
 }
 
