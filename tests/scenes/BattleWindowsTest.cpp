@@ -147,7 +147,10 @@ TEST_F(BattleWindowsTest, CommandWindowListsTheLeadingCommandsAndTheRow) {
 }
 
 TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
-  enum TOutcome { Chosen, Refused };
+  // Refused: nothing happens in this frame. Reopened: the commands open
+  // again for the hero and the gauges run until the next frame's status
+  // update gives the active command window back its input (layout 0).
+  enum TOutcome { Chosen, Refused, Reopened };
   struct {
     const char *Name;
     int32_t Item;
@@ -162,10 +165,11 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       // Another kind passes the turn with the action as it was, its command recorded.
       {"other kind", 5, nullptr, Chosen, akNone, 0, cmWait},
       {"row, both in front", 6, nullptr, Chosen, akBasic, 8, 0},
-      {"row, the last in front", 6, [this] { Member(1).Row = 1; }, Refused, akNone, 0, 0},
+      {"row, the last in front", 6, [this] { Member(1).Row = 1; }, Reopened, akNone, 0, 0},
       {"row, from behind", 6, [this] { Member(0).Row = 1; }, Chosen, akBasic, 8, 0},
-      {"acts by itself", 0, [this] { Member(0).AutoActs = true; }, Chosen, akAutomatic, 0, -1},
-      {"confused", 0, [this] { Member(0).AddCondition(cConfuse); }, Chosen, akAutomatic, 0, -1},
+      // An automatic hero is queued with kind 5 and chooses at once: an attack here.
+      {"acts by itself", 0, [this] { Member(0).AutoActs = true; }, Chosen, akBasic, 0, -1},
+      {"confused", 0, [this] { Member(0).AddCondition(cConfuse); }, Chosen, akBasic, 0, -1},
   };
   SetLayout(0, false);
   for (const auto &C : Cases) {
@@ -195,7 +199,7 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       EXPECT_EQ(Member(0).CurrentCommand, C.Command);
     } else {
       EXPECT_EQ(Scene->LastActorId, 0);
-      EXPECT_EQ(Scene->State, bsCommandInput);
+      EXPECT_EQ(Scene->State, C.Outcome == Refused ? bsCommandInput : bsGauges);
       EXPECT_TRUE(Scene->CommandWindow->Active);
     }
   }
@@ -392,6 +396,87 @@ TEST_F(BattleWindowsTest, SkillListReopensOnTheSkillChosenLastTime) {
     EXPECT_EQ(Shown, C.LastSkill);
     EXPECT_EQ(Listed, C.CommandId == cmSorcery ? 3 : 5);
   }
+}
+
+TEST_F(BattleWindowsTest, ItemsTakeTheirTargetByKind) {
+  SetLayout(0, false);
+  DbItems->GetById(iMail)->SkillId = sCheer;
+  struct {
+    const char *Name;
+    int32_t ItemId;
+    uint8_t MedicineTarget;
+    uint8_t Kind;
+    int32_t Index;
+  } Cases[] = {
+      {"medicine for the whole party", iPotion, 1, atAllHeroes, -5},
+      {"medicine for one member", iPotion, 0, atOneHero, 1}, // picked in the ally list
+      {"equipment uses its skill", iMail, 0, atAllHeroes, -5},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    DbItems->GetById(iPotion)->MedicineTarget = C.MedicineTarget;
+    Scene->Actor = &Member(0);
+    Member(0).Action->Reset();
+    Member(0).Action->TargetIndex = -5;
+    Display.Waits = 0;
+    Script = {{1, [&] { Scene->AllyTargetWindow->SetIndex(1), Tap(VK::Return); }}};
+    bool Chosen = false;
+    ASSERT_NO_THROW(Chosen = Scene->ChooseItemTarget(C.ItemId));
+    EXPECT_TRUE(Chosen);
+    EXPECT_EQ(Member(0).Action->TargetKind, C.Kind);
+    EXPECT_EQ(Member(0).Action->TargetIndex, C.Index);
+  }
+}
+
+TEST_F(BattleWindowsTest, CancelWhileTheGaugesRunAsksForThePartyCommands) {
+  struct {
+    int32_t Layout;
+    uint8_t State;
+    bool Requested;
+  } Cases[] = {{1, bsGauges, true}, {2, bsGauges, true}, {1, bsPartyCommand, false}, {0, bsGauges, false}};
+  for (const auto &C : Cases) {
+    SetLayout(C.Layout, false);
+    Member(0).AutoActs = true; // would be taken at once if the opening ran
+    Scene->CommandWindow->Hide();
+    Scene->StatusWindow->Setup();
+    Scene->StatusWindow->SetActive(true);
+    Scene->StatusWindow->CancelRequest = false;
+    Scene->ReadyHeroes = {0, -1, -1, -1, -1};
+    Scene->Actor = nullptr;
+    Scene->State = C.State;
+    PressNow(32);
+    Scene->StatusWindow->Update();
+    EXPECT_EQ(Scene->StatusWindow->CancelRequest, C.Requested) << C.Layout << " " << int(C.State);
+    if (C.Requested) {
+      EXPECT_FALSE(Scene->StatusWindow->CursorVisible);
+      EXPECT_EQ(Scene->Actor, nullptr);
+    }
+  }
+}
+
+TEST_F(BattleWindowsTest, TheHeroUnderTheCursorFlashesWhite) {
+  SetLayout(1, false);
+  Scene->StatusWindow->Setup();
+  Scene->StatusWindow->SetIndex(1);
+  Scene->StatusWindow->SetActive(true);
+  Scene->State = bsPartyCommand;
+  Scene->StatusWindow->Update();
+  EXPECT_EQ(Member(1).FlashFrames, 16);
+  EXPECT_EQ(Member(1).FlashStrength, 24);
+  EXPECT_EQ(Member(1).FlashRed, 31);
+  EXPECT_EQ(Member(0).FlashFrames, 0);
+  EXPECT_EQ(Scene->StatusWindow->FlashedIndex, 1);
+  // Not again on the next frame while the cursor stays.
+  Member(1).FlashFrames = 0;
+  Scene->StatusWindow->Update();
+  EXPECT_EQ(Member(1).FlashFrames, 0);
+  // Layout 0 never flashes.
+  SetLayout(0, false);
+  Scene->StatusWindow->Setup();
+  Scene->StatusWindow->SetActive(true);
+  Scene->StatusWindow->Update();
+  EXPECT_EQ(Member(0).FlashFrames, 0);
+  EXPECT_EQ(Scene->StatusWindow->FlashedIndex, -1);
 }
 
 TEST_F(BattleWindowsTest, LineWindowHoldsFourLines) {
