@@ -620,7 +620,9 @@ bool TVekgPlayerItem::StrikeStep() {
       PlannedStrikes = ClampValue(int64_t{PlannedStrikes} * TroopSize, INT32_MIN, INT32_MAX);
       Action->TargetIndex = ((StrikesShown % TroopSize) + TroopSize) % TroopSize;
       if (!VekgMonster->Items(Action->TargetIndex)->IsAlive()) {
+        // The skipped enemy counts as struck too, so the next living one is struck once.
         ++StrikesShown;
+        StrikesApplied = std::max(StrikesApplied, StrikesShown);
         return StrikesShown >= PlannedStrikes && PoseTimer < 3;
       }
     }

@@ -4,11 +4,16 @@
 // halves, half of them turning and half wavering, a full-screen tone, and
 // strong weather (the first argument: 1 rain, 2 snow, 3 fog, 4 sandstorm).
 // The goal is under 0.5 ms a frame (60 frames in under 3 % of one core).
+// After the runs each case's share of one core at 60 frames a second is
+// printed (the least disturbed repetition's CPU time), the largest last.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
@@ -111,4 +116,47 @@ BENCHMARK(BM_MapFrameWithEveryEffect)
     ->ArgsProduct({{1, 2, 3, 4}, {100, 150}})
     ->Unit(benchmark::kMicrosecond);
 
+// Prints the usual table, then each case's share of one core.
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &Runs) override {
+    ConsoleReporter::ReportRuns(Runs);
+    for (const Run &R : Runs)
+      if (R.run_type == Run::RT_Iteration && R.iterations > 0) {
+        const double Seconds = R.cpu_accumulated_time / double(R.iterations);
+        auto [It, New] = Frames.emplace(R.run_name.str(), Seconds);
+        if (!New)
+          It->second = std::min(It->second, Seconds);
+      }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nshare of one core at 60 frames a second (goal 3 %%):\n");
+    std::string Worst;
+    double WorstShare = -1;
+    for (const auto &[Name, Seconds] : Frames) {
+      const double Share = Seconds * 60 * 100;
+      std::printf("  %-40s %7.1f us  %5.2f %%\n", Name.c_str(), Seconds * 1e6, Share);
+      if (Share > WorstShare) {
+        WorstShare = Share;
+        Worst = Name;
+      }
+    }
+    if (WorstShare >= 0)
+      std::printf("largest share: %s at %.2f %% of one core (goal 3 %%) %s\n", Worst.c_str(), WorstShare,
+                  WorstShare < 3 ? "ok" : "OVER");
+  }
+
+private:
+  std::map<std::string, double> Frames;
+};
+
 } // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  ShareReporter Reporter;
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -34,6 +34,10 @@ int32_t To32(int64_t V) {
 int64_t MulDiv(int64_t A, int64_t B, int64_t C) {
   if (C == 0)
     return 0;
+  // Most products fit 64 bits, where division is much cheaper.
+  int64_t Prod;
+  if (!__builtin_mul_overflow(A, B, &Prod) && C != -1)
+    return std::clamp<int64_t>(Prod / C, INT64_MIN / 4, INT64_MAX / 4);
   __int128 Q = static_cast<__int128>(A) * B / C;
   if (Q > INT64_MAX / 4)
     return INT64_MAX / 4;
@@ -76,38 +80,87 @@ inline void LookupRun(uint16_t *__restrict D, const uint8_t *__restrict S, int32
     D[I] = Lut[S[I]];
 }
 
+// One group of eight: the colours C blended over the pixels Old; keyed,
+// the old pixel stays where the index is 0.
+template <bool Keyed>
+inline V16 BlendGroup(V16 C, V16 Old, const uint8_t *S, V16 VW, V16 VIW) {
+  const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
+  const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
+  const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
+  V16 Out = R | G | B;
+  if constexpr (Keyed) {
+    V8 Key;
+    std::memcpy(&Key, S, 8);
+    const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
+    Out = (Out & Drawn) | (Old & ~Drawn);
+  }
+  return Out;
+}
+
 // Blends M colours C over the pixels T, eight at a time: every channel sum
 // stays below 65536, so 16-bit lanes hold it exactly. Keyed: where the
-// index S[i] is 0 the old pixel stays.
+// index S[i] is 0 the old pixel stays. A run of eight or more that is not a
+// whole number of groups ends with a group overlapping the one before it,
+// blended over the old pixels saved before that one was written, so that
+// it writes those pixels again with the same values.
 template <bool Keyed>
 inline void BlendColours(uint16_t *__restrict T, const uint16_t *__restrict Colours,
                          const uint8_t *__restrict S, int32_t M, const Pen &P) {
   const uint32_t W = P.W, IW = P.IW;
+  if (M < 8) {
+    for (int32_t I = 0; I < M; ++I) {
+      const uint16_t V = Blend(Colours[I], T[I], W, IW);
+      if constexpr (Keyed)
+        T[I] = S[I] ? V : T[I];
+      else
+        T[I] = V;
+    }
+    return;
+  }
   const V16 VW = V16{} + uint16_t(W), VIW = V16{} + uint16_t(IW);
+  V16 LastOld;
+  std::memcpy(&LastOld, T + M - 8, 16);
   int32_t I = 0;
   for (; I + 8 <= M; I += 8) {
     V16 C, Old;
     std::memcpy(&C, Colours + I, 16);
     std::memcpy(&Old, T + I, 16);
-    const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
-    const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
-    const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
-    V16 Out = R | G | B;
-    if constexpr (Keyed) {
-      V8 Key;
-      std::memcpy(&Key, S + I, 8);
-      const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
-      Out = (Out & Drawn) | (Old & ~Drawn);
-    }
+    const V16 Out = BlendGroup<Keyed>(C, Old, S + I, VW, VIW);
     std::memcpy(T + I, &Out, 16);
   }
-  for (; I < M; ++I) {
-    const uint16_t V = Blend(Colours[I], T[I], W, IW);
-    if constexpr (Keyed)
-      T[I] = S[I] ? V : T[I];
-    else
-      T[I] = V;
+  if (I < M) {
+    V16 C;
+    std::memcpy(&C, Colours + M - 8, 16);
+    const V16 Out = BlendGroup<Keyed>(C, LastOld, S + M - 8, VW, VIW);
+    std::memcpy(T + M - 8, &Out, 16);
   }
+}
+
+// Writes the M colours C over the pixels T where the index S[i] is not 0,
+// eight at a time without a branch (a last partial group overlaps the one
+// before it, which keying leaves as it is).
+inline void KeyColours(uint16_t *__restrict T, const uint16_t *__restrict Colours, const uint8_t *__restrict S,
+                       int32_t M) {
+  if (M < 8) {
+    for (int32_t I = 0; I < M; ++I)
+      T[I] = S[I] ? Colours[I] : T[I];
+    return;
+  }
+  const auto Group = [&](int32_t I) {
+    V16 C, Old;
+    V8 Key;
+    std::memcpy(&C, Colours + I, 16);
+    std::memcpy(&Old, T + I, 16);
+    std::memcpy(&Key, S + I, 8);
+    const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
+    const V16 Out = (C & Drawn) | (Old & ~Drawn);
+    std::memcpy(T + I, &Out, 16);
+  };
+  int32_t I = 0;
+  for (; I + 8 <= M; I += 8)
+    Group(I);
+  if (I < M)
+    Group(M - 8);
 }
 
 // Writes N pixels whose source indices are Idx.
@@ -157,6 +210,124 @@ template <bool Keyed, bool Blended> inline void WritePixel(uint16_t &D, uint8_t 
     D = Blend(P.Lut[S], D, P.W, P.IW);
   else
     D = P.Lut[S];
+}
+
+// Where the nonzero indices of the N bytes at S begin and end: false when
+// there are none. Eight bytes are tested at a time.
+inline bool InkSpan(const uint8_t *S, int32_t N, int32_t &First, int32_t &End) {
+  int32_t I = 0;
+  for (;; I += 8) {
+    if (I + 8 > N) {
+      while (I < N && S[I] == 0)
+        ++I;
+      if (I == N)
+        return false;
+      break;
+    }
+    uint64_t G;
+    std::memcpy(&G, S + I, 8);
+    if (G) {
+      I += __builtin_ctzll(G) >> 3;
+      break;
+    }
+  }
+  First = I;
+  int32_t J = N;
+  for (;; J -= 8) {
+    if (J - 8 < First) {
+      while (S[J - 1] == 0)
+        --J;
+      break;
+    }
+    uint64_t G;
+    std::memcpy(&G, S + J - 8, 8);
+    if (G) {
+      J -= __builtin_clzll(G) >> 3;
+      break;
+    }
+  }
+  End = J;
+  return true;
+}
+
+// Whether any of the N bytes at S is nonzero.
+inline bool HasInk(const uint8_t *S, int32_t N) {
+  int32_t I = 0;
+  uint64_t Any = 0;
+  for (; I + 8 <= N; I += 8) {
+    uint64_t G;
+    std::memcpy(&G, S + I, 8);
+    Any |= G;
+  }
+  for (; I < N; ++I)
+    Any |= S[I];
+  return Any != 0;
+}
+
+// Fills Idx with the M samples of a rotated row starting at U, V, and Tmp
+// with their colours.
+// Two samples a step: the loop's own work is shared by both.
+inline void GatherTurned(uint8_t *__restrict Idx, uint16_t *__restrict Tmp, int32_t M, uint32_t &U, uint32_t &V,
+                         uint32_t DU, uint32_t DV, const uint8_t *const *__restrict Rows,
+                         const uint16_t *__restrict Lut) {
+  int32_t I = 0;
+  for (; I + 2 <= M; I += 2) {
+    const uint8_t S0 = Rows[V >> 16][U >> 16];
+    const uint8_t S1 = Rows[(V + DV) >> 16][(U + DU) >> 16];
+    Idx[I] = S0;
+    Idx[I + 1] = S1;
+    Tmp[I] = Lut[S0];
+    Tmp[I + 1] = Lut[S1];
+    U += 2 * DU;
+    V += 2 * DV;
+  }
+  if (I < M) {
+    const uint8_t S0 = Rows[V >> 16][U >> 16];
+    Idx[I] = S0;
+    Tmp[I] = Lut[S0];
+    U += DU;
+    V += DV;
+  }
+}
+
+// The indices i of 0 .. Count - 1 at which (P + i x D) mod 2^32 lies in
+// Lo .. Hi - 1, as A .. B - 1, when the row moves less than 2^30 and the
+// interval spans at most 2^31 (so they form one run). Worked out in floating
+// point: either end may be one off, and callers correct it by testing.
+inline void EstimateRun(uint32_t P, int32_t D, double InvD, int64_t Lo, int64_t Hi, int64_t Count, int64_t &A,
+                        int64_t &B) {
+  constexpr int64_t Turn = int64_t(1) << 32;
+  const int64_t S = P, E = S + (Count - 1) * int64_t(D);
+  // The one repetition of the interval the row can reach.
+  if (std::min(S, E) < Hi - Turn) {
+    Lo -= Turn;
+    Hi -= Turn;
+  } else if (std::max(S, E) >= Lo + Turn) {
+    Lo += Turn;
+    Hi += Turn;
+  }
+  if (D == 0) {
+    A = 0;
+    B = Lo <= S && S < Hi ? Count : 0;
+    return;
+  }
+  const double QLo = double(Lo - S) * InvD, QHi = double(Hi - S) * InvD;
+  // Conversions truncate toward zero; the quotients stay within 2^34.
+  const auto Ceil = [](double Q) {
+    const int64_t T = static_cast<int64_t>(Q);
+    return T + (double(T) < Q);
+  };
+  const auto Floor = [](double Q) {
+    const int64_t T = static_cast<int64_t>(Q);
+    return T - (double(T) > Q);
+  };
+  if (D > 0) {
+    A = Ceil(QLo);
+    B = Ceil(QHi);
+  } else {
+    A = Floor(QHi) + 1;
+    B = Floor(QLo) + 1;
+  }
 }
 
 // Takes the board's brightness over into the sheet and says how to write it.
@@ -383,20 +554,48 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
                 SB = std::min(SourceRect.Bottom, Sheet.Height());
   if (SR <= SL || SB <= ST)
     return;
-  const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(ST), VH = uint32_t(SB - ST);
+  // A keyed sheet draws nothing from rows of only index 0 (such as the
+  // cleared half of a picture split in two): samples are taken only between
+  // the first and the last row holding other indices.
+  int32_t InkTop = ST, InkBottom = SB;
+  if (Sheet.Transparent) {
+    while (InkTop < SB && !HasInk(Sheet.ScanLine(InkTop) + SL, SR - SL))
+      ++InkTop;
+    if (InkTop == SB)
+      return;
+    while (!HasInk(Sheet.ScanLine(InkBottom - 1) + SL, SR - SL))
+      --InkBottom;
+  }
+  const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(InkTop),
+                 VH = uint32_t(InkBottom - InkTop);
 
   const uint8_t *Pix = Sheet.PixelData();
   const ptrdiff_t Pitch = Sheet.Width();
-  FRowBuf.resize(size_t(std::max(FWidth, 1)));
   // When a row's positions move less than a quarter of the 32-bit range and
   // the spans are at most half of it, the samples inside the source form one
-  // run: its ends are found by testing, its inside is taken without tests.
+  // run: its ends are worked out, checked by testing, and its inside is
+  // taken without tests.
   const int64_t Count = Right - Left;
   const auto Abs = [](uint32_t D) { return D >= 0x80000000u ? uint64_t(0x100000000ull - D) : uint64_t(D); };
   const bool OneRun = Abs(DU) * uint64_t(Count) < (1ull << 30) && Abs(DV) * uint64_t(Count) < (1ull << 30) &&
                       UW <= 32768 && VH <= 32768;
+  // The sample positions inside the source, as intervals of 16.16 positions
+  // (a column or row at 65536 or beyond is never reached).
+  const int64_t ULo = int64_t(UL) << 16, UHi = std::min<int64_t>(int64_t(UL) + UW, 65536) << 16;
+  const int64_t VLo = int64_t(VT) << 16, VHi = std::min<int64_t>(int64_t(VT) + VH, 65536) << 16;
+  if (ULo >= UHi || VLo >= VHi)
+    return;
+  // Row starts, so that a sample costs no multiply. Only rows a run can
+  // reach are looked up; the table is kept between calls.
+  FSheetRows.resize(size_t(Sheet.Height()));
+  for (int32_t R = InkTop; R < InkBottom; ++R)
+    FSheetRows[size_t(R)] = Sheet.ScanLine(R);
+  const uint8_t *const *Rows = FSheetRows.data();
+  const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
+  const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    uint8_t *Buf = FRowBuf.data();
+    uint8_t Idx[256];
+    uint16_t Tmp[256];
     for (int64_t Y = Top; Y < Bottom; ++Y) {
       const double Lx = double(Left - CX), Ly = double(Y - CY);
       uint32_t U =
@@ -410,32 +609,49 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
         return (Ui >> 16) - UL < UW && (Vi >> 16) - VT < VH;
       };
       if (OneRun) {
-        int64_t First = 0, Last = Count - 1;
-        while (First < Count && !Inside(First))
+        int64_t UA, UB, VA, VB;
+        EstimateRun(U, SDU, InvDU, ULo, UHi, Count, UA, UB);
+        EstimateRun(V, SDV, InvDV, VLo, VHi, Count, VA, VB);
+        // The estimate is within one of the run's ends: widen it by one and
+        // test inwards, then outwards in case it was short.
+        const int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
+        const int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
+        int64_t First = Lo;
+        while (First < Hi && !Inside(First))
           ++First;
-        if (First == Count)
+        if (First >= Hi)
           continue;
+        int64_t Last = Hi - 1;
         while (!Inside(Last))
           --Last;
+        while (First > 0 && Inside(First - 1))
+          --First;
+        while (Last + 1 < Count && Inside(Last + 1))
+          ++Last;
         const int32_t N = int32_t(Last - First + 1);
         uint32_t Ui = U + uint32_t(First) * DU, Vi = V + uint32_t(First) * DV;
         uint16_t *Dst = D + First;
-        if constexpr (B && !K) {
-          // Blended: colours are gathered straight into the blend's chunks.
-          uint16_t Tmp[256];
+        if constexpr (!B && !K) {
+          int32_t I = 0;
+          for (; I + 2 <= N; I += 2, Ui += 2 * DU, Vi += 2 * DV) {
+            const uint16_t C0 = P.Lut[Rows[Vi >> 16][Ui >> 16]];
+            const uint16_t C1 = P.Lut[Rows[(Vi + DV) >> 16][(Ui + DU) >> 16]];
+            Dst[I] = C0;
+            Dst[I + 1] = C1;
+          }
+          if (I < N)
+            Dst[I] = P.Lut[Rows[Vi >> 16][Ui >> 16]];
+        } else {
           for (int32_t Base = 0; Base < N; Base += 256) {
             const int32_t M = std::min(256, N - Base);
-            for (int32_t I = 0; I < M; ++I, Ui += DU, Vi += DV)
-              Tmp[I] = P.Lut[Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)]];
-            BlendColours<false>(Dst + Base, Tmp, nullptr, M, P);
+            // Colours are gathered with their indices straight into chunks
+            // that are keyed or blended eight at a time.
+            GatherTurned(Idx, Tmp, M, Ui, Vi, DU, DV, Rows, P.Lut);
+            if constexpr (B)
+              BlendColours<K>(Dst + Base, Tmp, Idx, M, P);
+            else
+              KeyColours(Dst + Base, Tmp, Idx, M);
           }
-        } else if constexpr (B) {
-          for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV)
-            Buf[I] = Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)];
-          WriteRow<K, B>(Dst, Buf, N, P);
-        } else {
-          for (int32_t I = 0; I < N; ++I, Ui += DU, Vi += DV)
-            WritePixel<K, B>(Dst[I], Pix[ptrdiff_t(Vi >> 16) * Pitch + (Ui >> 16)], P);
         }
         continue;
       }
@@ -513,8 +729,18 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     FCols.resize(size_t(TB - TA));
     Walk(TA, TB - TA, [&](int64_t I, int64_t C) { FCols[size_t(I)] = int32_t(C); });
   }
+  // A keyed sheet draws nothing where its row holds index 0: each row is
+  // drawn only between its first and last other index (rows repeat when
+  // enlarging, so the ends are found once per sheet row).
+  const int64_t InkFrom = SourceRect.Left + CLo;
+  const int32_t InkCount = int32_t(CHi - CLo + 1);
   Dispatch(Sheet, [&]<bool K, bool B>() {
     uint8_t *Buf = FRowBuf.data();
+    uint8_t Idx[256];
+    uint16_t Tmp[256];
+    int64_t InkRow = -1;
+    int32_t InkFirst = 0, InkEnd = 0;
+    bool RowInk = true;
     for (int64_t Q = 0; Q < DLen; ++Q) {
       const int64_t BoardRow = DTop + Q;
       const int64_t RowT =
@@ -522,36 +748,61 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       const int64_t SRow = STop + RowT;
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
+      const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+      if (K && Table && SRow != InkRow) {
+        InkRow = SRow;
+        RowInk = InkSpan(S + InkFrom, InkCount, InkFirst, InkEnd);
+      }
+      if (K && Table && !RowInk)
+        continue;
       const uint8_t Index = static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
       // The sine times the amplitude, then times the zoom, in this order.
       const int64_t Offset =
           std::clamp<int64_t>(Trunc64(Sin256(Index) * double(Amplitude) * Z), -Swing, Swing);
-      const int64_t I0 = std::max({int64_t(0), -Left - Offset, ILo});
-      const int64_t I1 = std::min({Cols, int64_t(FWidth) - Left - Offset, IHi});
+      int64_t I0 = std::max({int64_t(0), -Left - Offset, ILo});
+      int64_t I1 = std::min({Cols, int64_t(FWidth) - Left - Offset, IHi});
       if (I0 >= I1)
         continue;
-      const int32_t N = int32_t(I1 - I0);
-      const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
-      uint16_t *Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
-      if (Table) {
-        const int32_t *C = FCols.data() + (I0 - TA);
-        if constexpr (B) {
-          for (int32_t I = 0; I < N; ++I)
-            Buf[I] = S[C[I]];
-        } else {
-          for (int32_t I = 0; I < N; ++I)
-            WritePixel<K, B>(Dst[I], S[C[I]], P);
-        }
-      } else {
-        Walk(I0, N, [&](int64_t I, int64_t C) {
-          if constexpr (B)
-            Buf[I] = S[C];
-          else
-            WritePixel<K, B>(Dst[I], S[C], P);
-        });
-      }
-      if constexpr (B)
+      if (!Table) {
+        const int32_t N = int32_t(I1 - I0);
+        uint16_t *Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
+        Walk(I0, N, [&](int64_t I, int64_t C) { Buf[I] = S[C]; });
         WriteRow<K, B>(Dst, Buf, N, P);
+        continue;
+      }
+      const int32_t *C = FCols.data() + (I0 - TA);
+      if constexpr (K) {
+        // The table's columns grow with i: the inked ones form one span.
+        const int32_t *E = C + (I1 - I0);
+        const int32_t *From = std::lower_bound(C, E, int32_t(InkFrom + InkFirst));
+        const int32_t *To = std::lower_bound(From, E, int32_t(InkFrom + InkEnd));
+        I1 = I0 + (To - C);
+        I0 += From - C;
+        C = From;
+        if (I0 >= I1)
+          continue;
+      }
+      const int32_t N = int32_t(I1 - I0);
+      uint16_t *Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
+      if constexpr (!K && !B) {
+        for (int32_t I = 0; I < N; ++I)
+          Dst[I] = P.Lut[S[C[I]]];
+      } else {
+        // Indices and colours are gathered straight into chunks that are
+        // keyed or blended eight at a time.
+        for (int32_t Base = 0; Base < N; Base += 256) {
+          const int32_t M = std::min(256, N - Base);
+          for (int32_t I = 0; I < M; ++I) {
+            const uint8_t V = S[C[Base + I]];
+            Idx[I] = V;
+            Tmp[I] = P.Lut[V];
+          }
+          if constexpr (B)
+            BlendColours<K>(Dst + Base, Tmp, Idx, M, P);
+          else
+            KeyColours(Dst + Base, Tmp, Idx, M);
+        }
+      }
     }
   });
 }

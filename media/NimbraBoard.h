@@ -75,6 +75,7 @@ private:
   // Scratch tables of the stretched draws, kept to avoid allocating per call.
   std::vector<int32_t> FCols;
   std::vector<uint8_t> FRowBuf;
+  std::vector<const uint8_t *> FSheetRows;
 };
 
 } // namespace fbw

@@ -15,6 +15,7 @@
 #include "media/Sonarel.h"
 #include "platform/KeyState.h"
 #include "platform/Platform.h"
+#include "scenes/VS_Debug.h"
 #include "shell/DisplayAccess.h"
 #include "shell/GR_System.h"
 #include "shell/GameMain.h"
@@ -124,7 +125,11 @@ void TVekFieldScene::Update() {
     FadeOut(10);
     Shown = false;
   } else if (IsTestPlay && Platform::Current().keys && Platform::Current().keys->IsKeyHeld(VK::F9)) {
-    CurrentSceneNumber() = SceneDebug;
+    // The debug scene returns to the map, whatever troop the last battle left set up.
+    if (VekDebugScene)
+      VekDebugScene->Open(SceneMap);
+    else
+      CurrentSceneNumber() = SceneDebug;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "scenes/VS_Debug.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
 #include "scenes/VS_Menu.h"
@@ -101,6 +102,7 @@ void CreateGameScenes() {
   VekMenuScene = PutScene<TVekMenuScene>(1);
   VekShopScene = PutScene<TVekShopScene>(3);
   VekNameScene = PutScene<TVekNameScene>(4);
+  VekDebugScene = PutScene<TVekDebugScene>(SceneDebug);
   VekSaveFileScene = PutScene<TVekSaveFileScene>(SceneSaveLoad);
   VekSaveFileScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekTitleScene->SetLoadMode = [] {
@@ -128,6 +130,7 @@ void DestroyGameParts() {
   VekSaveFileScene = nullptr;
   VekShopScene = nullptr;
   VekNameScene = nullptr;
+  VekDebugScene = nullptr;
   VekMenuScene = nullptr;
   VekFieldScene = nullptr;
   VekMap = nullptr;

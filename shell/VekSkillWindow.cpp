@@ -75,11 +75,36 @@ void TVekSkillWindow::Setup(int32_t AActorId, int32_t CommandId) {
     else
       TVekWindow::Setup(0, Top, 320, 80, false);
     ItemCount = H ? H->SkillCount : 0;
-    (void)CommandId; // the skill-subset commands of the battle filter the list with the battle scene
+    FilterBySubset(CommandId);
   }
   SetActive(true);
   Refresh();
   UpdateHelp();
+}
+
+void TVekSkillWindow::FilterBySubset(int32_t CommandId) {
+  // A skill-subset command lists the skills of its own type: the k-th such
+  // command of the battle settings shows the skills of type k + 4.
+  const TVekBattleCMDItem *Command = CommandId > 0 && DbBattle ? DbBattle->Commands.FindById(CommandId) : nullptr;
+  if (!Command || Command->Kind != 2)
+    return;
+  int32_t K = 0;
+  for (int32_t I = 0; I < DbBattle->Commands.Count(); ++I) {
+    const TVekBattleCMDItem *C = DbBattle->Commands.Items(I);
+    if (C == Command)
+      break;
+    if (C->Kind == 2)
+      ++K;
+  }
+  Filtered = true;
+  if (TVekgPlayerItem *H = Hero(ActorId))
+    for (int32_t I = 0; I < H->SkillCount; ++I) {
+      const int32_t Id = H->GetSkill(I);
+      const TVekSkillItem *Skill = Id > 0 && DbSkills ? DbSkills->FindById(Id) : nullptr;
+      if (Skill && Skill->SkillType > 3 && Skill->SkillType == K + 4)
+        SkillList.push_back(Id);
+    }
+  ItemCount = static_cast<int32_t>(SkillList.size());
 }
 
 int32_t TVekSkillWindow::SkillIdAt(int32_t I) const {

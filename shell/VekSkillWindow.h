@@ -28,6 +28,10 @@ public:
   std::vector<int32_t> SkillList;
   bool Filtered = false;
   TVekWindow SpWindow;
+
+private:
+  // In battle, a skill-subset command shows only the skills of its type.
+  void FilterBySubset(int32_t CommandId);
 };
 
 } // namespace fbw

@@ -134,7 +134,10 @@ struct Model {
   }
 };
 
-void RunCases(int N, int SMax, int BMax, int CMax, int AMax, unsigned Seed) {
+// Banded: sheets whose rows begin and end with runs of index 0 and whose
+// top and bottom rows may hold only index 0, as pictures and their halves
+// do, so that the shortcuts over empty rows and edges are exercised.
+void RunCases(int N, int SMax, int BMax, int CMax, int AMax, unsigned Seed, bool Banded = false) {
   std::mt19937 G(Seed);
   auto Rn = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(G); };
   const double Zs[] = {0.5, 1.0, 1.5, 2.0, 0.75, 3.0, 1.3, 0.33, 2.5};
@@ -146,6 +149,19 @@ void RunCases(int N, int SMax, int BMax, int CMax, int AMax, unsigned Seed) {
     for (int y = 0; y < S.Height(); ++y)
       for (int x = 0; x < S.Width(); ++x)
         S.ScanLine(y)[x] = uint8_t(Rn(0, 3) ? Rn(1, 255) : 0);
+    if (Banded) {
+      const int Top = Rn(0, S.Height()), Bottom = Rn(Top, S.Height());
+      for (int y = 0; y < S.Height(); ++y) {
+        uint8_t *Row = S.ScanLine(y);
+        if (y < Top || y >= Bottom || Rn(0, 7) == 0) {
+          std::memset(Row, 0, size_t(S.Width()));
+          continue;
+        }
+        const int L = Rn(0, S.Width()), R = Rn(L, S.Width());
+        std::memset(Row, 0, size_t(L));
+        std::memset(Row + R, 0, size_t(S.Width() - R));
+      }
+    }
     for (int I = 0; I < 256; ++I)
       S.Lut[I] = uint16_t(G());
     S.Transparent = Rn(0, 1);
@@ -214,6 +230,17 @@ TEST(NimbraBoardModel, TinySheetsAndBoards) {
 // Rows longer than the blend's chunks and swings wider than the board.
 TEST(NimbraBoardModel, LargeSheetsAndWideSwings) {
   RunCases(600, 300, 400, 300, 3000, 9);
+}
+// Picture-sized sheets and small waves, where rows are long enough for the
+// eight-at-a-time paths and the wave's column table is used.
+TEST(NimbraBoardModel, PictureSizedSheets) {
+  RunCases(3000, 80, 200, 100, 20, 15);
+}
+// Sheets with empty rows and edges, keyed or not.
+TEST(NimbraBoardModel, SheetsWithEmptyRowsAndEdges) {
+  RunCases(20000, 12, 16, 10, 6, 11, true);
+  RunCases(3000, 80, 200, 100, 20, 17, true);
+  RunCases(400, 300, 400, 300, 3000, 13, true);
 }
 } // namespace
 } // namespace fbw

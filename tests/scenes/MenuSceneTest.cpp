@@ -2,9 +2,11 @@
 // its commands walked with the arrow keys into the status list and the
 // status screen and back; a potion used on a hurt member and refused on a
 // healthy one; the equipment screen's preview of a candidate, cancelled
-// back to the worn equipment and then taking the weapon off; and the order
-// screen putting the party in a new order; and a game saved from the menu
-// that a new process loads into exactly the state it was saved in.
+// back to the worn equipment (the previewed values in their better and
+// worse colours) and then taking the weapon off; the order screen putting
+// the party in a new order; the escape and teleport skills; the member
+// commands of an empty party; and a game saved from the menu that a new
+// process loads into exactly the state it was saved in.
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -18,7 +20,13 @@
 #include "scenes/VS_SaveFile.h"
 #include "tests/scenes/SampleGameFixture.h"
 #include "tests/support/ShellCommand.h"
+#include "data/VD_Skill.h"
 #include "world/SaveData.h"
+#include "world/VGD_Party.h"
+#include "world/VGD_System.h"
+#include "shell/GR_System.h"
+#include "media/NimbraSheet.h"
+#include "world/VGD_Teleport.h"
 #include "world/VGD_PartyInfo.h"
 
 namespace fbw::test {
@@ -139,6 +147,23 @@ TEST_F(MenuSceneTest, APotionHealsAHurtMemberAndIsRefusedOnAHealthyOne) {
 TEST_F(MenuSceneTest, EquipmentPreviewsACandidateAndCancelRestoresTheWornItems) {
   int32_t WornWeapon = -1, AttackWorn = -1, AttackPreview = -1, SavedAttack = -1;
   int32_t AfterCancel = -1, AfterRemove = -1, SwordsHeld = -1, Candidates = -1;
+  // The text colours met in the after-change column (x 98 to 115) of one stat's row.
+  std::array<bool, 20> AttackColours{}, DefenceColours{};
+  auto ColoursIn = [](const TNimbraSheet &Sheet, int32_t Top) {
+    // Colour c is the 16 x 16 cell at ((c mod 10) x 16, 48 + (c div 10) x 16) of the skin.
+    const TNimbraSheet &Skin = VekgSystem->GetSystemGraphic().SystemSheet;
+    std::array<bool, 20> Met{};
+    for (int32_t Y = Top; Y < Top + 16; ++Y)
+      for (int32_t X = 98; X < 116; ++X)
+        for (int32_t C = 0; C < 20; ++C)
+          for (int32_t Cy = 0; Cy < 16 && !Met[size_t(C)]; ++Cy)
+            for (int32_t Cx = 0; Cx < 16; ++Cx)
+              if (Skin.ScanLine(48 + (C / 10) * 16 + Cy)[(C % 10) * 16 + Cx] == Sheet.ScanLine(Y)[X]) {
+                Met[size_t(C)] = true;
+                break;
+              }
+    return Met;
+  };
   std::vector<TMenuStep> Steps = {
       {[] { return InState(TVekMenuScene::msMain) && VekMenuScene->CommandWindow.IsReady(); },
        [&] { Tap(VK::Down); }},
@@ -157,6 +182,8 @@ TEST_F(MenuSceneTest, EquipmentPreviewsACandidateAndCancelRestoresTheWornItems) 
          TVekgPlayerItem *H = VekMenuScene->EquipWindow.Hero();
          Candidates = VekMenuScene->EquipWindow.ItemCount;
          AttackPreview = H->Attack(), SavedAttack = VekMenuScene->EquipWindow.StatsWindow.SavedAttack;
+         AttackColours = ColoursIn(VekMenuScene->EquipWindow.StatsWindow.Surface, 24);
+         DefenceColours = ColoursIn(VekMenuScene->EquipWindow.StatsWindow.Surface, 40);
          Tap(VK::Escape);
        }},
       {[] { return VekMenuScene->EquipWindow.SlotsWindow.Active; },
@@ -179,6 +206,13 @@ TEST_F(MenuSceneTest, EquipmentPreviewsACandidateAndCancelRestoresTheWornItems) 
   EXPECT_EQ(SavedAttack, AttackWorn);
   // Without the sword the previewed attack is lower.
   EXPECT_LT(AttackPreview, AttackWorn);
+  // A lower value is drawn in colour 3, an unchanged one in colour 0.
+  EXPECT_TRUE(AttackColours[3]);
+  EXPECT_FALSE(AttackColours[0]);
+  EXPECT_FALSE(AttackColours[2]);
+  EXPECT_TRUE(DefenceColours[0]);
+  EXPECT_FALSE(DefenceColours[3]);
+  EXPECT_FALSE(DefenceColours[2]);
   EXPECT_EQ(AfterCancel, WornWeapon);
   EXPECT_EQ(AfterRemove, 0);
   EXPECT_EQ(SwordsHeld, 1);
@@ -211,6 +245,101 @@ TEST_F(MenuSceneTest, OrderScreenPutsThePartyInThePickedOrder) {
   ASSERT_EQ(Done, Count);
   ASSERT_EQ(Before.size(), 3u);
   EXPECT_EQ(After, (std::vector<int32_t>{Before[2], Before[0], Before[1]}));
+}
+
+TEST_F(MenuSceneTest, EscapeAndTeleportSkillsCarryThePartyAndCostTheUsersSp) {
+  // The first member knows only the field skill; escape goes to the escape
+  // point, teleport to the destination picked from its list (entry 0, the
+  // escape point, is never listed).
+  struct {
+    uint8_t Type;
+    int32_t Cost;
+  } Cases[] = {{2, 5}, {1, 7}};
+  constexpr int32_t EscapeMap = 3, EscapeX = 4, EscapeY = 8;
+  constexpr int32_t WarpMap = 3, WarpX = 15, WarpY = 9;
+  for (const auto &C : Cases) {
+    int32_t SkillId = 0;
+    EditDataBase([&](TVekDataBase &D) {
+      SkillId = D.Skills->Count() + 1;
+      D.Skills->SetCount(SkillId);
+      TVekSkillItem &S = *D.Skills->GetById(SkillId);
+      S.Name = C.Type == 2 ? "Escape" : "Warp";
+      S.SkillType = C.Type;
+      S.SpCost = C.Cost;
+      S.Scope = 2;
+    });
+    int32_t SpBefore = -1, SpAfter = -1, MapId = -1, X = -1, Y = -1;
+    std::vector<TMenuStep> Steps = {
+        {[] { return InState(TVekMenuScene::msMain) && VekMenuScene->CommandWindow.IsReady(); },
+         [this] { Tap(VK::Down); }},
+        {[] { return VekMenuScene->CommandWindow.Index == 1; }, [this] { Tap(VK::Return); }}, // skills
+        {[] { return VekMenuScene->StatusWindow.Active; }, [this] { Tap(VK::Return); }},      // the first member
+        {[] { return InState(TVekMenuScene::msSkills) && VekMenuScene->SkillWindow.IsReady(); },
+         [this] { Tap(VK::Return); }},
+        {[&] { return C.Type == 2 || (InState(TVekMenuScene::msTeleport) && VekMenuScene->TeleportWindow.IsReady()); },
+         [&, this] {
+           if (C.Type == 1)
+             Tap(VK::Return);
+         }},
+        {[] { return CurrentSceneNumber() == SceneMap; },
+         [&] {
+           SpAfter = VekgPartyInfo->GetMember(0)->Sp;
+           MapId = VekgParty->MapId, X = VekgParty->X, Y = VekgParty->Y;
+         }},
+    };
+    const size_t Count = Steps.size();
+    Play(
+        [&] {
+          TVekgPlayerItem *H = VekgPartyInfo->GetMember(0);
+          while (H->GetSkill(0) > 0)
+            H->ForgetSkill(H->GetSkill(0));
+          H->LearnSkill(SkillId);
+          H->Sp = SpBefore = H->MaxSp();
+          TVekgTeleportItem *Escape = VekgTeleport->GetEscapePoint();
+          Escape->MapId = EscapeMap, Escape->X = EscapeX, Escape->Y = EscapeY;
+          VekgTeleport->SetDestination(WarpMap, WarpX, WarpY, false, 0);
+        },
+        std::move(Steps), 1600);
+    ASSERT_EQ(Done, Count) << int(C.Type);
+    EXPECT_FALSE(EndedByError);
+    EXPECT_EQ(SpAfter, SpBefore - C.Cost) << int(C.Type);
+    if (C.Type == 2)
+      EXPECT_EQ(std::vector<int32_t>({MapId, X, Y}), std::vector<int32_t>({EscapeMap, EscapeX, EscapeY}));
+    else
+      EXPECT_EQ(std::vector<int32_t>({MapId, X, Y}), std::vector<int32_t>({WarpMap, WarpX, WarpY}));
+  }
+}
+
+TEST_F(MenuSceneTest, WithoutMembersTheMemberCommandsOpenNothing) {
+  // The sample's lines: 0 items, 1 skills, 2 equipment, 3 status, 4 row,
+  // 5 order, 6 wait mode, 7 save. Every command that needs a member only
+  // buzzes; the menu stays on its commands.
+  for (int32_t Line : {0, 1, 2, 3, 4, 5}) {
+    bool Stayed = false;
+    std::vector<TMenuStep> Steps = {
+        {[] { return InState(TVekMenuScene::msMain) && VekMenuScene->CommandWindow.IsReady(); },
+         [&, this] {
+           VekMenuScene->CommandWindow.SetIndex(Line);
+           Tap(VK::Return);
+         }},
+        {nullptr, [] {}},
+        {nullptr, [] {}},
+        {nullptr,
+         [&] {
+           Stayed = InState(TVekMenuScene::msMain) && VekMenuScene->CommandWindow.Active &&
+                    !VekMenuScene->StatusWindow.Active && CurrentSceneNumber() == SceneMenu;
+         }},
+    };
+    const size_t Count = Steps.size();
+    Play(
+        [] {
+          while (VekgPartyInfo->GetMemberCount() > 0)
+            VekgPartyInfo->RemoveMember(VekgPartyInfo->GetMemberId(0));
+        },
+        std::move(Steps), 1200);
+    ASSERT_EQ(Done, Count) << Line;
+    EXPECT_TRUE(Stayed) << "line " << Line;
+  }
 }
 
 // The dumped fields of a save file, one "name = value" line each.
