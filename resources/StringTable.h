@@ -90,4 +90,12 @@ inline constexpr const char* SStatusCondition = "Condition";
 inline constexpr const char* SOrderConfirm = "Confirm";
 inline constexpr const char* SOrderRedo = "Redo";
 
+// The line an enemy's basic action shows in battle.
+inline constexpr const char* SBattleDoubleAttack = "Double Attack";
+inline constexpr const char* SBattleDefend = "Defend";
+inline constexpr const char* SBattleObserve = "Observe Battle";
+inline constexpr const char* SBattleChargeUp = "Charge Up";
+inline constexpr const char* SBattleSelfDestruct = "Self-Destruct";
+inline constexpr const char* SBattleEscape = "Escape";
+
 } // namespace fbw

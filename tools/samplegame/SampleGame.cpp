@@ -10,6 +10,7 @@
 #include "media/Streams.h"
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
+#include "tools/samplegame/SampleBattlers.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
 #include "tools/samplegame/SampleEvents.h"
@@ -91,6 +92,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleTerrains(DataBase);
   AddSampleHeroes(DataBase);
   AddSampleMonsters(Root, DataBase);
+  AddSampleBattlers(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   AddSampleMenu(DataBase);
