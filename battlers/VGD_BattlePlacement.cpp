@@ -6,6 +6,7 @@
 #include "battlers/VGD_BattlerLinks.h"
 #include "battlers/VGD_Monster.h"
 #include "battlers/VGD_Player.h"
+#include "battlers/VGD_SideAnimation.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Animation.h"
 #include "data/VD_Battle.h"
@@ -126,41 +127,9 @@ void TVekgPlayer::UpdateBattle() {
     StepAnimation();
 }
 
-// As the troop's step; an animation without a record (id 0) has no frames
-// and ends on its first step.
 void TVekgPlayer::StepAnimation() {
-  const int32_t F = AnimationFrame / 2;
-  const TVekAnimationGraphic &G = *AnimationGraphic;
-  TVekgBattlerLinks &Links = BattlerLinks();
-  const TAnimationFlash Screen = G.GetScreenFlash(F);
-  if (Screen.Strength > 0)
-    Links.FlashScreen(Screen.Red, Screen.Green, Screen.Blue, Screen.Strength);
-  const TAnimationFlash Target = G.GetTargetFlash(F);
-  const int32_t Shake = G.GetFrameShake(F);
-  auto Affect = [&](TVekgPlayerItem &H) {
-    if (Target.Strength > 0)
-      H.StartFlash(Target.Red, Target.Green, Target.Blue, Target.Strength, 0);
-    if (Shake == 1)
-      H.StartShake(3, 4, 30);
-  };
-  if (AnimationTarget == batWholeTroop) {
-    for (int32_t I = 0; I < PartySize(); ++I)
-      if (TVekgPlayerItem *H = Member(I))
-        Affect(*H);
-  } else if (AnimationTarget >= 0 && AnimationTarget < PartySize()) {
-    if (TVekgPlayerItem *H = Member(AnimationTarget))
-      Affect(*H);
-  }
-  if (Shake == 2)
-    Links.ShakeScreen(3, 4, 30);
-  if (AnimationFrame % 2 == 1)
-    AnimationGraphic->PlayFrameSounds(F);
-
-  ++AnimationFrame;
-  const int32_t Frames =
-      AnimationTarget == batScreen ? G.GetTimingLength() : (G.Animation ? G.Animation->FrameCount() : 0);
-  if (AnimationFrame >= 2 * Frames)
-    AnimationRunning = false;
+  AnimationRunning = StepSideAnimation(*AnimationGraphic, AnimationFrame, AnimationTarget, PartySize(),
+                                       [](int32_t I) -> TVekgUnitItem * { return Member(I); });
 }
 
 } // namespace fbw

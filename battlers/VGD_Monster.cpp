@@ -4,6 +4,7 @@
 
 #include "battlers/VGD_BattlerLinks.h"
 #include "battlers/VGD_Player.h"
+#include "battlers/VGD_SideAnimation.h"
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_Animation.h"
@@ -269,37 +270,8 @@ void TVekgMonster::UpdateBattle() {
 }
 
 void TVekgMonster::StepAnimation() {
-  // Each animation frame lasts two battle frames.
-  const int32_t F = AnimationFrame / 2;
-  const TVekAnimationGraphic &G = *AnimationGraphic;
-  const TAnimationFlash Screen = G.GetScreenFlash(F);
-  if (Screen.Strength > 0)
-    BattlerLinks().FlashScreen(Screen.Red, Screen.Green, Screen.Blue, Screen.Strength);
-  const TAnimationFlash Target = G.GetTargetFlash(F);
-  const int32_t Shake = G.GetFrameShake(F);
-  auto Affect = [&](TVekgMonsterItem &Enemy) {
-    if (Target.Strength > 0)
-      Enemy.StartFlash(Target.Red, Target.Green, Target.Blue, Target.Strength, 0);
-    if (Shake == 1)
-      Enemy.StartShake(3, 4, 30);
-  };
-  if (AnimationTarget == batWholeTroop) {
-    for (int32_t I = 0; I < Count(); ++I)
-      Affect(*Items(I));
-  } else if (AnimationTarget >= 0 && AnimationTarget < Count()) {
-    Affect(*Items(AnimationTarget));
-  }
-  if (Shake == 2)
-    BattlerLinks().ShakeScreen(3, 4, 30);
-  if (AnimationFrame % 2 == 1)
-    AnimationGraphic->PlayFrameSounds(F);
-
-  ++AnimationFrame;
-  const int32_t Frames = AnimationTarget == batScreen
-                             ? G.GetTimingLength()
-                             : (G.Animation ? G.Animation->FrameCount() : 0);
-  if (AnimationFrame >= 2 * Frames)
-    AnimationRunning = false;
+  AnimationRunning = StepSideAnimation(*AnimationGraphic, AnimationFrame, AnimationTarget, Count(),
+                                       [this](int32_t I) -> TVekgUnitItem * { return Items(I); });
 }
 
 int32_t TVekgMonster::AverageAgility() const {

@@ -108,14 +108,13 @@ bool TVekBattleScene::RaiseStat(TVekgUnitItem &Target, int32_t Stat, int32_t Cha
 bool TVekBattleScene::DrainHp(TVekgUnitItem &User, TVekgUnitItem &Target, int32_t Chance, int32_t Amount) {
   if (!ChanceRoll(Chance))
     return false;
+  // Nothing to take (a negative amount included) is no effect.
   const int32_t A = std::min({GuardedAmount(Target, Amount), MaxBlow, Target.Hp});
-  if (A == 0)
+  if (A <= 0)
     return false;
   ClearLinesFrom();
-  if (A > 0) {
-    Target.DamageHp(A, true);
-    User.RecoverHp(A);
-  }
+  Target.DamageHp(A, true);
+  User.RecoverHp(A);
   if (Target.Hp == 0)
     OnHpZero(Target);
   return true;
@@ -124,8 +123,9 @@ bool TVekBattleScene::DrainHp(TVekgUnitItem &User, TVekgUnitItem &Target, int32_
 bool TVekBattleScene::DrainSp(TVekgUnitItem &User, TVekgUnitItem &Target, int32_t Chance, int32_t Amount) {
   if (!ChanceRoll(Chance))
     return false;
+  // A negative amount would move skill points from the user to the target.
   const int32_t A = std::min({Amount, MaxStatChange, Target.Sp});
-  if (A == 0)
+  if (A <= 0)
     return false;
   Target.LoseSp(A);
   User.RecoverSp(A);

@@ -3,12 +3,8 @@
 // blink, fades, translucency, zoom and bob. Pixels are checked against the
 // fixture's art, and the whole pictures against golden captures (set
 // FBW_UPDATE_GOLDEN=1 to write them anew, then look at them).
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
-#include "media/NimbraPng.h"
 #include "tests/battlers/SpriteFixture.h"
+#include "tests/support/GoldenPicture.h"
 
 namespace fbw::test {
 namespace {
@@ -22,34 +18,7 @@ uint16_t OverBlack(int32_t I, int32_t O) {
 }
 
 void CompareWithGolden(const std::string &Name, const TNimbraBoard &Board) {
-  TBitmap Picture;
-  Picture.SetFormat(24, Board.Width(), Board.Height());
-  for (int32_t Y = 0; Y < Board.Height(); ++Y)
-    for (int32_t X = 0; X < Board.Width(); ++X) {
-      const uint16_t P = Board.ScanLine(Y)[X];
-      uint8_t *D = Picture.ScanLine(Y) + 3 * X;
-      D[0] = uint8_t((P & 31) << 3);
-      D[1] = uint8_t(((P >> 5) & 63) << 2);
-      D[2] = uint8_t((P >> 11) << 3);
-    }
-  const std::string Path = std::string(FBW_SOURCE_DIR) + "/tests/battlers/golden/" + Name + ".png";
-  if (const char *Update = std::getenv("FBW_UPDATE_GOLDEN"); Update && *Update == '1') {
-    TMemoryStream Out;
-    WritePngImage(Picture, Out);
-    std::ofstream(Path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(Out.Bytes().data()), std::streamsize(Out.Bytes().size()));
-  }
-  std::ifstream File(Path, std::ios::binary);
-  ASSERT_TRUE(File) << Path;
-  TMemoryStream In(std::vector<uint8_t>(std::istreambuf_iterator<char>(File), {}));
-  TBitmap Golden;
-  ReadPngImage(Golden, In);
-  ASSERT_EQ(Golden.Width(), Picture.Width());
-  ASSERT_EQ(Golden.Height(), Picture.Height());
-  for (int32_t Y = 0; Y < Picture.Height(); ++Y)
-    for (int32_t X = 0; X < Picture.Width(); ++X)
-      ASSERT_TRUE(std::equal(Picture.ScanLine(Y) + 3 * X, Picture.ScanLine(Y) + 3 * X + 3, Golden.ScanLine(Y) + 3 * X))
-          << Name << ": first difference at (" << X << ", " << Y << ")";
+  CompareBoardWithGolden("tests/battlers/golden/" + Name + ".png", Board);
 }
 
 class BattlerDrawTest : public SpriteTest {

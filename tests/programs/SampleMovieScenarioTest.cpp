@@ -51,17 +51,19 @@ class SampleMovie : public HeadlessPlatformTest {};
 TEST_F(SampleMovie, TheProjectionistsMoviePlaysInItsRectangleToTheEnd) {
   const std::string Game = Env.Root() + "/sample", Input = Env.Root() + "/in.txt";
   ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
-  // New game; turn left to the projectionist; speak; close his line: the movie starts.
-  Env.WriteFile(Input, "300 Enter tap\n420 Left tap\n440 Enter tap\n480 Enter tap\n");
+  // New game; the hero's name (one letter, then done); turn left to the
+  // projectionist; speak; close his line: the movie starts.
+  Env.WriteFile(Input, "300 Enter tap\n440 Enter tap\n446 Up tap\n452 Left tap\n458 Enter tap\n"
+                       "520 Left tap\n540 Enter tap\n580 Enter tap\n");
   const std::string Before = Env.Root() + "/before.png", During = Env.Root() + "/during.png",
                     After = Env.Root() + "/after.png", Playing = Env.Root() + "/playing.vsd",
                     Over = Env.Root() + "/over.vsd";
   ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
-                     Env.HomeDir() + " --frames 720 --input " + Input + " --capture 430:" + Before +
-                     " --capture 560:" + During + " --capture 720:" + After + " --save-state 640:" + Playing +
-                     " --save-state 720:" + Over + " 2>&1"),
+                     Env.HomeDir() + " --frames 820 --input " + Input + " --capture 530:" + Before +
+                     " --capture 660:" + During + " --capture 820:" + After + " --save-state 740:" + Playing +
+                     " --save-state 820:" + Over + " 2>&1"),
             0);
-  // Three seconds of movie from about frame 481: still playing at 640, over by 720.
+  // Three seconds of movie from about frame 581: still playing at 740, over by 820.
   EXPECT_FALSE(SwitchOn(Playing, MovieSeenSwitch));
   EXPECT_TRUE(SwitchOn(Over, MovieSeenSwitch));
 

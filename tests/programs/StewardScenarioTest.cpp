@@ -53,7 +53,8 @@ TEST_F(SampleSteward, TheStewardsAutorunLeavesTheValuesOfItsCommands) {
   const std::string Game = Env.Root() + "/sample", Input = Env.Root() + "/in.txt";
   const std::string Before = Env.Root() + "/title.vsd", After = Env.Root() + "/map.vsd";
   ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
-  Env.WriteFile(Input, "300 Enter tap\n");
+  // New game; the name input asks the hero's name: one letter, then done.
+  Env.WriteFile(Input, "300 Enter tap\n440 Enter tap\n446 Up tap\n452 Left tap\n458 Enter tap\n");
   ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
                   Env.HomeDir() + " --frames 600 --input " + Input + " --save-state 200:" + Before +
                   " --save-state 600:" + After + " 2>&1"),

@@ -44,6 +44,7 @@ enum : int32_t {
   iOrb = 10,      // skill item: Fire, shown as the skill
   iGiantCleaver = 11, // carries the blade attribute, whose rate is huge
   iAntidote = 12, // cures poison, only Alda may use it
+  iBlindRing = 13, // keeps blindness on its wearer
 };
 enum : int32_t {
   sFire = 1,    // one enemy, 60 HP, 10 SP
@@ -183,7 +184,7 @@ protected:
     Rogue->CriticalRate = 4;
     Monster(mGiant, "Giant", 99999, 8000);
 
-    DbItems->SetCount(12);
+    DbItems->SetCount(13);
     auto Item = [](int32_t Id, const char *Name, uint8_t Type) {
       TVekItemItem *I = DbItems->GetById(Id);
       I->Name = Name;
@@ -234,6 +235,10 @@ protected:
     Antidote->States.Set(cPoison, 1);
     Antidote->SetHeroUsableCount(3);
     Antidote->HeroUsable.Set(2, 0);
+    TVekItemItem *BlindRing = Item(iBlindRing, "Blind Ring", itAccessory);
+    BlindRing->SetStateCount(6);
+    BlindRing->States.Set(cBlind, 1);
+    BlindRing->StateMode = 1;
 
     DbSkills->SetCount(11);
     auto Skill = [](int32_t Id, const char *Name, uint8_t Scope, int32_t Power) {

@@ -292,3 +292,80 @@ TEST_F(BattleActionTest, EmptyTroopGivesNoTarget) {
 
 } // namespace
 } // namespace fbw::test::battle
+
+namespace fbw::test::battle {
+namespace {
+
+// How a hero sets out on an attack or skill: the movement kind and
+// afterimage from the weapon's or skill's data for the hero, the turn
+// towards a single enemy target and the place it moves to.
+struct TMoveCase {
+  const char *What;
+  int32_t Slot0, Slot1; // weapons
+  int32_t Skill;        // 0: an attack
+  int32_t DataMove;     // the movement kind in the weapon's or skill's data for hero 1
+  uint8_t Target;
+  int32_t EnemyX;
+  int32_t Facing;
+  int32_t Move, Trail, FacingAfter, TargetX, TargetY, HitCount;
+};
+
+void PrintTo(const TMoveCase &C, std::ostream *Os) { *Os << C.What; }
+
+class HeroMovementTest : public BattleActionTest, public ::testing::WithParamInterface<TMoveCase> {};
+
+TEST_P(HeroMovementTest, MovementFollowsTheDataAndTheTarget) {
+  const TMoveCase &C = GetParam();
+  TVekgPlayerItem &H = Hero(0); // home (240, 100)
+  TVekCBAData &Data = C.Skill ? DbSkills->GetById(C.Skill)->BattlerAnimations
+                              : DbItems->GetById(C.Slot0 ? C.Slot0 : iSword)->BattlerAnimations;
+  Data.GetOrCreate(H.Id)->MoveKind = C.DataMove;
+  Data.GetOrCreate(H.Id)->Afterimage = 1;
+  H.SetEquipmentRaw(esWeapon, C.Slot0);
+  H.SetEquipmentRaw(esShield, C.Slot1);
+  H.Facing = C.Facing;
+  H.HitCount = 5;
+  H.TargetX = H.TargetY = -1;
+  Enemy(0).X = C.EnemyX;
+  Enemy(0).Y = 130;
+  Enemy(0).Sheet->SetSize(64, 48);
+  TVekgUnitActItem &A = *H.Action;
+  A.Kind = C.Skill ? akSkill : akBasic;
+  A.BasicType = 0;
+  A.SkillId = C.Skill;
+  A.TargetKind = C.Target;
+  A.TargetIndex = 0;
+  if (C.Skill)
+    Scene->SkillAction(H);
+  else
+    Scene->Attack(H);
+  EXPECT_EQ(H.State, 12);
+  EXPECT_EQ(H.PoseTimer, 0);
+  EXPECT_EQ(H.MoveKind, C.Move);
+  EXPECT_EQ(H.TrailShown, C.Trail);
+  EXPECT_EQ(H.Facing, C.FacingAfter);
+  EXPECT_EQ(H.TargetX, C.TargetX);
+  EXPECT_EQ(H.TargetY, C.TargetY);
+  EXPECT_EQ(H.HitCount, C.HitCount);
+  EXPECT_EQ(H.TrailX1, 240);
+  EXPECT_EQ(H.TrailX3, 240);
+  EXPECT_EQ(H.TrailY2, 100);
+}
+
+// A target enemy at x 40 with a 64-pixel picture: w = 32.
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeroMovementTest,
+    ::testing::Values(
+        TMoveCase{"step forward facing left", iSword, 0, 0, 1, atOneEnemy, 40, 0, 1, 1, 0, 216, 100, 5},
+        TMoveCase{"jump forward after turning right", iSword, 0, 0, 2, atOneEnemy, 300, 0, 2, 1, 1, 264, 100, 5},
+        TMoveCase{"run to the enemy's near side", iSword, 0, 0, 3, atOneEnemy, 40, 0, 3, 1, 0, 72, 130, 5},
+        TMoveCase{"turning left to run", iSword, 0, 0, 3, atOneEnemy, 40, 1, 3, 1, 0, 72, 130, 5},
+        TMoveCase{"run against all enemies stays home", iSword, 0, 0, 3, atAllEnemies, 40, 0, 0, 1, 0, -1, -1, 5},
+        TMoveCase{"the second hand's weapon", 0, iSword, 0, 1, atOneEnemy, 40, 0, 1, 1, 0, 216, 100, 5},
+        TMoveCase{"no weapon strikes in place", 0, 0, 0, 1, atOneEnemy, 40, 0, 0, 0, 0, 72, -1, 1},
+        TMoveCase{"a one-enemy skill may run", iSword, 0, sFire, 3, atOneEnemy, 40, 0, 3, 1, 0, 72, 130, 1},
+        TMoveCase{"an all-enemy skill may not", iSword, 0, sStorm, 3, atOneEnemy, 40, 0, 0, 1, 0, 72, -1, 1},
+        TMoveCase{"an ally skill steps", iSword, 0, sHeal, 2, atOneHero, 40, 0, 2, 1, 0, 216, 100, 1}));
+
+} // namespace
+} // namespace fbw::test::battle

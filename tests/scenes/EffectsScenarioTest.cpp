@@ -85,7 +85,8 @@ TEST_F(EffectsScenario, TheSignsShowTintsRainsTurnsShakesAndPutsEverythingBack) 
   Step = [&](const TFrameRecord &R) {
     if (R.TitleReady && R.Scene == 6 && R.Frame % 30 == 0)
       Tap(VK::Return);
-    if (!OnMap && R.Scene == 0 && R.Brightness == 100)
+    // On the map for good once the new game's name input is behind.
+    if (!OnMap && NamingSkipped && R.Scene == 0 && R.Brightness == 100)
       OnMap = R.Frame;
     if (!OnMap)
       return;

@@ -15,6 +15,7 @@
 #include "data/VD_Vocabulary.h"
 #include "media/Sonarel.h"
 #include "scenes/VS_GameOver.h"
+#include "scenes/VS_Name.h"
 #include "scenes/VS_Title.h"
 #include "shell/GameMain.h"
 #include "shell/GameParts.h"
@@ -59,6 +60,7 @@ protected:
     Env.Host().Closed = false;
     Env.Keys().ReleaseAll();
     Frames_.clear();
+    NamingSkipped = false;
     Env.Host().OnFrame = [this](uint64_t F) {
       TFrameRecord R;
       R.Frame = F;
@@ -72,6 +74,7 @@ protected:
       R.ShowLogo = ShowLogo;
       R.MusicPlaying = AudioIsMusicPlaying();
       Frames_.push_back(R);
+      SkipNewGameNaming(R);
       for (int K : Releases)
         Env.Host().KeyUp(K);
       Releases.clear();
@@ -85,6 +88,18 @@ protected:
     EndedByError = GameDisplay->EndedByError();
     Form.FormDestroy();
     Env.Host().OnFrame = nullptr;
+  }
+
+  // The new game asks the first hero's name; unless a test names the hero
+  // itself, that first name input is left at once, the name unchanged, as
+  // if it had never been asked.
+  void SkipNewGameNaming(const TFrameRecord &R) {
+    if (!SkipNaming || NamingSkipped || R.Scene != 4 || !VekNameScene || !VekNameScene->Shown ||
+        R.Brightness != 100)
+      return;
+    VekNameScene->Reset();
+    CurrentSceneNumber() = SceneMap;
+    NamingSkipped = true;
   }
 
   // A key pressed now and released after the next frame.
@@ -106,6 +121,8 @@ protected:
   std::function<void(const TFrameRecord &)> Step;
   std::vector<int> Releases;
   bool EndedByError = false;
+  bool SkipNaming = true;
+  bool NamingSkipped = false;
 };
 
 } // namespace fbw::test

@@ -6,9 +6,11 @@
 
 #include "battlers/VGD_Player.h"
 #include "data/VD_Item.h"
+#include "data/VD_MapUnit.h"
 #include "platform/KeyState.h"
 #include "scenes/VS_Shop.h"
 #include "tests/scenes/SampleGameFixture.h"
+#include "tools/samplegame/SampleVoyage.h"
 #include "world/SaveData.h"
 #include "world/VGD_PartyInfo.h"
 #include "world/VGD_Scripter.h"
@@ -279,6 +281,33 @@ TEST_F(ShopSceneTest, LeavingWithoutATradeKeepsTheBranchAtOne) {
   Play([] { OpenShop(0, 0, {TonicId}); }, std::move(Steps), 900);
   ASSERT_EQ(Done, 2u);
   EXPECT_EQ(Case, 7);
+}
+
+TEST_F(ShopSceneTest, TheTownsShopkeeperSellsMedicineAndEquipment) {
+  std::vector<int32_t> Goods;
+  std::string Greeting;
+  TShopKind Kind = -1;
+  std::vector<TShopStep> Steps = {
+      {[] { return InState(TVekShopScene::ssMenu); },
+       [&] { Goods = VekShopScene->Goods, Greeting = VekShopScene->ShopLine, Kind = VekShopScene->ShopKind; }},
+  };
+  Play(
+      [] {
+        // The shopkeeper's page as the town's map file holds it.
+        TVekMap Town;
+        Town.LoadById(sample::TownMapId);
+        for (int32_t I = 0; I < Town.Events.Count(); ++I) {
+          const auto &E = static_cast<const TVekEventItem &>(*Town.Events.Items(I));
+          if (E.Name == "Shopkeeper")
+            VekgScripter->StartScript(0, E.Pages.GetById(1)->Commands);
+        }
+      },
+      std::move(Steps), 900);
+  ASSERT_EQ(Done, 1u);
+  EXPECT_EQ(Kind, 0); // buys and sells
+  // Potion, ether, sword, buckler, robe, cap and warding ring.
+  EXPECT_EQ(Goods, (std::vector<int32_t>{1, 2, 4, 7, 9, 10, 12}));
+  EXPECT_EQ(Greeting, "A hello"); // the first set of terms (this test's own words)
 }
 
 TEST_F(ShopSceneTest, EquipmentArrowsCompareWithWhatEachMemberWears) {

@@ -22,6 +22,10 @@ namespace fbw::test {
 namespace {
 
 constexpr const char *VoyageInput = "300 Enter tap\n"
+                                    "440 Enter tap\n" // the new game asks the hero's name: one letter,
+                                    "446 Up tap\n"
+                                    "452 Left tap\n"
+                                    "458 Enter tap\n" // and done
                                     "560 Down down\n"
                                     "566 Down up\n"
                                     "580 Right down\n"
@@ -40,6 +44,10 @@ constexpr const char *VoyageInput = "300 Enter tap\n"
 constexpr int Shore = 735, Aboard = 760, Beside = 830, Island = 895;
 
 constexpr const char *DoorInput = "300 Enter tap\n"
+                                  "440 Enter tap\n" // the new game asks the hero's name: one letter,
+                                  "446 Up tap\n"
+                                  "452 Left tap\n"
+                                  "458 Enter tap\n" // and done
                                   "560 Up down\n"
                                   "640 Up up\n"
                                   "650 Left down\n"

@@ -21,15 +21,19 @@ namespace {
 
 // The sign stands right of the start; the villager walks to and fro on the road's lower row.
 constexpr const char *TalkInput = "300 Enter tap\n"
-                                  "560 Right tap\n" // face the sign
-                                  "580 Enter tap\n" // read it
-                                  "660 Enter tap\n" // close its message
-                                  "680 Down tap\n"
-                                  "690 Down tap\n"
-                                  "700 Right down\n"
-                                  "760 Right up\n"
-                                  "770 Enter tap\n"; // talk to the villager
-constexpr int Frames = 1000;
+                                  "440 Enter tap\n" // the new game asks the hero's name: one letter,
+                                  "446 Up tap\n"
+                                  "452 Left tap\n"
+                                  "458 Enter tap\n" // and done
+                                  "580 Right tap\n" // face the sign
+                                  "600 Enter tap\n" // read it
+                                  "680 Enter tap\n" // close its message
+                                  "700 Down tap\n"
+                                  "710 Down tap\n"
+                                  "720 Right down\n"
+                                  "780 Right up\n"
+                                  "790 Enter tap\n"; // talk to the villager
+constexpr int Frames = 1020;
 
 class VillagerScenario : public HeadlessPlatformTest {
 protected:
@@ -58,7 +62,7 @@ protected:
     std::string Out;
     const std::string Cmd = std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
                             Env.HomeDir() + " --frames " + std::to_string(Frames) + " --input " + Input +
-                            " --digest --save-state 990:" + State + " " + Extra + " 2>/dev/null";
+                            " --digest --save-state 1010:" + State + " " + Extra + " 2>/dev/null";
     Status = Shell(Cmd, &Out);
     Dump.clear();
     Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + State, &Dump);
@@ -90,10 +94,10 @@ TEST_F(VillagerScenario, EachAnswerTakesItsOwnBranch) {
     const char *Answer;
     const char *Switches; // 11 yes, 12 no, 14 the sign was read
   } Cases[] = {
-      {"850 Enter tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1]"},
-      {"850 Down tap\n870 Enter tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1]"},
-      {"850 Up tap\n870 Enter tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1]"}, // up wraps to the last
-      {"850 Escape tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1]"},            // cancel takes choice 2
+      {"870 Enter tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1]"},
+      {"870 Down tap\n890 Enter tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1]"},
+      {"870 Up tap\n890 Enter tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1]"}, // up wraps to the last
+      {"870 Escape tap\n", "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1]"},            // cancel takes choice 2
   };
   for (const Case &C : Cases) {
     std::string Dump;
@@ -106,8 +110,8 @@ TEST_F(VillagerScenario, EachAnswerTakesItsOwnBranch) {
 TEST_F(VillagerScenario, TheTalkReplaysExactlyAndShowsTheBoxWithAFaceAndTheChoice) {
   std::string DumpA, DumpB;
   const std::string Capture = Env.Root() + "/choice.png";
-  const std::vector<std::string> A = Run("850 Down tap\n870 Enter tap\n", DumpA, "--capture 840:" + Capture);
-  const std::vector<std::string> B = Run("850 Down tap\n870 Enter tap\n", DumpB);
+  const std::vector<std::string> A = Run("870 Down tap\n890 Enter tap\n", DumpA, "--capture 860:" + Capture);
+  const std::vector<std::string> B = Run("870 Down tap\n890 Enter tap\n", DumpB);
   ASSERT_EQ(Status, 0);
   ASSERT_EQ(static_cast<int>(A.size()), Frames);
   for (size_t I = 0; I < A.size(); ++I)
@@ -123,7 +127,7 @@ TEST_F(VillagerScenario, TheTalkReplaysExactlyAndShowsTheBoxWithAFaceAndTheChoic
   // The sign's message is typed frame by frame: at two letters a frame the
   // picture changes on each of the frames after the key.
   int Changing = 0;
-  for (int F = 585; F < 600; ++F)
+  for (int F = 605; F < 620; ++F)
     Changing += A[static_cast<size_t>(F)] != A[static_cast<size_t>(F - 1)];
   EXPECT_GE(Changing, 12);
   // The picture of the box with the villager's face and his two choices.

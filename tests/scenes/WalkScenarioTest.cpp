@@ -21,6 +21,10 @@ namespace fbw::test {
 namespace {
 
 constexpr const char *WalkInput = "300 Enter tap\n"
+                                  "440 Enter tap\n" // the new game asks the hero's name: one letter,
+                                  "446 Up tap\n"
+                                  "452 Left tap\n"
+                                  "458 Enter tap\n" // and done
                                   "560 Up down\n"
                                   "660 Up up\n"
                                   "660 Right down\n"
@@ -90,7 +94,7 @@ TEST_F(WalkScenario, TheWalkReplaysExactlyAndMatchesItsGoldenDigest) {
 TEST_F(WalkScenario, TheArrowKeysChangeThePictureFromTheFrameTheyArePressed) {
   const std::vector<std::string> Walking = Run();
   ASSERT_EQ(Status, 0);
-  Env.WriteFile(Input, "300 Enter tap\n");
+  Env.WriteFile(Input, "300 Enter tap\n440 Enter tap\n446 Up tap\n452 Left tap\n458 Enter tap\n");
   const std::vector<std::string> Standing = Run();
   ASSERT_EQ(Status, 0);
   ASSERT_EQ(Walking.size(), Standing.size());

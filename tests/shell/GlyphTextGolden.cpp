@@ -3,18 +3,14 @@
 // Set FBW_UPDATE_GOLDEN=1 to write them anew (then look at them).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "media/BmpImage.h"
-#include "media/NimbraPng.h"
-#include "media/Streams.h"
 #include "platform/FreeTypeGlyphRaster.h"
 #include "shell/GR_System.h"
 #include "shell/GameWindows.h"
 #include "shell/ShellContext.h"
+#include "tests/support/GoldenPicture.h"
 
 namespace fbw {
 namespace {
@@ -57,19 +53,6 @@ void PaintWindowSkin(TNimbraSheet& S) {
   S.UpdateLut();
 }
 
-// The 5-6-5 board as a 24-bit picture (blue, green, red bytes).
-void BoardToPicture(const TNimbraBoard& Board, TBitmap& Picture) {
-  Picture.SetFormat(24, Board.Width(), Board.Height());
-  for (int32_t Y = 0; Y < Board.Height(); ++Y)
-    for (int32_t X = 0; X < Board.Width(); ++X) {
-      const uint16_t P = Board.ScanLine(Y)[X];
-      uint8_t* D = Picture.ScanLine(Y) + 3 * X;
-      D[0] = uint8_t((P & 31) << 3);
-      D[1] = uint8_t(((P >> 5) & 63) << 2);
-      D[2] = uint8_t((P >> 11) << 3);
-    }
-}
-
 void CompareWithGolden(const std::string& Name, const TBitmap& Picture);
 
 struct Line {
@@ -99,33 +82,7 @@ void CheckGolden(const std::string& Name, const std::vector<Line>& Lines, int32_
 }
 
 void CompareWithGolden(const std::string& Name, const TBitmap& Picture) {
-  const std::string Path = std::string(FBW_SOURCE_DIR) + "/tests/shell/golden/" + Name + ".png";
-  if (const char* Update = std::getenv("FBW_UPDATE_GOLDEN"); Update && *Update == '1') {
-    TMemoryStream Out;
-    WritePngImage(Picture, Out);
-    std::ofstream(Path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Out.Bytes().data()), std::streamsize(Out.Bytes().size()));
-  }
-  std::ifstream File(Path, std::ios::binary);
-  ASSERT_TRUE(File) << Path;
-  TMemoryStream In(std::vector<uint8_t>(std::istreambuf_iterator<char>(File), {}));
-  TBitmap Golden;
-  ReadPngImage(Golden, In);
-  ASSERT_EQ(Golden.Width(), Picture.Width());
-  ASSERT_EQ(Golden.Height(), Picture.Height());
-  ASSERT_EQ(Golden.BitsPerPixel(), Picture.BitsPerPixel());
-  for (int32_t Y = 0; Y < Picture.Height(); ++Y)
-    for (int32_t X = 0; X < Picture.Width(); ++X) {
-      bool Same;
-      if (Picture.BitsPerPixel() == 24) {
-        Same = std::equal(Picture.ScanLine(Y) + 3 * X, Picture.ScanLine(Y) + 3 * X + 3, Golden.ScanLine(Y) + 3 * X);
-      } else {
-        const TPaletteEntry& A = Picture.Palette[Picture.ScanLine(Y)[X]];
-        const TPaletteEntry& B = Golden.Palette[Golden.ScanLine(Y)[X]];
-        Same = A.Red == B.Red && A.Green == B.Green && A.Blue == B.Blue;
-      }
-      ASSERT_TRUE(Same) << Name << ": first difference at (" << X << ", " << Y << ")";
-    }
+  test::CompareWithGoldenPicture("tests/shell/golden/" + Name + ".png", Picture);
 }
 
 TEST(GlyphTextGolden, LatinDigitsAndSpecialGlyphs) {
@@ -186,9 +143,7 @@ TEST(GlyphTextGolden, ListWindowWithCursorAndArrows) {
   Board.SetSize(112, 80);
   Board.FillRect(Rect(0, 0, 112, 80), RGBColor(40, 80, 40));
   W.DrawOnto(Board);
-  TBitmap Picture;
-  BoardToPicture(Board, Picture);
-  CompareWithGolden("window", Picture);
+  test::CompareBoardWithGolden("tests/shell/golden/window.png", Board);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SampleMovie.h"
 #include "tools/samplegame/SampleSparring.h"
+#include "tools/samplegame/SampleShop.h"
 #include "tools/samplegame/SampleSteward.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -95,6 +96,8 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleBattlers(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
+  AddSampleShopData(DataBase);
+  AddSampleDebugNames(DataBase);
   AddSampleMenu(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
@@ -122,6 +125,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
+    AddSampleShop(Map);
     AddSampleSparring(Map);
     AddSampleProjectionist(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
