@@ -238,7 +238,9 @@ void TVekBattleScene::ApplySkillToTargets(TVekgUnitItem &B) {
   const TVekgUnitActItem &Act = *B.Action;
   if (S.IsNormalType() && !Revives(S) && !RetargetIfDead(B))
     return;
-  if (Reflector) {
+  // Only this caster's own reflection turns its skill; one left from an
+  // earlier action is not looked at.
+  if (Reflector == &B) {
     switch (ReflectTarget) {
     case atOneHero:
     case atOneEnemy:

@@ -19,12 +19,15 @@
 #include "data/VD_Monster.h"
 #include "data/VD_Status.h"
 #include "data/VD_Vocabulary.h"
+#include "media/NimbraDraw.h"
 #include "media/Random.h"
 #include "scenes/VS_Battle.h"
+#include "shell/GameMain.h"
 #include "shell/GameParts.h"
 #include "tests/battlers/BattlerFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/VGD_Screen.h"
+#include "world/VGD_Scripter.h"
 
 namespace fbw::test::battle {
 
@@ -79,6 +82,13 @@ class BattleActionTest : public WorldTest {
 protected:
   void SetUp() override {
     WorldTest::SetUp();
+    // The line and animation waits run whole frames on the game's display.
+    Display = std::make_unique<TNimbraDraw>();
+    Display->SetFrameRate(60);
+    Display->SetMaxLag(20);
+    Display->SetScreenMode(smWindow);
+    Display->Start();
+    GameDisplay = Display.get();
     CurrentSceneNumber() = SceneBattle;
     Scene = std::make_unique<TVekBattleScene>();
     Scene->Condition = bcNormal;
@@ -96,6 +106,8 @@ protected:
   }
   void TearDown() override {
     Scene.reset();
+    GameDisplay = nullptr;
+    Display.reset();
     CurrentSceneNumber() = SceneMap;
     WorldTest::TearDown();
   }
@@ -292,9 +304,15 @@ protected:
     Bell->UsableInBattle = true;
   }
 
+  // The heroes' sprites stand still, as while a battle event waits, so that
+  // a test sees the state an action gives them before their own steps run
+  // through the action's line and animation waits.
+  static void HoldSprites() { VekgBattleScripter->WaitCount = 100000; }
+
   TVekgPlayerItem &Hero(int32_t PartyIndex) { return *VekgPartyInfo->GetMember(PartyIndex); }
   TVekgMonsterItem &Enemy(int32_t TroopIndex) { return *VekgMonster->Items(TroopIndex); }
 
+  std::unique_ptr<TNimbraDraw> Display;
   std::unique_ptr<TVekBattleScene> Scene;
 };
 

@@ -100,6 +100,7 @@ TEST_F(BattleActionTest, HeroSkillWithoutReflectionReachesItsTargets) {
 TEST_F(BattleActionTest, HeroSkillStartsTheHeroMoving) {
   Aim(Hero(0), akSkill, sFire, atOneEnemy, 2);
   Hero(0).Sp = 30;
+  HoldSprites();
   Scene->SkillAction(Hero(0));
   EXPECT_EQ(Hero(0).State, 12);
   EXPECT_EQ(Hero(0).HitCount, 1);
@@ -250,6 +251,7 @@ TEST_F(BattleActionTest, ItemActionsSpendTheItemAndTakeEffect) {
   VekgPartyInfo->AddItem(iOrb, 1);
   Hero(1).Hp = 100;
   TVekgUnitActItem &A = *Hero(0).Action;
+  HoldSprites();
 
   A.Kind = akItem, A.ItemId = iPotion, A.TargetKind = atOneHero, A.TargetIndex = 1;
   Scene->ItemAction(Hero(0));

@@ -335,6 +335,7 @@ TEST_P(HeroMovementTest, MovementFollowsTheDataAndTheTarget) {
   A.SkillId = C.Skill;
   A.TargetKind = C.Target;
   A.TargetIndex = 0;
+  HoldSprites();
   if (C.Skill)
     Scene->SkillAction(H);
   else
@@ -366,6 +367,33 @@ INSTANTIATE_TEST_SUITE_P(
         TMoveCase{"a one-enemy skill may run", iSword, 0, sFire, 3, atOneEnemy, 40, 0, 3, 1, 0, 72, 130, 1},
         TMoveCase{"an all-enemy skill may not", iSword, 0, sStorm, 3, atOneEnemy, 40, 0, 0, 1, 0, 72, -1, 1},
         TMoveCase{"an ally skill steps", iSword, 0, sHeal, 2, atOneHero, 40, 0, 2, 1, 0, 216, 100, 1}));
+
+} // namespace
+} // namespace fbw::test::battle
+
+namespace fbw::test::battle {
+namespace {
+
+TEST_F(BattleActionTest, DoubleAttackStrikesTwiceUnlessTheActionIsDone) {
+  // A sleeping hero (here without waking on damage) is never missed; each strike does 8 to 12.
+  DbStates->GetById(cSleep)->DamageRecovery = 0;
+  struct TCase {
+    uint8_t Kind;
+    int32_t Low, High;
+  } Cases[] = {{akBasic, 16, 24}, {akNone, 8, 12}};
+  for (const TCase &C : Cases) {
+    Hero(0).FullRecovery();
+    Hero(0).AddCondition(cSleep);
+    TVekgUnitActItem &A = *Enemy(0).Action;
+    A.Kind = C.Kind;
+    A.BasicType = 1;
+    A.TargetKind = atOneHero;
+    A.TargetIndex = 0;
+    Scene->StrikeTarget(Enemy(0), Hero(0));
+    EXPECT_GE(HeroMaxHp - Hero(0).Hp, C.Low);
+    EXPECT_LE(HeroMaxHp - Hero(0).Hp, C.High);
+  }
+}
 
 } // namespace
 } // namespace fbw::test::battle
