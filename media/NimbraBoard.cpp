@@ -330,6 +330,17 @@ inline void EstimateRun(uint32_t P, int32_t D, double InvD, int64_t Lo, int64_t 
   }
 }
 
+// N pixels of the colour V, eight at a time (a plain loop of 16-bit stores
+// is not turned into wide ones at the project's optimisation level).
+inline void FillRun(uint16_t *D, int32_t N, uint16_t V) {
+  const V16 Group = V16{} + V;
+  int32_t I = 0;
+  for (; I + 8 <= N; I += 8)
+    std::memcpy(D + I, &Group, 16);
+  for (; I < N; ++I)
+    D[I] = V;
+}
+
 // Takes the board's brightness over into the sheet and says how to write it.
 Pen Prepare(const TNimbraBoard &Board, TNimbraSheet &Sheet) {
   if (Sheet.Brightness != Board.Brightness) {
@@ -400,7 +411,8 @@ void TNimbraBoard::SetSize(int32_t AWidth, int32_t AHeight) {
 }
 
 void TNimbraBoard::Clear() {
-  std::fill(Pixels.begin(), Pixels.end(), uint16_t(0));
+  if (!Pixels.empty())
+    std::memset(Pixels.data(), 0, Pixels.size() * sizeof(uint16_t));
 }
 
 void TNimbraBoard::StretchTo(Host &Target, const HostRect &Dest) const {
@@ -423,7 +435,7 @@ void TNimbraBoard::FillRect(const TRect &R, TColor Color) {
   if (W <= 0 || H <= 0)
     return;
   for (int32_t I = 0; I < H; ++I)
-    std::fill_n(ScanLine(Y + I) + X, W, V);
+    FillRun(ScanLine(Y + I) + X, W, V);
 }
 
 void TNimbraBoard::CopyBoard(int32_t X, int32_t Y, const TNimbraBoard &Source, const TRect &SourceRect) {

@@ -8,6 +8,8 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
+#include <atomic>
+#include <cmath>
 #include <vector>
 
 #include "platform/Settings.h"
@@ -41,32 +43,62 @@ public:
     case 0xE0: fluid_synth_pitch_bend(Synth, Chan, D1 | (D2 << 7)); break;
     default: break; // system messages other than exclusive ones do nothing here
     }
+    Messages.fetch_add(1, std::memory_order_release);
   }
   void SendSysEx(const uint8_t* Data, size_t Size) override {
     if (Size < 3 || Data[0] != 0xF0) return;
     size_t Len = Data[Size - 1] == 0xF7 ? Size - 2 : Size - 1;
     fluid_synth_sysex(Synth, reinterpret_cast<const char*>(Data + 1), int(Len), nullptr, nullptr, nullptr, 0);
+    Messages.fetch_add(1, std::memory_order_release);
   }
-  void Reset() override { fluid_synth_system_reset(Synth); }
+  void Reset() override {
+    fluid_synth_system_reset(Synth);
+    Messages.fetch_add(1, std::memory_order_release);
+  }
 
+  // While no voice sounds and the reverb and chorus have died away below
+  // anything a 16-bit sample can show, the synthesizer is not run: it
+  // would only render its effects over silence. Any message wakes it; the
+  // count of messages is read before rendering and raised after each
+  // message is handed over, so a note that comes during a render that
+  // found silence is never slept through.
   void Mix(float* Out, uint32_t Frames) override {
+    const uint64_t Seen = Messages.load(std::memory_order_acquire);
+    if (Asleep && Seen == SleptAt) return;
+    Asleep = false;
+    bool Quiet = true;
     while (Frames > 0) {
       uint32_t N = Frames < Left.size() ? Frames : uint32_t(Left.size());
       if (fluid_synth_write_float(Synth, int(N), Left.data(), 0, 1, Right.data(), 0, 1) != FLUID_OK) return;
+      float Peak = 0;
       for (uint32_t I = 0; I < N; ++I) {
         Out[2 * I] += Left[I];
         Out[2 * I + 1] += Right[I];
+        Peak = std::fmax(Peak, std::fmax(std::fabs(Left[I]), std::fabs(Right[I])));
       }
+      Quiet = Quiet && Peak < QuietLevel;
       Out += 2 * N;
       Frames -= N;
+    }
+    if (Quiet && fluid_synth_get_active_voice_count(Synth) == 0) {
+      Asleep = true;
+      SleptAt = Seen;
     }
   }
 
 private:
+  // Far below half of a 16-bit sample's step (1 / 65536 of full scale): the
+  // effects leave a constant remainder of about 1e-8 forever.
+  static constexpr float QuietLevel = 1.0f / (1 << 22);
   AudioDevice& Device;
   fluid_settings_t* Settings;
   fluid_synth_t* Synth;
   std::vector<float> Left, Right;
+  // Messages handed to the synthesizer (any thread); the mixing thread's
+  // own record of when it stopped rendering.
+  std::atomic<uint64_t> Messages{0};
+  bool Asleep = false;
+  uint64_t SleptAt = 0;
 };
 
 // While one lives, glib's warnings and criticals of the default domain are

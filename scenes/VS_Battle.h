@@ -23,6 +23,8 @@
 namespace fbw {
 
 class TNimbraSheet;
+class TNimbraBoard;
+class TVekAnimationGraphic;
 class TVekgPanorama;
 class TVekgUnitItem;
 class TVekgPlayerItem;
@@ -97,6 +99,26 @@ public:
   bool SmallRows() const;
   // Either side runs a battle animation.
   bool AnimationRunning() const;
+  // The percent chance of a hero's escape roll at the start of a battle:
+  // 150 less the troop's average agility as a percentage of the party's,
+  // kept within 0 to 100.
+  static int32_t InitialEscapeChance(int32_t TroopAgility, int32_t PartyAgility);
+  // Windows of the battle draw translucent: the battle settings ask for it
+  // and the layout is not 0. The scene's own view; the database is never written.
+  bool TranslucentWindows() const;
+  // One battler to draw: troop index or database hero id, its sort key and its side (0 enemy, 1 hero).
+  struct TOrder {
+    int32_t Index = 0;
+    int32_t Key = 0;
+    uint8_t Side = 0;
+    TVekgUnitItem *Battler = nullptr;
+  };
+  // The battlers in the order they are drawn (key ascending, ties by index descending).
+  void SortDrawOrder();
+  // One side's battle animation (Side 0 the troop, 1 the party): over the
+  // screen, on its target, or on every battler of the side in draw order.
+  void DrawSideAnimation(TNimbraBoard &Board, TVekAnimationGraphic &Graphic, bool Running, int32_t AnimationId,
+                         int32_t Target, int32_t Counter, uint8_t Side);
 
   // ---- flow, gauges and the action queue (VS_BattleFlow.cpp) ----
   // The per-frame step while the scene number is 2.
@@ -123,6 +145,8 @@ public:
   void FinishEscape();
   void ChooseFight();
   void ChooseAutoBattle();
+  // Writes the party command window's three lines (the escape line greyed when the party cannot escape).
+  void DrawPartyCommands();
   // F9 in test play: the debug scene in a nested loop until it writes another scene number.
   void RunDebugScene();
   // Frames (UpdateCommon and RenderFrame, no input) while the party side's or the troop side's animation runs.
@@ -236,6 +260,11 @@ public:
   bool RunEvents = false;
   bool MonstersMayAct = true;
   bool HoldingCancel = false;
+  // Set by LoadBackdrop: the terrain's frames are the background, and it has a second frame.
+  bool FrameBackground = false;
+  bool SecondFrame = false;
+  // Filled by SortDrawOrder; kept between frames so drawing allocates nothing.
+  std::vector<TOrder> DrawOrder;
 
 private:
   // The seams this scene installs while it exists.

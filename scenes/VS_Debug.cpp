@@ -142,7 +142,8 @@ void TVekDebugValueWindow::Draw() {
       GetItemRect(I, R);
       Contents.FillRect(R, 0);
       if (Graphic)
-        Graphic->DrawText(Contents, ItemLeft + 12 * I, 8, std::string_view(T).substr(static_cast<size_t>(I), 1), 0);
+        Graphic->DrawText(Contents, ItemLeft + 12 * I, 8,
+                          std::string_view(T).substr(static_cast<size_t>(I), 1), 0);
       DrawCell(I, I == Index);
     }
   }
@@ -176,7 +177,8 @@ void TVekDebugScene::Close() {
   Reset();
   // Back where it was opened from, also from a battle of a troop without
   // enemies; otherwise the battle when a troop is set up, else the map.
-  const int32_t Back = ReturnScene >= 0 ? ReturnScene : (VekgMonster && VekgMonster->Count() > 0 ? SceneBattle : SceneMap);
+  const int32_t Back =
+      ReturnScene >= 0 ? ReturnScene : (VekgMonster && VekgMonster->Count() > 0 ? SceneBattle : SceneMap);
   ReturnScene = -1;
   CurrentSceneNumber() = static_cast<TSceneNumber>(Back);
   if (VekgMap && VekgMap->Events)

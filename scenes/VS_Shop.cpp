@@ -40,7 +40,8 @@ int32_t Gold() {
 std::string Cut(const std::string &Text, int32_t Limit) {
   size_t End = 0;
   while (End < Text.size()) {
-    const size_t Width = GlyphRaster::IsLeadByte(static_cast<uint8_t>(Text[End])) && End + 1 < Text.size() ? 2 : 1;
+    const size_t Width =
+        GlyphRaster::IsLeadByte(static_cast<uint8_t>(Text[End])) && End + 1 < Text.size() ? 2 : 1;
     if (End + Width > static_cast<size_t>(std::max(0, Limit)))
       break;
     End += Width;
@@ -131,9 +132,15 @@ void TVekShopScene::Build() {
   LastBuyIndex = LastSellIndex = -1;
 
   switch (ShopKind) {
-  case 1: ShowBuyList(); break;
-  case 2: ShowSellList(); break;
-  default: ShowMenu(true); break;
+  case 1:
+    ShowBuyList();
+    break;
+  case 2:
+    ShowSellList();
+    break;
+  default:
+    ShowMenu(true);
+    break;
   }
   WriteResult(1);
 
@@ -160,12 +167,16 @@ void TVekShopScene::ShowLine(const std::string &Text) {
   ShopMessageWindow.DrawText(TextLeft, 8, ShopLine, 0, true);
 }
 
+void TVekShopScene::Say(std::string TVekVocabularyShop::*Line) {
+  const TVekVocabularyShop *T = Terms();
+  ShowLine(T ? T->*Line : std::string());
+}
+
 void TVekShopScene::ShowMenu(bool Greeting) {
   State = ssMenu;
   HelpWindow.SetText("");
+  Say(Greeting ? &TVekVocabularyShop::Greeting : &TVekVocabularyShop::GreetingAfterTrade);
   const TVekVocabularyShop *T = Terms();
-  static const std::string None;
-  ShowLine(T ? (Greeting ? T->Greeting : T->GreetingAfterTrade) : None);
   if (T) {
     ShopMessageWindow.DrawText(TextLeft, 24, Cut("  " + T->ChoiceBuy, TextLimit), 0, true);
     ShopMessageWindow.DrawText(TextLeft, 40, Cut("  " + T->ChoiceSell, TextLimit), 0, true);
@@ -190,87 +201,64 @@ void TVekShopScene::ShowItemInfo(int32_t ItemId) {
   PossessionWindow.DrawText(116, 24, Format("%2d", Worn), 0, true);
 }
 
-// ---- buying ----
+// ---- buying and selling ----
 
 void TVekShopScene::ShowBuyList() {
   State = ssBuyList;
-  const TVekVocabularyShop *T = Terms();
-  ShowLine(T ? T->BuyWhich : std::string());
+  Say(&TVekVocabularyShop::BuyWhich);
   BuyWindow.Refresh();
   BuyWindow.SetActive(true);
   LastBuyIndex = BuyWindow.Index;
   ShowItemInfo(BuyWindow.SelectedItemId());
 }
 
-void TVekShopScene::StartBuyQuantity(int32_t ItemId) {
-  State = ssBuyQuantity;
-  const TVekVocabularyShop *T = Terms();
-  ShowLine(T ? T->BuyHowMany : std::string());
-  NumberWindow.Selling = 0;
-  NumberWindow.TradeItemId = ItemId;
-  NumberWindow.Quantity = 1;
-  NumberWindow.MaxQuantity = BuyLimit(Gold(), Item(ItemId)->Price, Held(ItemId));
-  NumberWindow.Refresh();
-}
-
-void TVekShopScene::Purchase() {
-  const int32_t Id = NumberWindow.TradeItemId;
-  // In 64 bits: a dear item bought by the dozen never wraps the total.
-  const int64_t Total = int64_t{NumberWindow.Quantity} * std::max(0, Item(Id)->Price);
-  if (VekgPartyInfo) {
-    VekgPartyInfo->LoseGold(static_cast<int32_t>(std::min<int64_t>(Total, TVekgPartyInfo::MaxGold)));
-    VekgPartyInfo->AddItem(Id, NumberWindow.Quantity);
-  }
-  State = ssBought;
-  const TVekVocabularyShop *T = Terms();
-  ShowLine(T ? T->AfterBuying : std::string());
-  GoldWindow.Refresh();
-  ShowItemInfo(Id);
-  BuyWindow.Refresh();
-  WriteResult(0);
-  NumberWindow.TradeItemId = 0;
-  NumberWindow.Refresh();
-  MessageTimer = 30;
-}
-
-// ---- selling ----
-
 void TVekShopScene::ShowSellList() {
   State = ssSellList;
-  const TVekVocabularyShop *T = Terms();
-  ShowLine(T ? T->SellWhich : std::string());
+  Say(&TVekVocabularyShop::SellWhich);
   SellWindow.Refresh();
   SellWindow.SetActive(true);
   LastSellIndex = SellWindow.Index;
   ShowItemInfo(SellWindow.SelectedItemId());
 }
 
-void TVekShopScene::StartSellQuantity(int32_t ItemId) {
-  State = ssSellQuantity;
-  const TVekVocabularyShop *T = Terms();
-  ShowLine(T ? T->SellHowMany : std::string());
-  NumberWindow.Selling = 1;
+void TVekShopScene::StartQuantity(int32_t ItemId, bool Selling) {
+  State = Selling ? ssSellQuantity : ssBuyQuantity;
+  Say(Selling ? &TVekVocabularyShop::SellHowMany : &TVekVocabularyShop::BuyHowMany);
+  NumberWindow.Selling = Selling ? 1 : 0;
   NumberWindow.TradeItemId = ItemId;
   NumberWindow.Quantity = 1;
-  NumberWindow.MaxQuantity = SellLimit(Gold(), Item(ItemId)->Price, Held(ItemId));
+  const int32_t Price = Item(ItemId)->Price;
+  NumberWindow.MaxQuantity =
+      Selling ? SellLimit(Gold(), Price, Held(ItemId)) : BuyLimit(Gold(), Price, Held(ItemId));
   NumberWindow.Refresh();
-  SoldItemId = ItemId;
+  if (Selling)
+    SoldItemId = ItemId;
 }
 
-void TVekShopScene::Sale() {
+void TVekShopScene::Trade() {
   const int32_t Id = NumberWindow.TradeItemId;
-  const int64_t Total = int64_t{NumberWindow.Quantity} * (Item(Id)->Price / 2);
+  const bool Selling = NumberWindow.Selling != 0;
+  // In 64 bits: a dear item traded by the dozen never wraps the total.
+  const int64_t Total =
+      std::clamp<int64_t>(NumberWindow.UnitPrice() * NumberWindow.Quantity, 0, TVekgPartyInfo::MaxGold);
   if (VekgPartyInfo) {
-    VekgPartyInfo->GainGold(static_cast<int32_t>(std::clamp<int64_t>(Total, 0, TVekgPartyInfo::MaxGold)));
-    VekgPartyInfo->RemoveItem(Id, NumberWindow.Quantity);
+    if (Selling) {
+      VekgPartyInfo->GainGold(static_cast<int32_t>(Total));
+      VekgPartyInfo->RemoveItem(Id, NumberWindow.Quantity);
+    } else {
+      VekgPartyInfo->LoseGold(static_cast<int32_t>(Total));
+      VekgPartyInfo->AddItem(Id, NumberWindow.Quantity);
+    }
   }
-  State = ssSold;
-  const TVekVocabularyShop *T = Terms();
-  ShowLine(T ? T->AfterSelling : std::string());
+  State = Selling ? ssSold : ssBought;
+  Say(Selling ? &TVekVocabularyShop::AfterSelling : &TVekVocabularyShop::AfterBuying);
   GoldWindow.Refresh();
   WriteResult(0);
   ShowItemInfo(Id);
-  SellWindow.Refresh();
+  if (Selling)
+    SellWindow.Refresh();
+  else
+    BuyWindow.Refresh();
   NumberWindow.TradeItemId = 0;
   NumberWindow.Refresh();
   MessageTimer = 30;
@@ -284,14 +272,25 @@ void TVekShopScene::Update() {
     return;
   }
   switch (State) {
-  case ssMenu: UpdateMenu(); break;
-  case ssBuyList: UpdateBuyList(); break;
+  case ssMenu:
+    UpdateMenu();
+    break;
+  case ssBuyList:
+    UpdateBuyList();
+    break;
   case ssBuyQuantity:
-  case ssSellQuantity: UpdateQuantity(); break;
+  case ssSellQuantity:
+    UpdateQuantity();
+    break;
   case ssBought:
-  case ssSold: UpdateMessage(); break;
-  case ssSellList: UpdateSellList(); break;
-  default: break;
+  case ssSold:
+    UpdateMessage();
+    break;
+  case ssSellList:
+    UpdateSellList();
+    break;
+  default:
+    break;
   }
 }
 
@@ -301,9 +300,15 @@ void TVekShopScene::UpdateMenu() {
   if (Keys & DecisionBit) {
     Decision();
     switch (ShopMessageWindow.Index) {
-    case 0: ShowBuyList(); break;
-    case 1: ShowSellList(); break;
-    default: Leave(); break;
+    case 0:
+      ShowBuyList();
+      break;
+    case 1:
+      ShowSellList();
+      break;
+    default:
+      Leave();
+      break;
     }
   } else if (Keys & CancelBit) {
     menu::Cancel();
@@ -322,17 +327,22 @@ void TVekShopScene::UpdateBuyList() {
     const int32_t Id = BuyWindow.SelectedItemId();
     if (Id > 0 && Gold() >= Item(Id)->Price && Held(Id) < TVekgPartyInfo::MaxItemCount) {
       Decision();
-      StartBuyQuantity(Id);
+      StartQuantity(Id, false);
     } else {
       Buzzer();
     }
   } else if (Keys & CancelBit) {
-    menu::Cancel();
-    if (ShopKind != 0)
-      Leave();
-    else
-      ShowMenu(false);
+    CancelList();
   }
+}
+
+void TVekShopScene::CancelList() {
+  menu::Cancel();
+  // A shop that only buys or only sells has no menu to go back to.
+  if (ShopKind != 0)
+    Leave();
+  else
+    ShowMenu(false);
 }
 
 void TVekShopScene::UpdateSellList() {
@@ -346,16 +356,12 @@ void TVekShopScene::UpdateSellList() {
     const int32_t Id = SellWindow.SelectedItemId();
     if (Id > 0 && Item(Id)->Price != 0 && SellLimit(Gold(), Item(Id)->Price, Held(Id)) > 0) {
       Decision();
-      StartSellQuantity(Id);
+      StartQuantity(Id, true);
     } else {
       Buzzer();
     }
   } else if (Keys & CancelBit) {
-    menu::Cancel();
-    if (ShopKind != 0)
-      Leave();
-    else
-      ShowMenu(false);
+    CancelList();
   }
 }
 
@@ -365,10 +371,7 @@ void TVekShopScene::UpdateQuantity() {
   const uint32_t Keys = Pressed();
   if (Keys & DecisionBit) {
     Decision();
-    if (Selling)
-      Sale();
-    else
-      Purchase();
+    Trade();
   } else if (Keys & CancelBit) {
     menu::Cancel();
     NumberWindow.TradeItemId = 0;
@@ -401,9 +404,15 @@ void TVekShopScene::Draw() {
   } else {
     ShopMessageWindow.Draw();
     switch (State) {
-    case ssBuyList: BuyWindow.Draw(); break;
-    case ssSellList: SellWindow.Draw(); break;
-    default: NumberWindow.Draw(); break;
+    case ssBuyList:
+      BuyWindow.Draw();
+      break;
+    case ssSellList:
+      SellWindow.Draw();
+      break;
+    default:
+      NumberWindow.Draw();
+      break;
     }
     if (State != ssSellList) {
       PartyWindow.Draw();
@@ -418,7 +427,7 @@ void TVekShopScene::Draw() {
 
 bool TVekShopScene::MemberCanEquip(const TVekgPlayerItem &H, const TVekItemItem &I) {
   const bool Usable = DbSystem && DbSystem->UsabilityByClass != 0 ? I.GetClassUsable(H.ClassId() + 1) != 0
-                                                                   : I.GetHeroUsable(H.Id) != 0;
+                                                                  : I.GetHeroUsable(H.Id) != 0;
   return Usable && !(I.ItemType == itShield && H.TwoWeapons);
 }
 

@@ -65,7 +65,13 @@ public:
 class TVekShopScene : public TVekScene {
 public:
   enum TShopState : uint8_t {
-    ssMenu, ssBuyList, ssBuyQuantity, ssBought, ssSellList, ssSellQuantity, ssSold
+    ssMenu,
+    ssBuyList,
+    ssBuyQuantity,
+    ssBought,
+    ssSellList,
+    ssSellQuantity,
+    ssSold
   };
 
   TVekShopScene();
@@ -119,14 +125,15 @@ private:
   const TVekVocabularyShop *Terms() const;
   // Writes one of the shop's lines into the message window.
   void ShowLine(const std::string &Text);
+  void Say(std::string TVekVocabularyShop::*Line);
   void ShowMenu(bool Greeting);
   void ShowBuyList();
   void ShowSellList();
   void ShowItemInfo(int32_t ItemId);
-  void StartBuyQuantity(int32_t ItemId);
-  void StartSellQuantity(int32_t ItemId);
-  void Purchase();
-  void Sale();
+  void StartQuantity(int32_t ItemId, bool Selling);
+  // The purchase or the sale of the number window's quantity.
+  void Trade();
+  void CancelList();
   void DrawParty(int32_t ItemId);
   void WriteResult(uint8_t Value);
 

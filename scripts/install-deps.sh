@@ -3,7 +3,7 @@
 # with the word "play", only those that building and playing need.
 # As root it runs apt-get; otherwise it names what is missing.
 set -eu
-PLAY_PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev zlib1g-dev libfreetype-dev xfonts-shinonome
+PLAY_PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev zlib1g-dev libfreetype-dev xfonts-shinonome
 libfluidsynth-dev timgm6mb-soundfont libmpg123-dev libavformat-dev libavcodec-dev libswscale-dev
 libswresample-dev libavutil-dev"
 TEST_PKGS="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox clang libclang-rt-14-dev libx11-dev"

@@ -8,6 +8,7 @@
 #include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "scenes/VS_Battle.h"
 #include "scenes/VS_Debug.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_GameOver.h"
@@ -100,6 +101,7 @@ void CreateGameScenes() {
   VekTitleScene->FadeInMap = [] { VekFieldScene->FadeIn(3); };
   VekGameOverScene = PutScene<TVekGameOverScene>(SceneGameOver);
   VekMenuScene = PutScene<TVekMenuScene>(1);
+  VekBattleScene = PutScene<TVekBattleScene>(SceneBattle);
   VekShopScene = PutScene<TVekShopScene>(3);
   VekNameScene = PutScene<TVekNameScene>(4);
   VekDebugScene = PutScene<TVekDebugScene>(SceneDebug);
@@ -132,6 +134,7 @@ void DestroyGameParts() {
   VekNameScene = nullptr;
   VekDebugScene = nullptr;
   VekMenuScene = nullptr;
+  VekBattleScene = nullptr;
   VekFieldScene = nullptr;
   VekMap = nullptr;
   OwnedMap.reset();

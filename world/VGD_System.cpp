@@ -105,7 +105,10 @@ public:
   }
   int32_t MessageStyle() const override { return Owner.MessageStyle; }
   bool CompactBattleWindows() const override { return DbBattle && DbBattle->WindowSize == 1; }
-  bool TranslucentWindows() const override { return DbBattle && DbBattle->TranslucentWindows; }
+  // Battle layout 0 never draws translucent windows, on the map or in battle.
+  bool TranslucentWindows() const override {
+    return DbBattle && DbBattle->TranslucentWindows && DbBattle->Layout != 0;
+  }
   TVekSystemGraphic *SystemGraphic() const override { return Owner.SystemGraphic.get(); }
   void PlayCursorSound() override { Owner.PlaySound(Owner.GetCursorSound()); }
 

@@ -32,6 +32,7 @@ SdlHost::~SdlHost() {
     SDL_DestroyTexture(Texture);
   if (Renderer)
     SDL_DestroyRenderer(Renderer);
+  DisplayWait.Detach();
   if (Win)
     SDL_DestroyWindow(Win);
   ClosePad();
@@ -59,6 +60,7 @@ bool SdlHost::Open() {
     Renderer = SDL_CreateRenderer(Win, -1, SDL_RENDERER_SOFTWARE);
   if (!Renderer)
     return false;
+  DisplayWait.Attach(Win);
   Active.store(true);
   return true;
 }
@@ -390,6 +392,18 @@ bool SdlHost::Wait(uint32_t T) {
   if (!VideoUp) {
     SDL_Delay(T);
     return false;
+  }
+  // Events SDL already holds (another thread's, or the last pump's) come
+  // first; then one wait on the display connection, and one pump when it
+  // brought something. A timeout reads nothing: the frame's next pump does.
+  if (DisplayWait.Usable()) {
+    Drain();
+    if (Pending.empty() && DisplayWait.Wait(T)) {
+      SDL_PumpEvents();
+      Drain();
+    }
+    TakeSignals();
+    return !Pending.empty();
   }
   // One wait, which reads the display first and returns at once when an
   // event is there; then whatever else came with it.

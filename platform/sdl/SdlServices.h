@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
+#include "platform/sdl/SdlDisplayWait.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
 
 namespace fbw {
@@ -56,6 +57,7 @@ private:
   SdlTimers &Timers;
   bool VideoUp = false;
   SDL_Window *Win = nullptr;
+  SdlDisplayWait DisplayWait;
   SDL_Renderer *Renderer = nullptr;
   SDL_Texture *Texture = nullptr;
   int TextureW = 0, TextureH = 0;

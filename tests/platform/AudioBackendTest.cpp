@@ -164,6 +164,41 @@ TEST(FluidMidi, RendersANoteFromTheDefaultSoundFont) {
   EXPECT_EQ(CreateFluidMidiOut(D, "/nonexistent.sf2"), nullptr);
 }
 
+// Once a note and its echo have died away the synthesizer rests; a note
+// sent then sounds from its first block, as loud as the same note at first.
+TEST(FluidMidi, ANoteAfterALongSilenceSoundsAtOnce) {
+  if (!std::filesystem::exists(DefaultSoundFont)) GTEST_SKIP() << "no soundfont installed";
+  HeadlessClock C(0);
+  HeadlessAudioDevice D(C, "");
+  std::vector<int16_t> Out;
+  D.Capture = &Out;
+  auto M = CreateFluidMidiOut(D, DefaultSoundFont);
+  ASSERT_NE(M, nullptr);
+  auto Peak = [&](size_t FromMs, size_t ToMs) {
+    int P = 0;
+    for (size_t I = FromMs * 441 / 10 * 2; I < ToMs * 441 / 10 * 2 && I < Out.size(); ++I)
+      P = std::max(P, std::abs(int(Out[I])));
+    return P;
+  };
+  C.AdvanceTo(100);
+  D.Sync();
+  M->SendShort(0x7F3C90);
+  C.AdvanceTo(400);
+  D.Sync();
+  M->SendShort(0x003C80);
+  C.AdvanceTo(8100);
+  D.Sync();
+  M->SendShort(0x7F3C90);
+  C.AdvanceTo(8400);
+  D.Sync();
+  const int First = Peak(100, 130);
+  EXPECT_GT(First, 500);
+  EXPECT_EQ(Peak(7000, 8100), 0); // the echo has died away
+  const int Again = Peak(8100, 8130);
+  EXPECT_GT(Again, First * 9 / 10);
+  EXPECT_LT(Again, First * 11 / 10);
+}
+
 struct OneSetting : Settings {
   std::optional<std::string> Value;
   std::optional<std::string> Get(const std::string& Key) override {

@@ -3,31 +3,17 @@
 // scene closed back to the map; the states saved during and after the
 // visit hold the changes. Outside test play F9 does nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/HeadlessPlatform.h"
+#include "tests/support/ShellCommand.h"
 
 namespace fbw::test {
 namespace {
-
-int Shell(const std::string &Cmd, std::string *Out = nullptr) {
-  FILE *P = ::popen(Cmd.c_str(), "r");
-  if (!P)
-    return -1;
-  char Buf[4096];
-  size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, P)) > 0)
-    if (Out)
-      Out->append(Buf, N);
-  const int W = ::pclose(P);
-  return WIFEXITED(W) ? WEXITSTATUS(W) : -1;
-}
 
 // The first Count numbers of a dumped block "[a, b, c]".
 std::vector<int64_t> First(const std::string &Block, size_t Count) {
@@ -41,7 +27,7 @@ std::vector<int64_t> First(const std::string &Block, size_t Count) {
 std::map<std::string, std::string> Dump(const std::string &State) {
   std::map<std::string, std::string> Fields;
   std::string Text;
-  if (Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + State, &Text) != 0)
+  if (RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-dump " + State, &Text) != 0)
     return Fields;
   std::istringstream S(Text);
   for (std::string L; std::getline(S, L);)
@@ -74,13 +60,13 @@ TEST_F(DebugScenario, ChangesMadeInTheDebugSceneAreInTheSavedState) {
       {"", false, {0}, {0}, {0, 0}}, // not in test play: F9 opens nothing (the keys then reach the menu)
   };
   const std::string Game = Env.Root() + "/sample", Input = Env.Root() + "/debug.txt";
-  ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
+  ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/tools/fbw-makegame " + Game), 0);
   Env.WriteFile(Input, DebugInput);
   for (const auto &C : Cases) {
     const std::string During = Env.Root() + "/during.vsd", After = Env.Root() + "/after.vsd";
-    ASSERT_EQ(Shell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
-                    Env.HomeDir() + " --frames 700 --input " + Input + " --save-state 590:" + During +
-                    " --save-state 700:" + After + " " + C.Words + " 2>&1"),
+    ASSERT_EQ(RunShell(std::string(FBW_BINARY_DIR) + "/programs/fbw-headless --game " + Game + " --home " +
+                       Env.HomeDir() + " --frames 700 --input " + Input + " --save-state 590:" + During +
+                       " --save-state 700:" + After + " " + C.Words + " 2>&1"),
               0);
     std::map<std::string, std::string> D = Dump(During), A = Dump(After);
     EXPECT_EQ(D["VekgSystem.SceneNumber"] == "8", C.Debugging) << C.Words;

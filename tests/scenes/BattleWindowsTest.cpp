@@ -147,7 +147,10 @@ TEST_F(BattleWindowsTest, CommandWindowListsTheLeadingCommandsAndTheRow) {
 }
 
 TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
-  enum TOutcome { Chosen, Refused };
+  // Refused: nothing happens in this frame. Reopened: the commands open
+  // again for the hero and the gauges run until the next frame's status
+  // update gives the active command window back its input (layout 0).
+  enum TOutcome { Chosen, Refused, Reopened };
   struct {
     const char *Name;
     int32_t Item;
@@ -162,10 +165,11 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       // Another kind passes the turn with the action as it was, its command recorded.
       {"other kind", 5, nullptr, Chosen, akNone, 0, cmWait},
       {"row, both in front", 6, nullptr, Chosen, akBasic, 8, 0},
-      {"row, the last in front", 6, [this] { Member(1).Row = 1; }, Refused, akNone, 0, 0},
+      {"row, the last in front", 6, [this] { Member(1).Row = 1; }, Reopened, akNone, 0, 0},
       {"row, from behind", 6, [this] { Member(0).Row = 1; }, Chosen, akBasic, 8, 0},
-      {"acts by itself", 0, [this] { Member(0).AutoActs = true; }, Chosen, akAutomatic, 0, -1},
-      {"confused", 0, [this] { Member(0).AddCondition(cConfuse); }, Chosen, akAutomatic, 0, -1},
+      // An automatic hero is queued with kind 5 and chooses at once: an attack here.
+      {"acts by itself", 0, [this] { Member(0).AutoActs = true; }, Chosen, akBasic, 0, -1},
+      {"confused", 0, [this] { Member(0).AddCondition(cConfuse); }, Chosen, akBasic, 0, -1},
   };
   SetLayout(0, false);
   for (const auto &C : Cases) {
@@ -195,7 +199,7 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       EXPECT_EQ(Member(0).CurrentCommand, C.Command);
     } else {
       EXPECT_EQ(Scene->LastActorId, 0);
-      EXPECT_EQ(Scene->State, bsCommandInput);
+      EXPECT_EQ(Scene->State, C.Outcome == Refused ? bsCommandInput : bsGauges);
       EXPECT_TRUE(Scene->CommandWindow->Active);
     }
   }

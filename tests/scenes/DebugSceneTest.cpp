@@ -17,13 +17,6 @@
 namespace fbw::test {
 namespace {
 
-const std::vector<std::string> Words = {"TestPlay", "x", "Window"};
-
-struct TDebugStep {
-  std::function<bool()> Ready;
-  std::function<void()> Act;
-};
-
 bool Open() {
   return VekDebugScene && VekDebugScene->Shown && CurrentSceneNumber() == SceneDebug;
 }
@@ -39,32 +32,16 @@ protected:
   }
 
   // A new game; on the map Prepare, then F9; then Steps.
-  void Play(const std::function<void()> &Prepare, std::vector<TDebugStep> Steps, uint64_t Frames) {
-    size_t Next = 0;
-    uint64_t NewGame = 0, Last = 0;
-    bool Opened = false;
-    Step = [&, Prepare](const TFrameRecord &R) {
-      if (R.TitleReady && !NewGame)
-        Tap(VK::Return), NewGame = R.Frame;
-      if (NewGame && !Opened && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
-        if (Prepare)
-          Prepare();
-        Tap(VK::F9);
-        Opened = true, Last = R.Frame;
-        return;
-      }
-      if (!Opened || Next >= Steps.size() || R.Frame < Last + 2)
-        return;
-      if (Steps[Next].Ready && !Steps[Next].Ready())
-        return;
-      if (Steps[Next].Act)
-        Steps[Next].Act();
-      ++Next, Last = R.Frame;
-    };
-    Run(Words, Frames);
-    Done = Next;
+  void Play(const std::function<void()> &Prepare, std::vector<TScriptStep> Steps, uint64_t Frames) {
+    PlayScript(
+        [this, Prepare] {
+          if (Prepare)
+            Prepare();
+          Tap(VK::F9);
+        },
+        std::move(Steps), Frames);
   }
-  TDebugStep Press(int Key) {
+  TScriptStep Press(int Key) {
     return {Open, [this, Key] { Tap(Key); }};
   }
   static void StartAt(uint8_t Mode, int32_t SwitchPosition, int32_t VariablePosition, int32_t RightIndex) {
@@ -73,7 +50,6 @@ protected:
     DebugVariablePosition = VariablePosition;
     DebugRightIndex = RightIndex;
   }
-  size_t Done = 0;
 };
 
 TEST_F(DebugSceneTest, PagesRunFromTheSwitchesIntoTheVariablesAndBack) {
@@ -83,16 +59,14 @@ TEST_F(DebugSceneTest, PagesRunFromTheSwitchesIntoTheVariablesAndBack) {
     uint8_t Mode;
     int32_t Position;
   } Moves[] = {
-      {VK::Right, 1, 3},  // right of switch page 2 (ids 201 to 300): variables, page 0, same row
-      {VK::Right, 1, 13},
-      {VK::Right, 0, 3},  // past the last variable page: the switches again
-      {VK::Left, 1, 13},  // left of switch page 0: the last variable page
-      {VK::Left, 1, 3},
-      {VK::Left, 0, 23},  // left of variable page 0: the last switch page
-      {VK::Down, 0, 24},  // a new range row moves the position within the page
+      {VK::Right, 1, 3}, // right of switch page 2 (ids 201 to 300): variables, page 0, same row
+      {VK::Right, 1, 13}, {VK::Right, 0, 3}, // past the last variable page: the switches again
+      {VK::Left, 1, 13},                     // left of switch page 0: the last variable page
+      {VK::Left, 1, 3},   {VK::Left, 0, 23}, // left of variable page 0: the last switch page
+      {VK::Down, 0, 24},                     // a new range row moves the position within the page
   };
   std::vector<std::pair<int32_t, int32_t>> Seen;
-  std::vector<TDebugStep> Steps;
+  std::vector<TScriptStep> Steps;
   for (const auto &M : Moves) {
     Steps.push_back(Press(M.Key));
     Steps.push_back({nullptr, [&] { Seen.push_back({DebugMode, DebugPosition()}); }});
@@ -100,7 +74,7 @@ TEST_F(DebugSceneTest, PagesRunFromTheSwitchesIntoTheVariablesAndBack) {
   const size_t Count = Steps.size();
   Play([] { StartAt(0, 23, 0, 0); }, std::move(Steps), 1200);
   EXPECT_FALSE(EndedByError);
-  ASSERT_EQ(Done, Count);
+  ASSERT_EQ(StepsDone, Count);
   for (size_t I = 0; I < std::size(Moves); ++I)
     EXPECT_EQ(Seen[I], std::make_pair(int32_t(Moves[I].Mode), Moves[I].Position)) << "move " << I;
 }
@@ -108,7 +82,7 @@ TEST_F(DebugSceneTest, PagesRunFromTheSwitchesIntoTheVariablesAndBack) {
 TEST_F(DebugSceneTest, SwitchesTurnOverAndRowsPastTheLastDoNothing) {
   int32_t First = -1, Again = -1, Past = -1;
   bool RightStillActive = false;
-  std::vector<TDebugStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       Press(VK::Return), // range 0001-0010
       Press(VK::Return), // switch 1
       {Open, [&] { First = VekgSystem->GetSwitch(1), Tap(VK::Return); }},
@@ -120,11 +94,12 @@ TEST_F(DebugSceneTest, SwitchesTurnOverAndRowsPastTheLastDoNothing) {
       Press(VK::Left), // switches page 2
       {[] { return Open() && DebugMode == 0 && DebugSwitchPosition == 29; }, [this] { Tap(VK::Return); }},
       Press(VK::Return),
-      {Open, [&] { Past = VekgSystem->GetSwitch(291), RightStillActive = VekDebugScene->RightWindow.Active; }},
+      {Open,
+       [&] { Past = VekgSystem->GetSwitch(291), RightStillActive = VekDebugScene->RightWindow.Active; }},
   };
   const size_t Count = Steps.size();
   Play([] { StartAt(0, 0, 0, 0), VekgSystem->SetSwitch(1, 0); }, std::move(Steps), 1200);
-  ASSERT_EQ(Done, Count);
+  ASSERT_EQ(StepsDone, Count);
   EXPECT_EQ(First, 1);
   EXPECT_EQ(Again, 0);
   EXPECT_EQ(Past, 0);
@@ -136,7 +111,7 @@ TEST_F(DebugSceneTest, AValueIsTypedWithItsSignAndKeptForTheNextVisit) {
   auto Note = [&] { Shown.push_back({VekDebugScene->ValueWindow.Text(), VekDebugScene->ValueWindow.Value}); };
   int32_t Stored = 0, LeftIndex = -1, RightIndex = -1, Mode = -1;
   TSceneNumber Closed = 255;
-  std::vector<TDebugStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       Press(VK::Return), // the range of variables 1 to 10; the right window on its kept row 4
       Press(VK::Return), // variable 5
       {Open, [&] { Note(); }},
@@ -155,14 +130,17 @@ TEST_F(DebugSceneTest, AValueIsTypedWithItsSignAndKeptForTheNextVisit) {
   Steps.push_back(Press(VK::Escape));
   Steps.push_back({[] { return CurrentSceneNumber() == SceneMap; }, [&] { Closed = SceneMap, Tap(VK::F9); }});
   Steps.push_back({Open, [&] {
-                     LeftIndex = VekDebugScene->LeftWindow.Index, RightIndex = VekDebugScene->RightWindow.Index;
+                     LeftIndex = VekDebugScene->LeftWindow.Index,
+                     RightIndex = VekDebugScene->RightWindow.Index;
                      Mode = DebugMode;
                    }});
   const size_t Count = Steps.size();
   Play([] { StartAt(1, 5, 0, 4), VekgSystem->SetVariable(5, 42); }, std::move(Steps), 1600);
-  ASSERT_EQ(Done, Count);
-  EXPECT_EQ(Shown, (std::vector<std::pair<std::string, int32_t>>{
-                       {"+0000042", 42}, {"-0000042", -42}, {"-0000041", -41}, {"-0000042", -42}, {"-0000043", -43}}));
+  ASSERT_EQ(StepsDone, Count);
+  EXPECT_EQ(
+      Shown,
+      (std::vector<std::pair<std::string, int32_t>>{
+          {"+0000042", 42}, {"-0000042", -42}, {"-0000041", -41}, {"-0000042", -42}, {"-0000043", -43}}));
   EXPECT_EQ(Stored, -43);
   EXPECT_EQ(Closed, SceneMap);
   EXPECT_EQ(Mode, 1);
@@ -184,27 +162,24 @@ TEST_F(DebugSceneTest, ClosingReturnsWhereTheSceneWasOpenedFrom) {
   };
   std::vector<TSceneNumber> Backs;
   bool Checked = false;
-  Step = [&](const TFrameRecord &R) {
-    if (R.TitleReady && R.Frame < 400)
-      Tap(VK::Return);
-    if (Checked || R.Scene != SceneMap || R.Brightness != 100 || R.Frame < 300)
-      return;
-    Checked = true;
-    for (const auto &C : Cases) {
-      VekgMonster->Clear();
-      if (C.Troop)
-        VekgMonster->GetOrCreate(1);
-      if (C.From >= 0)
-        VekDebugScene->Open(static_cast<uint8_t>(C.From));
-      else
-        CurrentSceneNumber() = SceneDebug;
-      VekDebugScene->Close();
-      Backs.push_back(CurrentSceneNumber());
-    }
-    VekgMonster->Clear();
-    CurrentSceneNumber() = SceneMap;
-  };
-  Run(Words, 600);
+  PlayScript(
+      [&] {
+        Checked = true;
+        for (const auto &C : Cases) {
+          VekgMonster->Clear();
+          if (C.Troop)
+            VekgMonster->GetOrCreate(1);
+          if (C.From >= 0)
+            VekDebugScene->Open(static_cast<uint8_t>(C.From));
+          else
+            CurrentSceneNumber() = SceneDebug;
+          VekDebugScene->Close();
+          Backs.push_back(CurrentSceneNumber());
+        }
+        VekgMonster->Clear();
+        CurrentSceneNumber() = SceneMap;
+      },
+      {}, 600);
   ASSERT_TRUE(Checked);
   for (size_t I = 0; I < std::size(Cases); ++I)
     EXPECT_EQ(Backs[I], Cases[I].Back) << I;

@@ -16,7 +16,6 @@
 namespace fbw::test {
 namespace {
 
-const std::vector<std::string> Words = {"TestPlay", "x", "Window"};
 constexpr TSceneNumber SceneName = 4;
 const std::string Placeholder = "\x81\x51";
 
@@ -43,11 +42,6 @@ TEST(NameLetters, EveryCharacterCellHoldsOneDoubleByteCharacterOnce) {
   EXPECT_TRUE(NameLetter(-1, 0, 0).empty());
 }
 
-struct TNameStep {
-  std::function<bool()> Ready;
-  std::function<void()> Act;
-};
-
 bool Open() {
   return VekNameScene && VekNameScene->Shown && CurrentSceneNumber() == SceneName;
 }
@@ -61,40 +55,23 @@ std::string Letter(int32_t Page, int32_t Row, int32_t Column) {
 class NameSceneTest : public SampleGameTest {
 protected:
   // A new game; on the map the hero's current name is set to Current and
-  // the name command runs for hero 1; then Steps.
-  void Play(const std::string &Current, std::vector<int32_t> Params, std::vector<TNameStep> Steps,
+  // the name command runs with Params; then Steps.
+  void Play(const std::string &Current, std::vector<int32_t> Params, std::vector<TScriptStep> Steps,
             uint64_t Frames) {
-    size_t Next = 0;
-    uint64_t NewGame = 0, Last = 0;
-    bool Opened = false;
-    Step = [&](const TFrameRecord &R) {
-      if (R.TitleReady && !NewGame)
-        Tap(VK::Return), NewGame = R.Frame;
-      if (NewGame && !Opened && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
-        VekgPlayer->GetById(1)->SetName(Current);
-        TVekEventScriptList L;
-        L.Add(10740, 0, "", Params);
-        L.Add(0, 0, "", {});
-        VekgScripter->StartScript(0, L);
-        Opened = true, Last = R.Frame;
-        return;
-      }
-      if (!Opened || Next >= Steps.size() || R.Frame < Last + 2 || R.Brightness != 100)
-        return;
-      if (Steps[Next].Ready && !Steps[Next].Ready())
-        return;
-      if (Steps[Next].Act)
-        Steps[Next].Act();
-      ++Next, Last = R.Frame;
-    };
-    Run(Words, Frames);
-    Done = Next;
+    PlayScript(
+        [Current, Params] {
+          VekgPlayer->GetById(1)->SetName(Current);
+          TVekEventScriptList L;
+          L.Add(10740, 0, "", Params);
+          L.Add(0, 0, "", {});
+          VekgScripter->StartScript(0, L);
+        },
+        std::move(Steps), Frames);
   }
   // A step that taps Key once the scene is open.
-  TNameStep Press(int Key) {
+  TScriptStep Press(int Key) {
     return {Open, [this, Key] { Tap(Key); }};
   }
-  size_t Done = 0;
 };
 
 TEST_F(NameSceneTest, TheCursorPassesOverTheEmptyCells) {
@@ -106,14 +83,11 @@ TEST_F(NameSceneTest, TheCursorPassesOverTheEmptyCells) {
       {VK::Left, 8, 8},  // column 9 of row 8 is empty: on to the done command
       {VK::Left, 6, 8},  // column 7 is empty: on to the page switch
       {VK::Right, 8, 8}, // right of the page switch: the done command
-      {VK::Up, 8, 7},
-      {VK::Left, 7, 7},
-      {VK::Down, 6, 8},  // down onto the empty cell: one column left
-      {VK::Right, 8, 8},
-      {VK::Right, 0, 8}, // past the empty last column, wrapping
+      {VK::Up, 8, 7},    {VK::Left, 7, 7},  {VK::Down, 6, 8}, // down onto the empty cell: one column left
+      {VK::Right, 8, 8}, {VK::Right, 0, 8},                   // past the empty last column, wrapping
   };
   std::vector<std::pair<int32_t, int32_t>> Seen;
-  std::vector<TNameStep> Steps;
+  std::vector<TScriptStep> Steps;
   for (const auto &M : Moves) {
     Steps.push_back(Press(M.Key));
     Steps.push_back({nullptr, [&] {
@@ -124,7 +98,7 @@ TEST_F(NameSceneTest, TheCursorPassesOverTheEmptyCells) {
   const size_t Count = Steps.size();
   Play("", {1, 0, 0}, std::move(Steps), 1200);
   EXPECT_FALSE(EndedByError);
-  ASSERT_EQ(Done, Count);
+  ASSERT_EQ(StepsDone, Count);
   for (size_t I = 0; I < std::size(Moves); ++I)
     EXPECT_EQ(Seen[I], std::make_pair(Moves[I].Column, Moves[I].Row)) << "move " << I;
 }
@@ -134,14 +108,14 @@ TEST_F(NameSceneTest, ANameIsTypedToItsEndAndBack) {
   const std::string Star = Letter(0, 8, 0);
   std::string Empty, AfterCancelOnEmpty, Full, AfterSeventh, Stored = "?";
   int32_t LeftAtStart = -1, LeftWhenFull = -1, Column = -1, Row = -1;
-  std::vector<TNameStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       {Open, [&] { LeftAtStart = VekNameScene->NameViewWindow.ItemLeft, Empty = Line(), Tap(VK::Escape); }},
       {Open, [&] { AfterCancelOnEmpty = Line(); }},
   };
   // Six decisions on the first cell fill the line.
   for (int I = 0; I < 6; ++I)
-    Steps.push_back({[I] { return Open() && Line().size() == static_cast<size_t>(2 * I); },
-                     [this] { Tap(VK::Return); }});
+    Steps.push_back(
+        {[I] { return Open() && Line().size() == static_cast<size_t>(2 * I); }, [this] { Tap(VK::Return); }});
   Steps.push_back({[] { return Open() && Line().size() == 12; },
                    [&] {
                      Full = Line(), LeftWhenFull = VekNameScene->NameViewWindow.ItemLeft;
@@ -154,12 +128,12 @@ TEST_F(NameSceneTest, ANameIsTypedToItsEndAndBack) {
   Steps.push_back({[] { return Open() && Line().size() == 10; }, [this] { Tap(VK::Return); }});
   // The sixth character again moves the cursor to the done command.
   Steps.push_back({[] { return Open() && Line().size() == 12; }, [this] { Tap(VK::Return); }});
-  Steps.push_back({[] { return CurrentSceneNumber() == SceneMap; },
-                   [&] { Stored = VekgPlayer->GetById(1)->GetName(); }});
+  Steps.push_back(
+      {[] { return CurrentSceneNumber() == SceneMap; }, [&] { Stored = VekgPlayer->GetById(1)->GetName(); }});
   const size_t Count = Steps.size();
   Play("Alex", {1, 0, 0}, std::move(Steps), 2000);
   EXPECT_FALSE(EndedByError);
-  ASSERT_EQ(Done, Count);
+  ASSERT_EQ(StepsDone, Count);
   EXPECT_EQ(Empty, "");
   EXPECT_EQ(LeftAtStart, 48); // the first empty cell
   EXPECT_EQ(AfterCancelOnEmpty, "");
@@ -173,8 +147,10 @@ TEST_F(NameSceneTest, ANameIsTypedToItsEndAndBack) {
 TEST_F(NameSceneTest, ThePageSwitchShowsTheOtherPage) {
   std::string Typed;
   int32_t Page = -1, GridPage = -1;
-  std::vector<TNameStep> Steps = {
-      Press(VK::Up), Press(VK::Left), Press(VK::Left), // the page switch
+  std::vector<TScriptStep> Steps = {
+      Press(VK::Up),
+      Press(VK::Left),
+      Press(VK::Left), // the page switch
       Press(VK::Return),
       {Open, [&] { Page = VekNameScene->LetterPage, GridPage = VekNameScene->NameInputWindow.Page; }},
       Press(VK::Down), // row 0, column 6
@@ -183,7 +159,7 @@ TEST_F(NameSceneTest, ThePageSwitchShowsTheOtherPage) {
   };
   const size_t Count = Steps.size();
   Play("", {1, 0, 0}, std::move(Steps), 1200);
-  ASSERT_EQ(Done, Count);
+  ASSERT_EQ(StepsDone, Count);
   EXPECT_EQ(Page, 1);
   EXPECT_EQ(GridPage, 1);
   EXPECT_EQ(Typed, Letter(1, 0, 6));
@@ -193,15 +169,16 @@ TEST_F(NameSceneTest, DoneOnAnEmptyLineTakesTheCurrentNameAndStays) {
   const std::string Current = Letter(0, 0, 1) + Letter(0, 0, 2); // two full-width letters
   std::string Filled, Stored;
   TSceneNumber SceneAfterFirst = 255;
-  std::vector<TNameStep> Steps = {
-      Press(VK::Up), Press(VK::Left), // the done command
+  std::vector<TScriptStep> Steps = {
+      Press(VK::Up),
+      Press(VK::Left), // the done command
       Press(VK::Return),
       {Open, [&] { Filled = Line(), SceneAfterFirst = CurrentSceneNumber(), Tap(VK::Return); }},
       {[] { return CurrentSceneNumber() == SceneMap; }, [&] { Stored = VekgPlayer->GetById(1)->GetName(); }},
   };
   const size_t Count = Steps.size();
   Play(Current, {1, 0, 0}, std::move(Steps), 1200);
-  ASSERT_EQ(Done, Count);
+  ASSERT_EQ(StepsDone, Count);
   EXPECT_EQ(Filled, Current);
   EXPECT_EQ(SceneAfterFirst, SceneName);
   EXPECT_EQ(Stored, Current);
@@ -217,19 +194,19 @@ TEST_F(NameSceneTest, TheStartingLineKeepsWholeDoubleByteCharactersOnly) {
   } Cases[] = {
       {X + Y + "cd", 1, 0, X + Y, 0}, // the third character is single-byte
       {"Alex", 1, 1, "", 1},
-      {X + Y, 0, 0, "", 0},          // not shown: an empty line
+      {X + Y, 0, 0, "", 0},                                            // not shown: an empty line
       {X + X + X + X + Y + Y + Y + Y, 1, 0, X + X + X + X + Y + Y, 0}, // six characters at most
-      {X + "\x82", 1, 5, X, 0},      // a lone lead byte is dropped; page 5 shows the first page
+      {X + "\x82", 1, 5, X, 0}, // a lone lead byte is dropped; page 5 shows the first page
   };
   for (const auto &C : Cases) {
     std::string Got = "?";
     int32_t Left = -1, Page = -1;
-    std::vector<TNameStep> Steps = {{Open, [&] {
-                                       Got = Line(), Left = VekNameScene->NameViewWindow.ItemLeft;
-                                       Page = VekNameScene->NameInputWindow.Page;
-                                     }}};
+    std::vector<TScriptStep> Steps = {{Open, [&] {
+                                         Got = Line(), Left = VekNameScene->NameViewWindow.ItemLeft;
+                                         Page = VekNameScene->NameInputWindow.Page;
+                                       }}};
     Play(C.Current, {1, C.Page, C.Show}, std::move(Steps), 700);
-    ASSERT_EQ(Done, 1u);
+    ASSERT_EQ(StepsDone, 1u);
     EXPECT_EQ(Got, C.Line) << C.Current;
     EXPECT_EQ(Left, static_cast<int32_t>(C.Line.size() / 2) * 16 + 48) << C.Current;
     EXPECT_EQ(Page, C.Page0) << C.Current;

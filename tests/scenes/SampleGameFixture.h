@@ -102,6 +102,41 @@ protected:
     NamingSkipped = true;
   }
 
+  // One step of a scripted run: it waits until Ready (when set) holds on a
+  // fully bright screen, then Act runs.
+  struct TScriptStep {
+    std::function<bool()> Ready;
+    std::function<void()> Act;
+  };
+  // A new game; once on the map (fully bright, 120 frames after the new
+  // game) Open runs; then Steps one after another, at least two frames
+  // apart, within Frames frames. StepsDone counts the steps that ran.
+  void PlayScript(const std::function<void()> &Open, std::vector<TScriptStep> Steps, uint64_t Frames) {
+    size_t Next = 0;
+    uint64_t NewGame = 0, Last = 0;
+    bool Opened = false;
+    Step = [&](const TFrameRecord &R) {
+      if (R.TitleReady && !NewGame)
+        Tap(0x0D), NewGame = R.Frame; // Enter: the first title command
+      if (NewGame && !Opened && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
+        if (Open)
+          Open();
+        Opened = true, Last = R.Frame;
+        return;
+      }
+      if (!Opened || Next >= Steps.size() || R.Frame < Last + 2 || R.Brightness != 100)
+        return;
+      if (Steps[Next].Ready && !Steps[Next].Ready())
+        return;
+      if (Steps[Next].Act)
+        Steps[Next].Act();
+      ++Next, Last = R.Frame;
+    };
+    Run(ScriptWords, Frames);
+    Step = nullptr;
+    StepsDone = Next;
+  }
+
   // A key pressed now and released after the next frame.
   void Tap(int Key) {
     Env.Host().KeyDown(Key);
@@ -122,6 +157,9 @@ protected:
   std::vector<int> Releases;
   bool EndedByError = false;
   bool SkipNaming = true;
+  // The command-line words of PlayScript: test play in a window.
+  std::vector<std::string> ScriptWords = {"TestPlay", "x", "Window"};
+  size_t StepsDone = 0;
   bool NamingSkipped = false;
 };
 

@@ -19,15 +19,9 @@
 namespace fbw::test {
 namespace {
 
-const std::vector<std::string> Words = {"TestPlay", "x", "Window"};
 constexpr TSceneNumber SceneShop = 3;
 // Items the tests add to the sample database.
 constexpr int32_t TonicId = 13, FreebieId = 14, HerbId = 15;
-
-struct TShopStep {
-  std::function<bool()> Ready;
-  std::function<void()> Act;
-};
 
 bool InState(uint8_t S) {
   return VekShopScene && VekShopScene->Shown && VekShopScene->State == S;
@@ -59,31 +53,6 @@ protected:
     });
   }
 
-  // A new game; on the map, Open sets up the party and opens the shop; then Steps.
-  void Play(const std::function<void()> &Open, std::vector<TShopStep> Steps, uint64_t Frames) {
-    size_t Next = 0;
-    uint64_t NewGame = 0, Last = 0;
-    bool Opened = false;
-    Step = [&, Open](const TFrameRecord &R) {
-      if (R.TitleReady && !NewGame)
-        Tap(VK::Return), NewGame = R.Frame;
-      if (NewGame && !Opened && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
-        Open();
-        Opened = true, Last = R.Frame;
-        return;
-      }
-      if (!Opened || Next >= Steps.size() || R.Frame < Last + 2 || R.Brightness != 100)
-        return;
-      if (Steps[Next].Ready && !Steps[Next].Ready())
-        return;
-      if (Steps[Next].Act)
-        Steps[Next].Act();
-      ++Next, Last = R.Frame;
-    };
-    Run(Words, Frames);
-    Done = Next;
-  }
-
   // The party holds Held of ItemId and nothing else, and Gold gold.
   static void Holding(int32_t Gold, int32_t ItemId, int32_t Held) {
     while (VekgPartyInfo->GetInventorySize() > 0)
@@ -110,21 +79,18 @@ protected:
     L.Add(0, 0, "", {});
     VekgScripter->StartScript(0, L);
   }
-
-  size_t Done = 0;
 };
 
 TEST(ShopLimits, QuantitiesFollowTheGoldThePriceAndTheHeldCount) {
   struct {
     int32_t Gold, Price, Held, MostBought;
   } Buying[] = {
-      {250, 30, 95, 4},   // 8 affordable, but 99 - 95 = 4 more can be held
-      {250, 30, 0, 8},    // 250 div 30
-      {29, 30, 0, 0},     // not even one
-      {0, 0, 95, 4},      // a free item: only the held count limits it
-      {0, 0, 0, 99},
-      {100, -5, 10, 89},  // a price below 1 counts as free
-      {999999, 1, 0, 99}, // a full purse never buys past 99
+      {250, 30, 95, 4},                      // 8 affordable, but 99 - 95 = 4 more can be held
+      {250, 30, 0, 8},                       // 250 div 30
+      {29, 30, 0, 0},                        // not even one
+      {0, 0, 95, 4},                         // a free item: only the held count limits it
+      {0, 0, 0, 99},      {100, -5, 10, 89}, // a price below 1 counts as free
+      {999999, 1, 0, 99},                    // a full purse never buys past 99
   };
   for (const auto &C : Buying)
     EXPECT_EQ(TVekShopScene::BuyLimit(C.Gold, C.Price, C.Held), C.MostBought)
@@ -146,14 +112,14 @@ TEST_F(ShopSceneTest, BuyingStopsAtTheGoldAndAtNinetyNineHeld) {
   struct {
     int32_t Gold, ItemId, Held, Max, GoldAfter, HeldAfter;
   } Cases[] = {
-      {250, TonicId, 95, 4, 250 - 4 * 30, 99},  // up adds 10 but stops at 4
+      {250, TonicId, 95, 4, 250 - 4 * 30, 99}, // up adds 10 but stops at 4
       {250, TonicId, 0, 8, 250 - 8 * 30, 8},
-      {0, FreebieId, 95, 4, 0, 99},             // free: 99 - held
+      {0, FreebieId, 95, 4, 0, 99}, // free: 99 - held
   };
   for (const auto &C : Cases) {
     int32_t Max = -1, Quantity = -1, GoldAfter = -1, HeldAfter = -1, StateAfterBuzzer = -1;
     bool Left = false;
-    std::vector<TShopStep> Steps = {
+    std::vector<TScriptStep> Steps = {
         {[] { return InState(TVekShopScene::ssBuyList); }, [this] { Tap(VK::Return); }},
         {[] { return InState(TVekShopScene::ssBuyQuantity); },
          [&] { Max = VekShopScene->NumberWindow.MaxQuantity, Tap(VK::Up); }},
@@ -172,9 +138,10 @@ TEST_F(ShopSceneTest, BuyingStopsAtTheGoldAndAtNinetyNineHeld) {
         {[] { return CurrentSceneNumber() == SceneMap; }, [&] { Left = true; }},
     };
     const size_t Count = Steps.size();
-    Play([&] { Holding(C.Gold, C.ItemId, C.Held), OpenShop(1, 0, {C.ItemId}); }, std::move(Steps), 1400);
+    PlayScript([&] { Holding(C.Gold, C.ItemId, C.Held), OpenShop(1, 0, {C.ItemId}); }, std::move(Steps),
+               1400);
     EXPECT_FALSE(EndedByError);
-    ASSERT_EQ(Done, Count) << C.Held;
+    ASSERT_EQ(StepsDone, Count) << C.Held;
     EXPECT_EQ(Max, C.Max);
     EXPECT_EQ(Quantity, C.Max);
     EXPECT_EQ(GoldAfter, C.GoldAfter);
@@ -192,14 +159,14 @@ TEST_F(ShopSceneTest, SellingPaysHalfThePriceAndRefusesWhatCannotBeSold) {
     bool Sells;
     int32_t GoldAfter;
   } Cases[] = {
-      {0, HerbId, 3, true, 36},              // 3 x (25 div 2)
-      {0, FreebieId, 3, false, 0},           // price 0: the buzzer
-      {999999, HerbId, 3, false, 999999},    // the purse is full: the herbs are kept
+      {0, HerbId, 3, true, 36},           // 3 x (25 div 2)
+      {0, FreebieId, 3, false, 0},        // price 0: the buzzer
+      {999999, HerbId, 3, false, 999999}, // the purse is full: the herbs are kept
   };
   for (const auto &C : Cases) {
     int32_t Max = -1, GoldAfter = -1, HeldAfter = -1;
     uint8_t StateAfterDecision = 255;
-    std::vector<TShopStep> Steps = {
+    std::vector<TScriptStep> Steps = {
         {[] { return InState(TVekShopScene::ssSellList); }, [this] { Tap(VK::Return); }},
         {nullptr, [] {}},
         {nullptr,
@@ -209,7 +176,8 @@ TEST_F(ShopSceneTest, SellingPaysHalfThePriceAndRefusesWhatCannotBeSold) {
            if (C.Sells)
              Tap(VK::Up);
          }},
-        {nullptr, [&] {
+        {nullptr,
+         [&] {
            if (C.Sells)
              Tap(VK::Return);
          }},
@@ -217,9 +185,9 @@ TEST_F(ShopSceneTest, SellingPaysHalfThePriceAndRefusesWhatCannotBeSold) {
          [&] { GoldAfter = VekgPartyInfo->GetGold(), HeldAfter = VekgPartyInfo->GetItemCount(C.ItemId); }},
     };
     const size_t Count = Steps.size();
-    Play([&] { Holding(C.Gold, C.ItemId, C.Held), OpenShop(2, 0, {}); }, std::move(Steps), 1400);
+    PlayScript([&] { Holding(C.Gold, C.ItemId, C.Held), OpenShop(2, 0, {}); }, std::move(Steps), 1400);
     EXPECT_FALSE(EndedByError);
-    ASSERT_EQ(Done, Count) << C.ItemId;
+    ASSERT_EQ(StepsDone, Count) << C.ItemId;
     if (C.Sells) {
       EXPECT_EQ(StateAfterDecision, TVekShopScene::ssSellQuantity);
       EXPECT_EQ(Max, C.Held);
@@ -235,13 +203,13 @@ TEST_F(ShopSceneTest, SellingPaysHalfThePriceAndRefusesWhatCannotBeSold) {
 TEST_F(ShopSceneTest, TheShopSpeaksWithItsSetAndTheEventTakesItsCase) {
   struct {
     int32_t Set;
-    std::string Key; // the set that speaks
+    std::string Key;                          // the set that speaks
   } Cases[] = {{2, "C"}, {1, "B"}, {7, "A"}}; // a set the database lacks speaks with the first
   for (const auto &C : Cases) {
     std::vector<std::string> Lines;
     int32_t Case = -1, Gold = -1;
     auto Note = [&] { Lines.push_back(VekShopScene->ShopLine); };
-    std::vector<TShopStep> Steps = {
+    std::vector<TScriptStep> Steps = {
         {[] { return InState(TVekShopScene::ssMenu); }, [&] { Note(), Tap(VK::Return); }},
         {[] { return InState(TVekShopScene::ssBuyList); }, [&] { Note(), Tap(VK::Return); }},
         {[] { return InState(TVekShopScene::ssBuyQuantity); }, [&] { Note(), Tap(VK::Return); }},
@@ -258,9 +226,9 @@ TEST_F(ShopSceneTest, TheShopSpeaksWithItsSetAndTheEventTakesItsCase) {
          [&] { Case = VekgSystem->GetVariable(31), Gold = VekgPartyInfo->GetGold(); }},
     };
     const size_t Count = Steps.size();
-    Play([&] { Holding(250, HerbId, 2), OpenShop(0, C.Set, {TonicId}); }, std::move(Steps), 1600);
+    PlayScript([&] { Holding(250, HerbId, 2), OpenShop(0, C.Set, {TonicId}); }, std::move(Steps), 1600);
     EXPECT_FALSE(EndedByError);
-    ASSERT_EQ(Done, Count) << C.Set;
+    ASSERT_EQ(StepsDone, Count) << C.Set;
     const std::string &K = C.Key;
     EXPECT_EQ(Lines, (std::vector<std::string>{K + " hello", K + " which", K + " how many", K + " thanks",
                                                K + " again", K + " what to sell", K + " sell how many",
@@ -273,13 +241,13 @@ TEST_F(ShopSceneTest, TheShopSpeaksWithItsSetAndTheEventTakesItsCase) {
 
 TEST_F(ShopSceneTest, LeavingWithoutATradeKeepsTheBranchAtOne) {
   int32_t Case = -1;
-  std::vector<TShopStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       {[] { return InState(TVekShopScene::ssMenu); }, [this] { Tap(VK::Escape); }},
       {[] { return CurrentSceneNumber() == SceneMap && VekgSystem->GetVariable(32) == 1; },
        [&] { Case = VekgSystem->GetVariable(31); }},
   };
-  Play([] { OpenShop(0, 0, {TonicId}); }, std::move(Steps), 900);
-  ASSERT_EQ(Done, 2u);
+  PlayScript([] { OpenShop(0, 0, {TonicId}); }, std::move(Steps), 900);
+  ASSERT_EQ(StepsDone, 2u);
   EXPECT_EQ(Case, 7);
 }
 
@@ -287,11 +255,13 @@ TEST_F(ShopSceneTest, TheTownsShopkeeperSellsMedicineAndEquipment) {
   std::vector<int32_t> Goods;
   std::string Greeting;
   TShopKind Kind = -1;
-  std::vector<TShopStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       {[] { return InState(TVekShopScene::ssMenu); },
-       [&] { Goods = VekShopScene->Goods, Greeting = VekShopScene->ShopLine, Kind = VekShopScene->ShopKind; }},
+       [&] {
+         Goods = VekShopScene->Goods, Greeting = VekShopScene->ShopLine, Kind = VekShopScene->ShopKind;
+       }},
   };
-  Play(
+  PlayScript(
       [] {
         // The shopkeeper's page as the town's map file holds it.
         TVekMap Town;
@@ -303,7 +273,7 @@ TEST_F(ShopSceneTest, TheTownsShopkeeperSellsMedicineAndEquipment) {
         }
       },
       std::move(Steps), 900);
-  ASSERT_EQ(Done, 1u);
+  ASSERT_EQ(StepsDone, 1u);
   EXPECT_EQ(Kind, 0); // buys and sells
   // Potion, ether, sword, buckler, robe, cap and warding ring.
   EXPECT_EQ(Goods, (std::vector<int32_t>{1, 2, 4, 7, 9, 10, 12}));
@@ -320,32 +290,29 @@ TEST_F(ShopSceneTest, EquipmentArrowsCompareWithWhatEachMemberWears) {
     bool CanEquip;
     int32_t Row; // 0 better, 1 equal, 2 worse, 3 worn, -1 none
   } Cases[] = {
-      {1, 12, false, -1}, // the ring is not for hero 1: grey, standing
-      {3, 12, true, 3},   // already worn
-      {2, 7, false, -1},  // no shield for a two-weapon hero
-      {1, 4, true, 3},
-      {2, 10, true, 2},   // cap (defence 2) for the mask (defence 6)
-      {4, 10, true, 0},   // a cap on a bare head
-      {3, 4, true, 0},    // sword (attack 12) for staff (attack 4, mind 6)
-      {1, 9, true, 2},    // robe (defence 3, mind 4) for leather (defence 8)
-      {1, 1, true, -1},   // a potion is no equipment
+      {1, 12, false, -1},                   // the ring is not for hero 1: grey, standing
+      {3, 12, true, 3},                     // already worn
+      {2, 7, false, -1},                    // no shield for a two-weapon hero
+      {1, 4, true, 3},    {2, 10, true, 2}, // cap (defence 2) for the mask (defence 6)
+      {4, 10, true, 0},                     // a cap on a bare head
+      {3, 4, true, 0},                      // sword (attack 12) for staff (attack 4, mind 6)
+      {1, 9, true, 2},                      // robe (defence 3, mind 4) for leather (defence 8)
+      {1, 1, true, -1},                     // a potion is no equipment
   };
   bool Checked = false;
-  Step = [&](const TFrameRecord &R) {
-    if (R.TitleReady && R.Frame < 400)
-      Tap(VK::Return);
-    if (Checked || R.Scene != SceneMap || R.Brightness != 100 || R.Frame < 300)
-      return;
-    Checked = true;
-    for (const auto &C : Cases) {
-      TVekgPlayerItem &H = *VekgPlayer->GetById(C.Hero);
-      const auto Worn = H.Equipment;
-      EXPECT_EQ(TVekShopScene::MemberCanEquip(H, *DbItems->GetById(C.Item)), C.CanEquip) << C.Hero << " " << C.Item;
-      EXPECT_EQ(TVekShopScene::ComparisonRow(H, C.Item), C.Row) << C.Hero << " " << C.Item;
-      EXPECT_EQ(H.Equipment, Worn) << "the comparison changed what hero " << C.Hero << " wears";
-    }
-  };
-  Run(Words, 700);
+  PlayScript(
+      [&] {
+        Checked = true;
+        for (const auto &C : Cases) {
+          TVekgPlayerItem &H = *VekgPlayer->GetById(C.Hero);
+          const auto Worn = H.Equipment;
+          EXPECT_EQ(TVekShopScene::MemberCanEquip(H, *DbItems->GetById(C.Item)), C.CanEquip)
+              << C.Hero << " " << C.Item;
+          EXPECT_EQ(TVekShopScene::ComparisonRow(H, C.Item), C.Row) << C.Hero << " " << C.Item;
+          EXPECT_EQ(H.Equipment, Worn) << "the comparison changed what hero " << C.Hero << " wears";
+        }
+      },
+      {}, 700);
   EXPECT_TRUE(Checked);
 }
 

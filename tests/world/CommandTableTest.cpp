@@ -16,8 +16,6 @@ namespace {
 const std::vector<int32_t> UnfilledCodes = {
     // battle commands and battle event pages
     1006, 1007, 13110, 13120, 13130, 13150, 13210, 13260, 13310, 13410,
-    // the battle scene
-    10710,
 };
 
 TEST(CommandTable, UnfilledCodesAreExactlyTheListedOnes) {

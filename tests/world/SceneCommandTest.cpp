@@ -33,7 +33,7 @@ TEST_F(SceneCommands, TheShopCommandFillsTheShopsEntryFields) {
     std::vector<int32_t> Goods;
   } Cases[] = {
       {{1, 2, 9, 9, 5, 6, 7}, 1, 2, {5, 6, 7}}, // parameters 2 and 3 are not read
-      {{0, 1, 0, 0}, 0, 1, {}},                  // four parameters: no goods
+      {{0, 1, 0, 0}, 0, 1, {}},                 // four parameters: no goods
       {{2, 0}, 2, 0, {}},
   };
   for (const auto &C : Cases) {

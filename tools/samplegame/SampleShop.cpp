@@ -100,8 +100,10 @@ void AddSampleDebugNames(TVekDataBase &D) {
   D.Switches->SetCount(30);
   D.Variables->SetCount(30);
   const std::pair<int32_t, const char *> Switches[] = {
-      {11, "Likes the village"}, {12, "Dislikes the village"}, {13, "Chest opened"}, {14, "Sign read"},
-      {21, "Steward done"},      {22, "Steward 2"},            {23, "Steward 3"},    {24, "Steward 4"},
+      {11, "Likes the village"}, {12, "Dislikes the village"},
+      {13, "Chest opened"},      {14, "Sign read"},
+      {21, "Steward done"},      {22, "Steward 2"},
+      {23, "Steward 3"},         {24, "Steward 4"},
       {25, "Steward 5"},         {HeroNamedSwitch, "Hero named"},
   };
   for (const auto &[Id, Name] : Switches)
