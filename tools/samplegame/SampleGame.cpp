@@ -9,6 +9,7 @@
 #include "data/VD_MapUnit.h"
 #include "media/Streams.h"
 #include "tools/samplegame/SampleArt.h"
+#include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleBattlers.h"
 #include "tools/samplegame/SampleData.h"
@@ -99,6 +100,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleShopData(DataBase);
   AddSampleDebugNames(DataBase);
   AddSampleMenu(DataBase);
+  AddSampleBossPages(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -128,6 +130,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleShop(Map);
     AddSampleSparring(Map);
     AddSampleProjectionist(Map);
+    AddSampleBoss(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
