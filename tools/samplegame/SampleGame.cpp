@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleAudio.h"
+#include "tools/samplegame/SampleBattleCommands.h"
 #include "tools/samplegame/SampleBattlers.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
@@ -95,6 +96,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleHeroes(DataBase);
   AddSampleMonsters(Root, DataBase);
   AddSampleBattlers(Root, DataBase);
+  AddSampleBattleCommands(DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   AddSampleShopData(DataBase);
