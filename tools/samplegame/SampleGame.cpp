@@ -10,6 +10,7 @@
 #include "media/Streams.h"
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleAudio.h"
+#include "tools/samplegame/SampleBattle.h"
 #include "tools/samplegame/SampleBattlers.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
@@ -93,6 +94,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleTerrains(DataBase);
   AddSampleHeroes(DataBase);
   AddSampleMonsters(Root, DataBase);
+  AddSampleBattleData(Root, DataBase);
   AddSampleBattlers(Root, DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
@@ -102,8 +104,10 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
+  AddSampleMeadow(Maps);
   TVekMapTree Tree;
   FillSampleMapTree(Tree, Options.Title, Maps);
+  AddSampleEncounters(Tree);
   Tree.SaveToFile((Root / "FBW_RT.vmt").string());
   for (const TSampleMap &M : Maps) {
     TVekMap Map(M.Id);
@@ -123,6 +127,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     }
     AddSampleEffectEvents(M.Id, Map, DataBase);
     AddSampleDoors(Map);
+    AddSampleMeadowDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
     AddSampleShop(Map);
