@@ -64,12 +64,19 @@ inline uint16_t Blend(uint32_t C, uint32_t D, uint32_t W, uint32_t IW) {
   return static_cast<uint16_t>((R << 11) | (G << 5) | B);
 }
 
-// D[i] := Lut[S[i]]. Unrolled by hand: a plain loop tempts the compiler
-// into lane-by-lane vector code that is slower than scalar lookups.
+// Table lookups can only be vectorised lane by lane, which is slower than
+// scalar loads; at higher optimisation levels the compiler does it anyway.
+// An empty assembly statement that claims to change a value of the loop
+// (its index, or a value loaded) keeps such a loop scalar at every level,
+// at no cost of its own.
+#define FBW_KEEP_SCALAR(I) __asm__("" : "+r"(I))
+
+// D[i] := Lut[S[i]], unrolled by hand.
 inline void LookupRun(uint16_t *__restrict D, const uint8_t *__restrict S, int32_t N,
                       const uint16_t *__restrict Lut) {
   int32_t I = 0;
   for (; I + 4 <= N; I += 4) {
+    FBW_KEEP_SCALAR(I);
     const uint16_t A = Lut[S[I]], B = Lut[S[I + 1]], C = Lut[S[I + 2]], E = Lut[S[I + 3]];
     D[I] = A;
     D[I + 1] = B;
@@ -273,7 +280,8 @@ inline void GatherTurned(uint8_t *__restrict Idx, uint16_t *__restrict Tmp, int3
   int32_t I = 0;
   for (; I + 2 <= M; I += 2) {
     const uint8_t S0 = Rows[V >> 16][U >> 16];
-    const uint8_t S1 = Rows[(V + DV) >> 16][(U + DU) >> 16];
+    uint8_t S1 = Rows[(V + DV) >> 16][(U + DU) >> 16];
+    FBW_KEEP_SCALAR(S1);
     Idx[I] = S0;
     Idx[I + 1] = S1;
     Tmp[I] = Lut[S0];
@@ -513,8 +521,11 @@ void TNimbraBoard::StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const
       // Rows repeat when enlarging: gather a source row once.
       if (SRow != Last) {
         const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
-        for (int32_t I = 0; I < N; ++I)
-          Buf[I] = S[Cols[I]];
+        for (int32_t I = 0; I < N; ++I) {
+          uint8_t V = S[Cols[I]];
+          FBW_KEEP_SCALAR(V);
+          Buf[I] = V;
+        }
         Last = SRow;
       }
       WriteRow<K, B>(ScanLine(int32_t(Y)) + X0, Buf, N, P);
@@ -647,7 +658,8 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
           int32_t I = 0;
           for (; I + 2 <= N; I += 2, Ui += 2 * DU, Vi += 2 * DV) {
             const uint16_t C0 = P.Lut[Rows[Vi >> 16][Ui >> 16]];
-            const uint16_t C1 = P.Lut[Rows[(Vi + DV) >> 16][(Ui + DU) >> 16]];
+            uint16_t C1 = P.Lut[Rows[(Vi + DV) >> 16][(Ui + DU) >> 16]];
+            FBW_KEEP_SCALAR(C1);
             Dst[I] = C0;
             Dst[I + 1] = C1;
           }
@@ -797,15 +809,19 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       const int32_t N = int32_t(I1 - I0);
       uint16_t *Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
       if constexpr (!K && !B) {
-        for (int32_t I = 0; I < N; ++I)
-          Dst[I] = P.Lut[S[C[I]]];
+        for (int32_t I = 0; I < N; ++I) {
+          uint16_t V = P.Lut[S[C[I]]];
+          FBW_KEEP_SCALAR(V);
+          Dst[I] = V;
+        }
       } else {
         // Indices and colours are gathered straight into chunks that are
         // keyed or blended eight at a time.
         for (int32_t Base = 0; Base < N; Base += 256) {
           const int32_t M = std::min(256, N - Base);
           for (int32_t I = 0; I < M; ++I) {
-            const uint8_t V = S[C[Base + I]];
+            uint8_t V = S[C[Base + I]];
+            FBW_KEEP_SCALAR(V);
             Idx[I] = V;
             Tmp[I] = P.Lut[V];
           }

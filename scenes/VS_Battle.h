@@ -72,10 +72,11 @@ enum TBattleEventTiming : int32_t {
 
 // Raised by the end of a battle and by a game-over command inside a battle
 // event; it unwinds every nested loop of the battle (hero code included)
-// and only the scene's Update catches it.
-class EVekBattleEnd : public std::exception {
+// and only the scene's Update catches it. It is no std::exception, so the
+// catch-alls of the audio routines and the loaders never swallow it.
+class EVekBattleEnd {
 public:
-  const char *what() const noexcept override { return "battle ended"; }
+  const char *what() const noexcept { return "battle ended"; }
 };
 
 class TVekBattleScene : public TVekScene, public TBattleEntry {

@@ -73,6 +73,20 @@ public:
     Scene.CommandWindow->Hide();
   }
   void ResetStatusCursor() override { Scene.StatusWindow->SetIndex(0); }
+  bool EscapeAllowed() override { return Scene.EscapeAllowed; }
+  int32_t BattleCondition() override { return Scene.Condition; }
+  void SetEscapeChance(int32_t Percent) override { Scene.EscapeChance = Percent; }
+  void SetMonstersMayAct(bool Value) override { Scene.MonstersMayAct = Value; }
+  void EscapeAction(TVekgUnitItem &Battler) override { Scene.EscapeAction(Battler); }
+  void ChangeBackdrop(const std::string &Name) override {
+    Scene.BackdropName = Name;
+    Scene.TerrainId = 0;
+    Scene.LoadBackdrop();
+  }
+  int32_t LastTargetKind() override { return Scene.LastTargetKind; }
+  int32_t LastTargetIndex() override { return Scene.LastTargetIndex; }
+  int32_t LastActorId() override { return Scene.LastActorId; }
+  void AbortBattle() override { Scene.AbortBattle(); }
 
 private:
   TVekBattleScene &Scene;

@@ -5,7 +5,15 @@
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
+#include "data/VD_Battle.h"
+#include "data/VD_Ground.h"
+#include "data/VD_Item.h"
 #include "data/VD_MapUnit.h"
+#include "data/VD_System.h"
+#include "battlers/VGD_Player.h"
+#include "media/Exceptions.h"
+#include "resources/StringTable.h"
+#include "world/VGD_PartyInfo.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "scenes/VS_Battle.h"
@@ -154,8 +162,81 @@ void DestroyGameParts() {
   OwnedMessageWindow.reset();
 }
 
+namespace {
+
+// A command-line word as a decimal integer: an optional sign and digits
+// only, within 32 bits; anything else raises.
+int32_t DecimalWord(const std::string &Word) {
+  size_t I = 0;
+  bool Negative = false;
+  if (I < Word.size() && (Word[I] == '+' || Word[I] == '-'))
+    Negative = Word[I++] == '-';
+  if (I == Word.size())
+    throw Exception(SMissingMonsterGroup);
+  int64_t Value = 0;
+  for (; I < Word.size(); ++I) {
+    if (Word[I] < '0' || Word[I] > '9')
+      throw Exception(SMissingMonsterGroup);
+    Value = Value * 10 + (Word[I] - '0');
+    if (Value > int64_t{INT32_MAX} + 1)
+      throw Exception(SMissingMonsterGroup);
+  }
+  Value = Negative ? -Value : Value;
+  if (Value > INT32_MAX)
+    throw Exception(SMissingMonsterGroup);
+  return static_cast<int32_t>(Value);
+}
+
+std::string CommandWord(size_t N) {
+  const auto &Args = Platform::Current().args;
+  return N >= 1 && N <= Args.size() ? Args[N - 1] : std::string();
+}
+
+} // namespace
+
 void StartBattleTest() {
   CurrentSceneNumber() = SceneBattle;
+  TBattleEntry &Entry = BattleLinks().BattleEntry();
+  Entry.EscapeAllowed = true;
+  // Words 4 to 7: troop, backdrop choice, battle condition, terrain. Any
+  // fault among them reads as a troop that does not exist.
+  try {
+    Entry.TroopId = DecimalWord(CommandWord(4));
+    Entry.BackdropKind = DecimalWord(CommandWord(5));
+    Entry.Condition = DecimalWord(CommandWord(6));
+    Entry.TerrainId = DecimalWord(CommandWord(7));
+    if (Entry.BackdropKind == 0 && DbBattle && DbBattle->PlacementMode == 1 && Entry.TerrainId >= 1)
+      Entry.BackdropName = DbTerrains->GetById(Entry.TerrainId)->BattleBackground;
+    else
+      Entry.BackdropName = DbSystem ? DbSystem->TestBackdrop : std::string();
+  } catch (const std::exception &) {
+    throw Exception(SMissingMonsterGroup);
+  }
+  if (!VekgPartyInfo || !VekgPlayer || !VekgSystem)
+    return;
+  while (VekgPartyInfo->GetMemberCount() > 0)
+    VekgPartyInfo->RemoveMember(VekgPartyInfo->GetMemberId(0));
+  if (DbSystem)
+    for (int32_t I = 0; I < DbSystem->TestParty.Count(); ++I) {
+      const TVekTestPlayerItem &Test = *DbSystem->TestParty.Items(I);
+      VekgPartyInfo->AddMember(Test.HeroId);
+      TVekgPlayerItem &Hero = *VekgPlayer->GetById(Test.HeroId);
+      Hero.LevelDown(100);
+      Hero.LevelUp(Test.Level - 1, false);
+      for (int32_t Slot = 0; Slot <= 4; ++Slot)
+        Hero.SetEquipmentRaw(Slot, 0);
+      for (int32_t Slot = 0; Slot <= 4; ++Slot)
+        if (const int32_t Item = Test.GetEquipment(Slot); Hero.CanEquip(Slot, Item))
+          Hero.ChangeEquipment(Slot, Item);
+      Hero.FullRecovery();
+    }
+  // The scene number is already the battle's, so the battle's item rules apply.
+  if (DbItems)
+    for (int32_t Id = 1; Id <= DbItems->Count(); ++Id)
+      if (VekgPartyInfo->CanUseItem(Id))
+        VekgPartyInfo->AddItem(Id, 99);
+  VekgSystem->PlayMusic(VekgSystem->GetBattleMusic(), false);
+  VekgSystem->PlaySound(VekgSystem->GetBattleStartSound());
 }
 
 } // namespace fbw

@@ -19,6 +19,7 @@ void InstallCommands(TCommandTable &Table) {
   InstallHeroCommands(Table);
   InstallSceneCommands(Table);
   InstallMovieKeyCommands(Table);
+  InstallBattleCommands(Table);
 }
 
 } // namespace fbw

@@ -45,6 +45,7 @@ namespace fbw {
 
 class TVekgCharacter;
 class TVekgInterpreterLinks;
+class TVekgUnitItem;
 
 // One frame of the call stack; its Id is its depth (1 the bottom frame).
 class TVekgScriptData : public TCatalogItem {
@@ -255,6 +256,12 @@ public:
   void UpdateBattle();
   // Every battle event page may run once again.
   void ClearPageFlags() { PageRun.fill(false); }
+  // Pushes the first battle event page of troop TroopId that has not run
+  // and whose conditions hold at Timing (TBattleEventTiming: 1 before an
+  // actor acts, 2 after an action, 3 battle start), and marks it run.
+  // Actor is the acting battler, nullptr at battle start. Pages beyond the
+  // 100th have no run flag and never start. Callers test IsRunning.
+  void StartTriggeredPage(int32_t TroopId, int32_t Timing, const TVekgUnitItem *Actor);
 
   // Per troop page 1 to 100 (index 0 to 99): it has run since the flags
   // were last cleared.

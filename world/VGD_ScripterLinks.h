@@ -15,6 +15,8 @@
 
 namespace fbw {
 
+class TVekgUnitItem;
+
 // The message box TVekMessageWindow and the queue TVekMessagePool.
 class TVekgScripterMessageLinks {
 public:
@@ -63,6 +65,28 @@ public:
   virtual void ResumeGauges() {}
   // Layouts 1 and 2 after a party change: the status cursor to index 0.
   virtual void ResetStatusCursor() {}
+
+  // ---- what the battle commands read and change ----
+  // The battle being fought lets the party escape (an entry field).
+  virtual bool EscapeAllowed() { return false; }
+  // TBattleCondition: 0 normal, 1 initiative, 2 back attack, 3 surround, 4 pincer.
+  virtual int32_t BattleCondition() { return 0; }
+  virtual void SetEscapeChance(int32_t Percent) { (void)Percent; }
+  // Cleared when the party is made to flee: no enemy queues an action
+  // until the scene's next reset.
+  virtual void SetMonstersMayAct(bool Value) { (void)Value; }
+  // The battler runs away (its escape roll, whose chance the caller set).
+  virtual void EscapeAction(TVekgUnitItem &Battler) { (void)Battler; }
+  // The named picture of the "Backdrop" folder replaces the background.
+  virtual void ChangeBackdrop(const std::string &Name) { (void)Name; }
+  // The target kind and troop index of the last action, and the hero id of
+  // its actor (0 none).
+  virtual int32_t LastTargetKind() { return 0; }
+  virtual int32_t LastTargetIndex() { return -1; }
+  virtual int32_t LastActorId() { return 0; }
+  // Ends the battle with result 3; raises the battle's end and never
+  // returns while a battle is fought. Outside a battle it does nothing.
+  virtual void AbortBattle() {}
 };
 
 inline TVekgScripterMessageLinks &ScripterMessageLinks() {

@@ -398,6 +398,87 @@ TEST_F(BattleWindowsTest, SkillListReopensOnTheSkillChosenLastTime) {
   }
 }
 
+TEST_F(BattleWindowsTest, ItemsTakeTheirTargetByKind) {
+  SetLayout(0, false);
+  DbItems->GetById(iMail)->SkillId = sCheer;
+  struct {
+    const char *Name;
+    int32_t ItemId;
+    uint8_t MedicineTarget;
+    uint8_t Kind;
+    int32_t Index;
+  } Cases[] = {
+      {"medicine for the whole party", iPotion, 1, atAllHeroes, -5},
+      {"medicine for one member", iPotion, 0, atOneHero, 1}, // picked in the ally list
+      {"equipment uses its skill", iMail, 0, atAllHeroes, -5},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    DbItems->GetById(iPotion)->MedicineTarget = C.MedicineTarget;
+    Scene->Actor = &Member(0);
+    Member(0).Action->Reset();
+    Member(0).Action->TargetIndex = -5;
+    Display.Waits = 0;
+    Script = {{1, [&] { Scene->AllyTargetWindow->SetIndex(1), Tap(VK::Return); }}};
+    bool Chosen = false;
+    ASSERT_NO_THROW(Chosen = Scene->ChooseItemTarget(C.ItemId));
+    EXPECT_TRUE(Chosen);
+    EXPECT_EQ(Member(0).Action->TargetKind, C.Kind);
+    EXPECT_EQ(Member(0).Action->TargetIndex, C.Index);
+  }
+}
+
+TEST_F(BattleWindowsTest, CancelWhileTheGaugesRunAsksForThePartyCommands) {
+  struct {
+    int32_t Layout;
+    uint8_t State;
+    bool Requested;
+  } Cases[] = {{1, bsGauges, true}, {2, bsGauges, true}, {1, bsPartyCommand, false}, {0, bsGauges, false}};
+  for (const auto &C : Cases) {
+    SetLayout(C.Layout, false);
+    Member(0).AutoActs = true; // would be taken at once if the opening ran
+    Scene->CommandWindow->Hide();
+    Scene->StatusWindow->Setup();
+    Scene->StatusWindow->SetActive(true);
+    Scene->StatusWindow->CancelRequest = false;
+    Scene->ReadyHeroes = {0, -1, -1, -1, -1};
+    Scene->Actor = nullptr;
+    Scene->State = C.State;
+    PressNow(32);
+    Scene->StatusWindow->Update();
+    EXPECT_EQ(Scene->StatusWindow->CancelRequest, C.Requested) << C.Layout << " " << int(C.State);
+    if (C.Requested) {
+      EXPECT_FALSE(Scene->StatusWindow->CursorVisible);
+      EXPECT_EQ(Scene->Actor, nullptr);
+    }
+  }
+}
+
+TEST_F(BattleWindowsTest, TheHeroUnderTheCursorFlashesWhite) {
+  SetLayout(1, false);
+  Scene->StatusWindow->Setup();
+  Scene->StatusWindow->SetIndex(1);
+  Scene->StatusWindow->SetActive(true);
+  Scene->State = bsPartyCommand;
+  Scene->StatusWindow->Update();
+  EXPECT_EQ(Member(1).FlashFrames, 16);
+  EXPECT_EQ(Member(1).FlashStrength, 24);
+  EXPECT_EQ(Member(1).FlashRed, 31);
+  EXPECT_EQ(Member(0).FlashFrames, 0);
+  EXPECT_EQ(Scene->StatusWindow->FlashedIndex, 1);
+  // Not again on the next frame while the cursor stays.
+  Member(1).FlashFrames = 0;
+  Scene->StatusWindow->Update();
+  EXPECT_EQ(Member(1).FlashFrames, 0);
+  // Layout 0 never flashes.
+  SetLayout(0, false);
+  Scene->StatusWindow->Setup();
+  Scene->StatusWindow->SetActive(true);
+  Scene->StatusWindow->Update();
+  EXPECT_EQ(Member(0).FlashFrames, 0);
+  EXPECT_EQ(Scene->StatusWindow->FlashedIndex, -1);
+}
+
 TEST_F(BattleWindowsTest, LineWindowHoldsFourLines) {
   TVekBattleMessageWindow &W = *Scene->MessageLineWindow;
   W.Setup();

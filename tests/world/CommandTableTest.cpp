@@ -14,8 +14,6 @@ namespace {
 // group that fills them. This list is the one place that says what is
 // missing; take your codes out when your group installs them.
 const std::vector<int32_t> UnfilledCodes = {
-    // battle commands and battle event pages
-    1006, 1007, 13110, 13120, 13130, 13150, 13210, 13260, 13310, 13410,
 };
 
 TEST(CommandTable, UnfilledCodesAreExactlyTheListedOnes) {

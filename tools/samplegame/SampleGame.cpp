@@ -9,6 +9,7 @@
 #include "data/VD_MapUnit.h"
 #include "media/Streams.h"
 #include "tools/samplegame/SampleArt.h"
+#include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleBattle.h"
 #include "tools/samplegame/SampleBattlers.h"
@@ -101,6 +102,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleShopData(DataBase);
   AddSampleDebugNames(DataBase);
   AddSampleMenu(DataBase);
+  AddSampleBossPages(DataBase);
   DataBase.SaveToFile((Root / DataBaseFileName).string());
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
@@ -133,6 +135,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     AddSampleShop(Map);
     AddSampleSparring(Map);
     AddSampleProjectionist(Map);
+    AddSampleBoss(Map);
     Map.SaveToFile((Root / MapFileName(M.Id)).string());
   }
 
