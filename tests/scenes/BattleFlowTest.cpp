@@ -25,6 +25,7 @@ protected:
     Display.OnWait = nullptr;
     // One living bat.
     VekgMonster->Reset();
+    VekgMonster->TroopId = Scene->TroopId = 1;
     VekgMonster->Append()->SetMonster(2);
     Scene->StatusWindow->Setup();
     Scene->State = bsGauges;
