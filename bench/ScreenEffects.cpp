@@ -25,6 +25,7 @@
 #include "shell/DisplayAccess.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleGame.h"
+#include "tools/samplegame/SampleShop.h"
 #include "world/SaveData.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
@@ -81,6 +82,9 @@ void BM_MapFrameWithEveryEffect(benchmark::State &State) {
     VekFieldScene = Scene.get();
     VekgParty->SetPosition(sample::StartMapId, 12, 8);
     VekgSystem->SceneNumber = 0;
+    // The hero is named already: the start map's herald asks nothing, so
+    // every frame is the map's own.
+    VekgSystem->SetSwitch(sample::HeroNamedSwitch, 1);
     Scene->Shown = true;
     for (int32_t Id = 1; Id <= TVekgPicture::SlotCount; ++Id) {
       const bool Turning = Id % 2 == 1;
@@ -94,6 +98,10 @@ void BM_MapFrameWithEveryEffect(benchmark::State &State) {
       ++VekgSystem->FrameCount;
       Scene->Update();
       Scene->Draw();
+      if (VekgSystem->SceneNumber != 0) {
+        State.SkipWithError("the map scene was left");
+        break;
+      }
       benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
     }
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));

@@ -39,12 +39,39 @@ TMultiInput::TMultiInput() {
   SetRow(KeyTable[ibDivide], {VK::Divide});
   SetRow(KeyTable[ibDecimal], {VK::Decimal});
   CalibrateJoystick();
-  TimerId = Platform::Current().timers->StartPeriodic(10, [this] { Sample(); });
-  if (TimerId == 0)
+  Platform &P = Platform::Current();
+  // Where the key state tells its changes, the timer rests after a sample
+  // that saw none since the one before (the first sample after a change
+  // may still take a press released meanwhile, the second sees the keys as
+  // they are) and a change wakes it; a resting sampler would only have
+  // sampled the same buttons again.
+  if (P.keys->NotifyChanges([this] {
+        Changes.fetch_add(1);
+        if (TimerId != 0)
+          Platform::Current().timers->Wake(TimerId);
+      })) {
+    Notified = true;
+    TimerId = P.timers->StartScheduled(10, [this] {
+      const uint32_t Seen = Changes.load();
+      Sample();
+      if (Seen == SampledAt)
+        return 0u;
+      SampledAt = Seen;
+      return 1u;
+    });
+  } else {
+    TimerId = P.timers->StartPeriodic(10, [this] { Sample(); });
+  }
+  if (TimerId == 0) {
+    if (Notified)
+      P.keys->NotifyChanges(nullptr);
     throw EOutOfResources(STimerNotFound);
+  }
 }
 
 TMultiInput::~TMultiInput() {
+  if (Notified)
+    Platform::Current().keys->NotifyChanges(nullptr);
   if (TimerId != 0)
     Platform::Current().timers->StopPeriodic(TimerId);
 }

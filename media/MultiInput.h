@@ -96,6 +96,11 @@ private:
   void DirectionStep();
 
   int TimerId = 0;
+  // Changes the key state told of, and the count the last sample saw (the
+  // sampler's timer alone); whether the key state is told to tell them.
+  std::atomic<uint32_t> Changes{0};
+  uint32_t SampledAt = ~0u;
+  bool Notified = false;
   // Written by the sampler's timer, taken by Update.
   std::atomic<uint32_t> SampledButtons{0};
   std::atomic<uint32_t> PressedSinceFrame{0};

@@ -2,6 +2,7 @@
 // Readable from any thread (the input sampler's timer reads it).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace fbw {
 
@@ -38,6 +39,15 @@ public:
   virtual bool IsKeyDown(int VirtualKey) = 0;
   // True only while the key is held now; a press already released does not count.
   virtual bool IsKeyHeld(int VirtualKey) { return IsKeyDown(VirtualKey); }
+  // Has Fn called after each change of what the other calls report (a key,
+  // the joystick, the window losing or taking the keyboard), on the thread
+  // that makes the change, so that a sampler may rest while nothing
+  // changes; an empty Fn ends the calls. False (and no calls) where the
+  // state does not tell its changes.
+  virtual bool NotifyChanges(std::function<void()> Fn) {
+    (void)Fn;
+    return false;
+  }
   virtual int JoystickCount() = 0;
   virtual bool GetJoystickCaps(JoystickCaps& Caps) = 0;
   virtual bool ReadJoystick(JoystickPos& Pos) = 0;

@@ -221,6 +221,7 @@ void SdlHost::Translate(const SDL_Event &E) {
     switch (E.window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       Active.store(true);
+      Keys.Changed();
       H.Type = HostEvent::Activate;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -32,6 +32,7 @@ void SdlKeys::Press(int VirtualKey) {
       Latched[VirtualKey].store(true);
     Down[VirtualKey].store(true);
   }
+  Changed();
 }
 
 void SdlKeys::Release(int VirtualKey) {
@@ -39,6 +40,7 @@ void SdlKeys::Release(int VirtualKey) {
     return;
   if (--Holders[VirtualKey] == 0)
     Down[VirtualKey].store(false);
+  Changed();
 }
 
 void SdlKeys::ReleaseAll() {
@@ -47,6 +49,12 @@ void SdlKeys::ReleaseAll() {
     Down[I].store(false);
     Latched[I].store(false);
   }
+  Changed();
+}
+
+bool SdlKeys::NotifyChanges(std::function<void()> Fn) {
+  OnChange = std::move(Fn);
+  return true;
 }
 
 int SdlKeys::JoystickCount() {
@@ -78,6 +86,7 @@ void SdlKeys::SetJoystickPresent(bool Present) {
   Pad.store(0);
   for (int &H : PadHolders)
     H = 0;
+  Changed();
 }
 
 int JoystickButtonOf(PadButton Button) {
@@ -111,6 +120,7 @@ void SdlKeys::SetPadButton(PadButton Button, bool IsDown) {
       Pad.fetch_or(Direction);
     else
       Pad.fetch_and(~Direction);
+    Changed();
     return;
   }
   const int Number = JoystickButtonOf(Button);
@@ -127,6 +137,7 @@ void SdlKeys::SetPadButton(PadButton Button, bool IsDown) {
 
 void SdlKeys::SetHat(bool Up, bool Down, bool Left, bool Right) {
   Pad.store((Up ? 1u : 0u) | (Down ? 2u : 0u) | (Left ? 4u : 0u) | (Right ? 8u : 0u));
+  Changed();
 }
 
 void SdlKeys::SetAxis(int Axis, int32_t Value) {
@@ -135,6 +146,7 @@ void SdlKeys::SetAxis(int Axis, int32_t Value) {
     JoyX.store(U);
   else if (Axis == 1)
     JoyY.store(U);
+  Changed();
 }
 
 void SdlKeys::SetButton(int Button, bool IsDown) {
@@ -144,6 +156,7 @@ void SdlKeys::SetButton(int Button, bool IsDown) {
     JoyButtons.fetch_or(1u << Button);
   else
     JoyButtons.fetch_and(~(1u << Button));
+  Changed();
 }
 
 int VirtualKeyOf(SDL_Scancode C) {

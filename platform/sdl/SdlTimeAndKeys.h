@@ -81,8 +81,9 @@ public:
   int JoystickCount() override;
   bool GetJoystickCaps(JoystickCaps &Caps) override;
   bool ReadJoystick(JoystickPos &Pos) override;
+  bool NotifyChanges(std::function<void()> Fn) override;
 
-  // Main thread, from the host's event pump.
+  // Main thread, from the host's event pump. Each tells the change.
   void Press(int VirtualKey);
   void Release(int VirtualKey);
   void ReleaseAll();
@@ -96,6 +97,11 @@ public:
   void SetPadButton(PadButton Button, bool Down);
   // A raw joystick's hat, as the D-pad.
   void SetHat(bool Up, bool Down, bool Left, bool Right);
+  // Tells a change made elsewhere (the window taking the keyboard).
+  void Changed() {
+    if (OnChange)
+      OnChange();
+  }
 
 private:
   std::atomic<bool> Down[256] = {};
@@ -107,6 +113,7 @@ private:
   std::atomic<uint32_t> Pad{0};
   // Pad buttons held per joystick button, so two pad buttons on one joystick button release together.
   int PadHolders[32] = {};
+  std::function<void()> OnChange;
 };
 
 } // namespace fbw

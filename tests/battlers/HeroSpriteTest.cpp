@@ -390,6 +390,27 @@ TEST_F(HeroSpriteTest, SelectAttackHandAnswersWhichHandStrikes) {
 namespace fbw::test {
 namespace {
 
+TEST_F(HeroSpriteTest, TheEndOfTheBattleUnwindsThroughThePartysUpdate) {
+  struct TBattleOver {};
+  struct TEndingLinks : TSpriteLinks {
+    void RunBattleEvents(TVekgUnitItem *, int32_t) override { throw TBattleOver{}; }
+  } Ending;
+  SetBattlerLinks(&Ending);
+  TVekgPlayerItem &H = Hero(1);
+  H.SetEquipmentRaw(0, iSword);
+  PrepareStrike(H, atOneEnemy, 0);
+  bool Unwound = false;
+  try {
+    for (int32_t F = 0; F < 200; ++F)
+      VekgPlayer->UpdateBattle();
+  } catch (const TBattleOver &) {
+    Unwound = true;
+  }
+  SetBattlerLinks(&Links);
+  EXPECT_TRUE(Unwound);
+  EXPECT_EQ(H.State, bsActionOver) << "the action had ended before the events ran";
+}
+
 struct TWeaponAnimationCase {
   uint8_t Kind;
   int32_t PartyTarget, TroopTarget;

@@ -243,5 +243,81 @@ TEST_F(MultiInputTest, NoTimerIsAnErrorAndDestroyingStopsTheTimer) {
   }
 }
 
+
+// Key state that tells its changes (as the real one does), over the
+// headless keys, counting the samples' questions.
+class TellingKeys final : public KeyState {
+public:
+  explicit TellingKeys(HeadlessKeys &K) : Inner(K) {}
+  bool IsKeyDown(int Vk) override {
+    ++Asked;
+    return Inner.IsKeyDown(Vk);
+  }
+  bool IsKeyHeld(int Vk) override { return Inner.IsKeyHeld(Vk); }
+  int JoystickCount() override { return Inner.JoystickCount(); }
+  bool GetJoystickCaps(JoystickCaps &Caps) override { return Inner.GetJoystickCaps(Caps); }
+  bool ReadJoystick(JoystickPos &Pos) override { return Inner.ReadJoystick(Pos); }
+  bool NotifyChanges(std::function<void()> Fn) override {
+    Tell = std::move(Fn);
+    return true;
+  }
+  void Press(int Vk) {
+    Inner.Press(Vk);
+    if (Tell)
+      Tell();
+  }
+  void Release(int Vk) {
+    Inner.Release(Vk);
+    if (Tell)
+      Tell();
+  }
+  HeadlessKeys &Inner;
+  std::function<void()> Tell;
+  int Asked = 0;
+};
+
+// With a key state that tells its changes the sampler rests after two
+// samples that saw nothing new, and a change brings it back within one
+// period: presses, short presses and releases come through as before.
+TEST(MultiInputResting, RestsWhileNothingChangesAndWakesOnAChange) {
+  test::ScopedHeadlessPlatform Env;
+  auto Original = std::move(Env.Services().keys);
+  auto Owned = std::make_unique<TellingKeys>(Env.Keys());
+  TellingKeys &Keys = *Owned;
+  Env.Services().keys = std::move(Owned);
+  {
+    TMultiInput In;
+    auto Frame = [&] {
+      Env.Clock().SleepMs(17);
+      In.Update();
+    };
+    Frame();
+    Frame();
+    const int Before = Keys.Asked;
+    for (int I = 0; I < 10; ++I)
+      Frame();
+    EXPECT_EQ(Keys.Asked, Before); // resting: nobody asks
+    Keys.Press('Z');
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In.Buttons), Bit(ibDecision));
+    EXPECT_EQ(static_cast<uint32_t>(In.Pressed), Bit(ibDecision));
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In.Buttons), Bit(ibDecision)); // held
+    Keys.Release('Z');
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In.Buttons), 0u);
+    // Down and up again before any sample: counted once, then not stuck.
+    Keys.Press('X');
+    Keys.Release('X');
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In.Pressed), Bit(ibCancel));
+    Frame();
+    EXPECT_EQ(static_cast<uint32_t>(In.Buttons), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(In.Pressed), 0u);
+  }
+  EXPECT_FALSE(Keys.Tell); // the sampler's end stops the calls
+  Env.Services().keys = std::move(Original);
+}
+
 } // namespace
 } // namespace fbw

@@ -144,6 +144,11 @@ TEST_F(BattleWindowsTest, CommandWindowListsTheLeadingCommandsAndTheRow) {
   Commands->DrawItem(8, 24, 5);
   Commands->DrawItem(8, 40, 6);
   EXPECT_EQ(Commands->Calls, (std::vector<TTextCall>{{8, 8, "Escape", 3}, {8, 24, "Wait", 0}, {8, 40, "Row", 0}}));
+  // Allowed to escape, the command is drawn as the others.
+  Scene->EscapeAllowed = true;
+  Commands->Calls.clear();
+  Commands->DrawItem(8, 8, 4);
+  EXPECT_EQ(Commands->Calls, (std::vector<TTextCall>{{8, 8, "Escape", 0}}));
 }
 
 TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
@@ -162,6 +167,7 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       {"defend", 2, nullptr, Chosen, akBasic, 2, cmDefend},
       // The escape is refused while the party may not escape: only the buzzer.
       {"escape refused", 4, nullptr, Refused, akNone, 0, 0},
+      {"escape", 4, [this] { Scene->EscapeAllowed = true; }, Chosen, akBasic, 6, cmEscape},
       // Another kind passes the turn with the action as it was, its command recorded.
       {"other kind", 5, nullptr, Chosen, akNone, 0, cmWait},
       {"row, both in front", 6, nullptr, Chosen, akBasic, 8, 0},
@@ -183,6 +189,7 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
       H.CurrentCommand = 99;
     }
     Scene->LastActorId = 0;
+    Scene->EscapeAllowed = false;
     Scene->CommandWindow->Hide();
     if (C.Prepare)
       C.Prepare();
@@ -197,6 +204,9 @@ TEST_F(BattleWindowsTest, CommandInputTurnsTheChoiceIntoAnAction) {
     if (C.Outcome == Chosen) {
       EXPECT_EQ(Scene->LastActorId, 1);
       EXPECT_EQ(Member(0).CurrentCommand, C.Command);
+      if (C.Command == cmEscape) {
+        EXPECT_EQ(Member(0).State, bsActionOver); // the escape stance
+      }
     } else {
       EXPECT_EQ(Scene->LastActorId, 0);
       EXPECT_EQ(Scene->State, C.Outcome == Refused ? bsCommandInput : bsGauges);

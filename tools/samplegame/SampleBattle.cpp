@@ -2,7 +2,6 @@
 #include "tools/samplegame/SampleBattle.h"
 
 #include <string>
-#include <utility>
 
 #include "data/DataBaseObj.h"
 #include "data/VD_Battle.h"
@@ -88,14 +87,7 @@ void AddSampleBattleData(const fs::path &Root, TVekDataBase &D) {
   MakeMeadowBackdrop().SavePng((Root / "Backdrop" / (std::string(MeadowBackdrop) + ".png")).string());
   if (TVekGroundItem *Ground = D.Terrains->FindById(GroundTerrain))
     Ground->BattleBackground = MeadowBackdrop;
-  // The battle commands every hero chooses from, by kind: 0 attack, 1 skills, 3 defend, 4 item, 5 escape.
-  const std::pair<const char *, int32_t> Commands[] = {
-      {"Attack", 0}, {"Skill", 1}, {"Defend", 3}, {"Item", 4}, {"Escape", 5}};
-  TVekBattle::SetCommandCount(D.Battle->Commands, 5);
-  for (int32_t Id = 1; Id <= 5; ++Id) {
-    D.Battle->Commands.GetById(Id)->Name = Commands[Id - 1].first;
-    D.Battle->Commands.GetById(Id)->Kind = Commands[Id - 1].second;
-  }
+  // Every hero chooses from the five battle commands of the sample battle settings.
   for (int32_t I = 0; I < D.Heroes->Count(); ++I)
     static_cast<TVekPlayerItem *>(D.Heroes->Items(I))->BattleCommands = {1, 2, 3, 4, 5, 0, 0};
   // Heroes stand on the terrain's grid, one beside the other.

@@ -12,6 +12,7 @@
 #include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleAudio.h"
 #include "tools/samplegame/SampleBattle.h"
+#include "tools/samplegame/SampleBattleCommands.h"
 #include "tools/samplegame/SampleBattlers.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleEffects.h"
@@ -97,6 +98,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleMonsters(Root, DataBase);
   AddSampleBattleData(Root, DataBase);
   AddSampleBattlers(Root, DataBase);
+  AddSampleBattleCommands(DataBase);
   AddSampleEventData(DataBase);
   AddSampleStewardData(DataBase);
   AddSampleShopData(DataBase);
