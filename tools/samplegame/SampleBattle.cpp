@@ -9,7 +9,6 @@
 #include "data/VD_Ground.h"
 #include "data/VD_MapTree.h"
 #include "data/VD_MapUnit.h"
-#include "data/VD_Player.h"
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SamplePainter.h"
@@ -87,9 +86,6 @@ void AddSampleBattleData(const fs::path &Root, TVekDataBase &D) {
   MakeMeadowBackdrop().SavePng((Root / "Backdrop" / (std::string(MeadowBackdrop) + ".png")).string());
   if (TVekGroundItem *Ground = D.Terrains->FindById(GroundTerrain))
     Ground->BattleBackground = MeadowBackdrop;
-  // Every hero chooses from the five battle commands of the sample battle settings.
-  for (int32_t I = 0; I < D.Heroes->Count(); ++I)
-    static_cast<TVekPlayerItem *>(D.Heroes->Items(I))->BattleCommands = {1, 2, 3, 4, 5, 0, 0};
   // Heroes stand on the terrain's grid, one beside the other.
   D.Battle->PlacementMode = 1;
 }
