@@ -85,6 +85,16 @@ double UnhalvedCost(const TVekSkillItem &S, int32_t MaxSp) {
 
 bool IsSpecialSkill(const TVekSkillItem &S) { return !S.IsNormalType(); }
 
+// A normal attack on one battler of a side; the target index is drawn below
+// Bound when Bound is given, alive or not.
+void AttackOne(TVekgUnitActItem &A, uint8_t TargetKind, int32_t Bound = -1) {
+  A.Kind = akBasic;
+  A.BasicType = BasicAttack;
+  A.TargetKind = TargetKind;
+  if (Bound >= 0)
+    A.TargetIndex = Random(Bound);
+}
+
 } // namespace
 
 // ---- enemies ----
@@ -133,18 +143,13 @@ void TVekgMonsterItem::ChooseAction() {
   if (!CanAct())
     return;
   if (AttacksEnemiesAtRandom() || Charged) {
-    A.Kind = akBasic;
-    A.BasicType = BasicAttack;
-    A.TargetKind = atOneHero;
+    AttackOne(A, atOneHero);
     if (!PickLivingHero(A))
       A.Reset();
     return;
   }
   if (AttacksAlliesAtRandom()) {
-    A.Kind = akBasic;
-    A.BasicType = BasicAttack;
-    A.TargetKind = atOneEnemy;
-    A.TargetIndex = Random(TroopSize());
+    AttackOne(A, atOneEnemy, TroopSize());
     return;
   }
 
@@ -368,17 +373,11 @@ void TVekgPlayerItem::ChooseAction() {
     return;
   }
   if (AttacksEnemiesAtRandom()) {
-    A.Kind = akBasic;
-    A.BasicType = BasicAttack;
-    A.TargetKind = atOneEnemy;
-    A.TargetIndex = Random(TroopSize());
+    AttackOne(A, atOneEnemy, TroopSize());
     return;
   }
   if (AttacksAlliesAtRandom()) {
-    A.Kind = akBasic;
-    A.BasicType = BasicAttack;
-    A.TargetKind = atOneHero;
-    A.TargetIndex = Random(PartySize());
+    AttackOne(A, atOneHero, PartySize());
     return;
   }
 
@@ -430,13 +429,11 @@ void TVekgPlayerItem::ChooseAction() {
     return;
   }
 
-  A.Kind = akBasic;
-  A.BasicType = BasicAttack;
   if (AttacksAll()) {
-    A.TargetKind = atAllEnemies;
+    AttackOne(A, atAllEnemies);
     return;
   }
-  A.TargetKind = atOneEnemy;
+  AttackOne(A, atOneEnemy);
   double Top = 0;
   for (int32_t I = 0; I < TroopSize(); ++I)
     if (const double R = AttackRating(*TroopMember(I)); R > Top)

@@ -220,27 +220,7 @@ void TVekBattleScene::Attack(TVekgUnitItem &B) {
     return;
   }
   StartAttackAnimation(B, Act.TargetKind, Act.TargetIndex);
-  switch (Act.TargetKind) {
-  case atOneHero:
-    if (TVekgPlayerItem *T = PartyMember(Act.TargetIndex))
-      StrikeTarget(B, *T);
-    break;
-  case atAllHeroes:
-    for (int32_t I = 0; I < PartySize(); ++I)
-      if (TVekgPlayerItem *T = PartyMember(I))
-        StrikeTarget(B, *T);
-    break;
-  case atOneEnemy:
-    if (TVekgMonsterItem *T = TroopMember(Act.TargetIndex))
-      StrikeTarget(B, *T);
-    break;
-  case atAllEnemies:
-    for (int32_t I = 0; I < TroopSize(); ++I)
-      StrikeTarget(B, *TroopMember(I));
-    break;
-  default:
-    break;
-  }
+  ForEachTarget(Act.TargetKind, Act.TargetIndex, [&](TVekgUnitItem &T) { StrikeTarget(B, T); });
 }
 
 void TVekBattleScene::PrepareHeroMovement(TVekgUnitItem &B) {
@@ -341,8 +321,7 @@ bool TVekBattleScene::TryPartyEscape() {
     return true;
   }
   ShowLine(DbVocabulary->Term(TVekVocabulary::tmEscapeFailed), 10, 30);
-  // Kept at 100 and below: every roll after that succeeds anyway.
-  EscapeChance = std::min(EscapeChance + 10, 100);
+  EscapeChance += 10;
   return false;
 }
 
@@ -356,8 +335,7 @@ void TVekBattleScene::StrikeTarget(TVekgUnitItem &Attacker, TVekgUnitItem &Targe
   if (!Twice || !Target.IsAlive() || Act.Kind == akNone)
     return;
   WaitForPartyAnimation();
-  const int32_t Index = Target.IsHero() ? PartyIndexOf(Target) : TroopIndexOf(Target);
-  StartAttackAnimation(Attacker, Act.TargetKind, Act.TargetKind == atOneHero ? Index : Act.TargetIndex);
+  StartAttackAnimation(Attacker, Act.TargetKind, Act.TargetKind == atOneHero ? IndexOf(Target) : Act.TargetIndex);
   Strike(Attacker, Target);
 }
 
@@ -376,29 +354,22 @@ void TVekBattleScene::Strike(TVekgUnitItem &Attacker, TVekgUnitItem &Target) {
 
 bool TVekBattleScene::RetargetIfDead(TVekgUnitItem &B) {
   TVekgUnitActItem &Act = *B.Action;
-  if (Act.TargetKind == atOneHero) {
-    const TVekgPlayerItem *T = PartyMember(Act.TargetIndex);
-    if (T && T->IsAlive())
+  if (Act.TargetKind != atOneHero && Act.TargetKind != atOneEnemy)
+    return true;
+  auto Living = [&](int32_t I) {
+    const TVekgUnitItem *T = Act.TargetKind == atOneHero ? static_cast<TVekgUnitItem *>(PartyMember(I))
+                                                         : static_cast<TVekgUnitItem *>(TroopMember(I));
+    return T && T->IsAlive();
+  };
+  if (Living(Act.TargetIndex))
+    return true;
+  const int32_t Size = Act.TargetKind == atOneHero ? PartySize() : TroopSize();
+  for (int32_t I = 0; I < Size; ++I)
+    if (Living(I)) {
+      Act.TargetIndex = I;
       return true;
-    for (int32_t I = 0; I < PartySize(); ++I)
-      if (const TVekgPlayerItem *M = PartyMember(I); M && M->IsAlive()) {
-        Act.TargetIndex = I;
-        return true;
-      }
-    return false;
-  }
-  if (Act.TargetKind == atOneEnemy) {
-    const TVekgMonsterItem *T = TroopMember(Act.TargetIndex);
-    if (T && T->IsAlive())
-      return true;
-    for (int32_t I = 0; I < TroopSize(); ++I)
-      if (TroopMember(I)->IsAlive()) {
-        Act.TargetIndex = I;
-        return true;
-      }
-    return false;
-  }
-  return true;
+    }
+  return false;
 }
 
 } // namespace fbw

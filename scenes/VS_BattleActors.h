@@ -49,6 +49,35 @@ inline int32_t TroopIndexOf(const TVekgUnitItem &B) {
   return -1;
 }
 
+// The battler's index in its own side's list.
+inline int32_t IndexOf(const TVekgUnitItem &B) { return B.IsHero() ? PartyIndexOf(B) : TroopIndexOf(B); }
+
+// Fn on each battler an action of target kind Kind reaches: the one at
+// Index, or every member of the side in order.
+template <class TFn> void ForEachTarget(uint8_t Kind, int32_t Index, TFn Fn) {
+  switch (Kind) {
+  case atOneHero:
+    if (TVekgPlayerItem *T = PartyMember(Index))
+      Fn(static_cast<TVekgUnitItem &>(*T));
+    break;
+  case atAllHeroes:
+    for (int32_t I = 0; I < PartySize(); ++I)
+      if (TVekgPlayerItem *T = PartyMember(I))
+        Fn(static_cast<TVekgUnitItem &>(*T));
+    break;
+  case atOneEnemy:
+    if (TVekgMonsterItem *T = TroopMember(Index))
+      Fn(static_cast<TVekgUnitItem &>(*T));
+    break;
+  case atAllEnemies:
+    for (int32_t I = 0; I < TroopSize(); ++I)
+      Fn(static_cast<TVekgUnitItem &>(*TroopMember(I)));
+    break;
+  default:
+    break;
+  }
+}
+
 enum TBattleSound : int32_t {
   sndEnemyDamaged,
   sndHeroDamaged,

@@ -50,30 +50,29 @@ void StartTroopAnimation(int32_t AnimationId, int32_t Mirror, int32_t Target) {
     VekgMonster->StartBattleAnimation(AnimationId, Mirror != 0, Target);
 }
 
-// The skill's animation on the targets of the action; kind 0 plays on the
-// screen of the user's own side.
-void StartSkillAnimation(const TVekgUnitItem &B, const TVekSkillItem &S, int32_t Mirror) {
-  const TVekgUnitActItem &Act = *B.Action;
-  switch (Act.TargetKind) {
+// A battle animation on the battlers of target kind Kind (the one at
+// Index, or the whole side); kind 0 plays on the screen of the user's own side.
+void StartAnimationOn(int32_t AnimationId, int32_t Mirror, uint8_t Kind, int32_t Index, bool EnemyUser) {
+  switch (Kind) {
   case atOneHero:
-    StartPartyAnimation(S.BattleAnimation, Mirror, Act.TargetIndex);
-    break;
   case atAllHeroes:
-    StartPartyAnimation(S.BattleAnimation, Mirror, -1);
+    StartPartyAnimation(AnimationId, Mirror, Kind == atOneHero ? Index : -1);
     break;
   case atOneEnemy:
-    StartTroopAnimation(S.BattleAnimation, Mirror, Act.TargetIndex);
-    break;
   case atAllEnemies:
-    StartTroopAnimation(S.BattleAnimation, Mirror, -1);
+    StartTroopAnimation(AnimationId, Mirror, Kind == atOneEnemy ? Index : -1);
     break;
   default:
-    if (B.IsEnemy())
-      StartTroopAnimation(S.BattleAnimation, Mirror, -2);
+    if (EnemyUser)
+      StartTroopAnimation(AnimationId, Mirror, -2);
     else
-      StartPartyAnimation(S.BattleAnimation, Mirror, -2);
+      StartPartyAnimation(AnimationId, Mirror, -2);
     break;
   }
+}
+
+void StartSkillAnimation(const TVekgUnitItem &B, const TVekSkillItem &S, int32_t Mirror) {
+  StartAnimationOn(S.BattleAnimation, Mirror, B.Action->TargetKind, B.Action->TargetIndex, B.IsEnemy());
 }
 
 void TurnSwitchOn(int32_t SwitchId) {
@@ -133,35 +132,11 @@ void TVekBattleScene::PerformSkill(TVekgUnitItem &B) {
   }
   if (Reflector) {
     ReflectTarget = Act.TargetKind == atOneHero ? atOneEnemy : atAllEnemies;
-    StartTroopAnimation(S.BattleAnimation, Mirror, ReflectTarget == atOneEnemy ? TroopIndexOf(B) : -1);
+    StartAnimationOn(S.BattleAnimation, Mirror, ReflectTarget, TroopIndexOf(B), true);
     WaitForTroopAnimation();
-    if (ReflectTarget == atOneEnemy)
-      ApplySkill(*Reflector, B);
-    else
-      for (int32_t I = 0; I < TroopSize(); ++I)
-        ApplySkill(*Reflector, *TroopMember(I));
+    ForEachTarget(ReflectTarget, TroopIndexOf(B), [&](TVekgUnitItem &T) { ApplySkill(*Reflector, T); });
   } else {
-    switch (Act.TargetKind) {
-    case atOneHero:
-      if (TVekgPlayerItem *T = PartyMember(Act.TargetIndex))
-        ApplySkill(B, *T);
-      break;
-    case atAllHeroes:
-      for (int32_t I = 0; I < PartySize(); ++I)
-        if (TVekgPlayerItem *T = PartyMember(I))
-          ApplySkill(B, *T);
-      break;
-    case atOneEnemy:
-      if (TVekgMonsterItem *T = TroopMember(Act.TargetIndex))
-        ApplySkill(B, *T);
-      break;
-    case atAllEnemies:
-      for (int32_t I = 0; I < TroopSize(); ++I)
-        ApplySkill(B, *TroopMember(I));
-      break;
-    default:
-      break;
-    }
+    ForEachTarget(Act.TargetKind, Act.TargetIndex, [&](TVekgUnitItem &T) { ApplySkill(B, T); });
   }
   if (S.SkillType == 3) {
     PlaySkillSound(S);
@@ -215,20 +190,7 @@ bool TVekBattleScene::PlayReflectedAnimation(TVekgUnitItem &B) {
     ReflectTarget = atAllHeroes;
     break;
   }
-  switch (ReflectTarget) {
-  case atOneHero:
-    StartPartyAnimation(S.BattleAnimation, Mirror, PartyIndexOf(B));
-    break;
-  case atOneEnemy:
-    StartTroopAnimation(S.BattleAnimation, Mirror, TroopIndexOf(B));
-    break;
-  case atAllHeroes:
-    StartPartyAnimation(S.BattleAnimation, Mirror, -1);
-    break;
-  default:
-    StartTroopAnimation(S.BattleAnimation, Mirror, -1);
-    break;
-  }
+  StartAnimationOn(S.BattleAnimation, Mirror, ReflectTarget, IndexOf(B), B.IsEnemy());
   ReflectPending = false;
   return true;
 }
@@ -240,45 +202,10 @@ void TVekBattleScene::ApplySkillToTargets(TVekgUnitItem &B) {
     return;
   // Only this caster's own reflection turns its skill; one left from an
   // earlier action is not looked at.
-  if (Reflector == &B) {
-    switch (ReflectTarget) {
-    case atOneHero:
-    case atOneEnemy:
-      ApplySkill(*Reflector, B);
-      break;
-    case atAllHeroes:
-      for (int32_t I = 0; I < PartySize(); ++I)
-        if (TVekgPlayerItem *T = PartyMember(I))
-          ApplySkill(*Reflector, *T);
-      break;
-    default:
-      for (int32_t I = 0; I < TroopSize(); ++I)
-        ApplySkill(*Reflector, *TroopMember(I));
-      break;
-    }
-  } else {
-    switch (Act.TargetKind) {
-    case atOneHero:
-      if (TVekgPlayerItem *T = PartyMember(Act.TargetIndex))
-        ApplySkill(B, *T);
-      break;
-    case atAllHeroes:
-      for (int32_t I = 0; I < PartySize(); ++I)
-        if (TVekgPlayerItem *T = PartyMember(I))
-          ApplySkill(B, *T);
-      break;
-    case atOneEnemy:
-      if (TVekgMonsterItem *T = TroopMember(Act.TargetIndex))
-        ApplySkill(B, *T);
-      break;
-    case atAllEnemies:
-      for (int32_t I = 0; I < TroopSize(); ++I)
-        ApplySkill(B, *TroopMember(I));
-      break;
-    default:
-      break;
-    }
-  }
+  if (Reflector == &B)
+    ForEachTarget(ReflectTarget, IndexOf(B), [&](TVekgUnitItem &T) { ApplySkill(*Reflector, T); });
+  else
+    ForEachTarget(Act.TargetKind, Act.TargetIndex, [&](TVekgUnitItem &T) { ApplySkill(B, T); });
   if (S.SkillType == 3)
     TurnSwitchOn(S.SwitchId);
 }
@@ -400,14 +327,9 @@ void TVekBattleScene::ItemAction(TVekgUnitItem &B) {
       PerformSkill(B);
   } else if (Item.ItemType == itMedicine) {
     PlayBattleSound(sndItemUse);
-    if (Act.TargetKind == atOneHero) {
-      if (TVekgPlayerItem *T = PartyMember(Act.TargetIndex))
-        ApplyMedicine(B, *T);
-    } else if (Act.TargetKind == atAllHeroes) {
-      for (int32_t I = 0; I < PartySize(); ++I)
-        if (TVekgPlayerItem *T = PartyMember(I))
-          ApplyMedicine(B, *T);
-    }
+    // Medicine reaches heroes only.
+    if (Act.TargetKind == atOneHero || Act.TargetKind == atAllHeroes)
+      ForEachTarget(Act.TargetKind, Act.TargetIndex, [&](TVekgUnitItem &T) { ApplyMedicine(B, T); });
   } else if (Item.ItemType == itSwitchItem) {
     PlayBattleSound(sndItemUse);
     TurnSwitchOn(Item.SwitchId);

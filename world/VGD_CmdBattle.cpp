@@ -13,6 +13,7 @@
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
 #include "world/SaveData.h"
+#include "world/VGD_CmdCompare.h"
 #include "world/VGD_CommandTable.h"
 #include "world/VGD_PartyInfo.h"
 #include "world/VGD_Scripter.h"
@@ -41,25 +42,6 @@ TVekgPlayerItem &HeroById(int32_t Id) {
   if (!VekgPlayer)
     throw Exception(SMissingHero);
   return *VekgPlayer->GetById(Id);
-}
-
-bool Compare(int32_t A, int32_t B, int32_t Test) {
-  switch (Test) {
-  case 0:
-    return A == B;
-  case 1:
-    return A >= B;
-  case 2:
-    return A <= B;
-  case 3:
-    return A > B;
-  case 4:
-    return A < B;
-  case 5:
-    return A != B;
-  default:
-    return false;
-  }
 }
 
 // 1006: p0 0 the party, 1 every enemy, 2 the enemy at troop index p1 runs
@@ -228,7 +210,7 @@ bool BattleBranchHolds(const L_ &L) {
     if (!VekgSystem)
       return false;
     const int32_t Other = P2 == 0 ? L.GetParam(3) : VekgSystem->GetVariable(L.GetParam(3));
-    return Compare(VekgSystem->GetVariable(P1), Other, L.GetParam(4));
+    return CompareByTest(VekgSystem->GetVariable(P1), Other, L.GetParam(4));
   }
   case 2:
     return HeroById(P1).CanTakeCommands();

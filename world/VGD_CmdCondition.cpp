@@ -5,6 +5,7 @@
 #include "media/Sonarel.h"
 #include "resources/StringTable.h"
 #include "world/VGD_Character.h"
+#include "world/VGD_CmdCompare.h"
 #include "world/VGD_CommandTable.h"
 #include "world/VGD_Party.h"
 #include "world/VGD_PartyInfo.h"
@@ -15,25 +16,6 @@
 namespace fbw {
 
 namespace {
-
-bool Compare(int32_t A, int32_t B, int32_t Test) {
-  switch (Test) {
-  case 0:
-    return A == B;
-  case 1:
-    return A >= B;
-  case 2:
-    return A <= B;
-  case 3:
-    return A > B;
-  case 4:
-    return A < B;
-  case 5:
-    return A != B;
-  default:
-    return false;
-  }
-}
 
 bool HeroHolds(const TVekEventScriptLine &L) {
   if (!VekgPlayer)
@@ -68,7 +50,7 @@ bool Holds(const TVekgBaseScripter &S, const TVekgScriptData &F, const TVekEvent
     return P2 == 0 ? VekgSystem->GetSwitch(P1) == 1 : VekgSystem->GetSwitch(P1) == 0;
   case 1: {
     const int32_t Other = P2 == 0 ? L.GetParam(3) : VekgSystem->GetVariable(L.GetParam(3));
-    return Compare(VekgSystem->GetVariable(P1), Other, L.GetParam(4));
+    return CompareByTest(VekgSystem->GetVariable(P1), Other, L.GetParam(4));
   }
   case 2:
   case 10: {

@@ -2,6 +2,7 @@
 // hero name input, the save screen, the menu and game over.
 #include "data/DataBaseObj.h"
 #include "data/VD_Ground.h"
+#include "scenes/VS_Battle.h"
 #include "scenes/VS_Field.h"
 #include "scenes/VS_Name.h"
 #include "scenes/VS_SaveFile.h"
@@ -115,9 +116,13 @@ void CmdOpenMenu(S_ &, F_ &, const L_ &) {
 
 void CmdGameOver(S_ &, F_ &, const L_ &) {
   VekgSystem->PlayMusic(VekgSystem->GetGameOverMusic(), false);
-  // The battle scene fades itself once it exists; on the map the map scene fades.
-  if (CurrentSceneNumber() != SceneBattle && VekFieldScene)
+  // The scene the game is in fades out: the battle's or the map's.
+  if (CurrentSceneNumber() == SceneBattle) {
+    if (VekBattleScene)
+      VekBattleScene->FadeOut(3);
+  } else if (VekFieldScene) {
     VekFieldScene->FadeOut(3);
+  }
   CurrentSceneNumber() = SceneGameOver;
 }
 

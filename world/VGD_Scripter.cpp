@@ -365,11 +365,12 @@ void TVekgBaseScripter::EndFrame() { EndFrameBase(); }
 // ---- one step ----
 
 bool TVekgBaseScripter::SettleWaits() {
-  // 1. An escape that is to end the frame. Only a battle can have one: a
-  // stale result byte outside the battle scene ends nothing.
+  // 1. An escape that is to end the frame. Only the battle command sets the
+  // flag, and the map interpreter takes its next step once that battle is
+  // over and back on the map, so the result byte is that battle's.
   if (EscapeEndsFrame) {
     EscapeEndsFrame = false;
-    if (VekgSystem && VekgSystem->SceneNumber == 2 && BattleLinks().BattleEntry().ResultTarget.Read() == 1) {
+    if (BattleLinks().BattleEntry().ResultTarget.Read() == 1) {
       EndFrame();
       return false;
     }

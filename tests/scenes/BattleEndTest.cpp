@@ -354,8 +354,11 @@ TEST_F(BattleEndTest, GameOverOrEndCommandInABattleEventEndsTheBattle) {
   Scene->RunEvents = true;
   VekgSystem->SetSwitch(1, 1);
   TroopPage(1, Lines({{12420, {}}}));
+  Display.Screen.Brightness = 100;
   Ends([&] { Scene->RunBattleEvents(nullptr, 3); });
   EXPECT_EQ(VekgSystem->SceneNumber, SceneGameOver);
+  // The battle scene itself faded out.
+  EXPECT_EQ(Display.Screen.Brightness, 0);
 
   VekgSystem->SceneNumber = SceneBattle;
   VekgBattleScripter->Clear();

@@ -250,11 +250,22 @@ TEST_F(ScripterCore, BranchReferencesNeverWriteIntoAFrameOrInterpreterThatIsGone
   EXPECT_EQ(TVekgBranchTarget().Read(), -1);
 }
 
-TEST_F(ScripterCore, ALeftOverEscapeEndsNothingOutsideTheBattle) {
+TEST_F(ScripterCore, AnEscapeThatEndsTheFrameTakesTheFirstStepAfterTheBattle) {
+  // Back on the map after a battle that ended in an escape: the frame ends.
   VekgScripter->StartScript(0, TScriptWriter()(cVariables, {0, 1, 0, 0, 0, 4}).End());
   TVekgScriptData &F = VekgScripter->TopFrame();
   F.Branch(0) = 1; // an escape result
   BattleLinks().BattleEntry().ResultTarget = VekgScripter->BranchTarget(F, 0);
+  VekgScripter->EscapeEndsFrame = true;
+  Step();
+  EXPECT_EQ(Var(1), 0);
+  EXPECT_FALSE(VekgScripter->IsRunning());
+  EXPECT_FALSE(VekgScripter->EscapeEndsFrame);
+  // Any other result goes on, and the flag is spent.
+  VekgScripter->StartScript(0, TScriptWriter()(cVariables, {0, 1, 0, 0, 0, 4}).End());
+  TVekgScriptData &G = VekgScripter->TopFrame();
+  G.Branch(0) = 0; // a victory
+  BattleLinks().BattleEntry().ResultTarget = VekgScripter->BranchTarget(G, 0);
   VekgScripter->EscapeEndsFrame = true;
   Step();
   EXPECT_EQ(Var(1), 4);
