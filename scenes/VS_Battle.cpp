@@ -163,6 +163,10 @@ void TVekBattleScene::LoadBackdrop() {
     return;
   }
   Backdrop->Transparent = true;
+  Backdrop->AutoSize = true;
+  // A battle without a backdrop name (a terrain given none) is fought on black.
+  if (BackdropName.empty())
+    return;
   Backdrop->LoadFromFile(FindAsset(BackdropName, "Backdrop", ImageExtensions), true);
 }
 
@@ -259,6 +263,7 @@ void TVekBattleScene::Draw() {
           TerrainFrame2->DrawCell(Board, X, Y, ShakeX, ShakeY);
       }
   } else if (Backdrop->Width() > 0 && Backdrop->Height() > 0) {
+
     Board.Draw(ShakeX, ShakeY, *Backdrop, TRect{0, 0, std::min(320, Backdrop->Width()), Backdrop->Height()});
   }
 

@@ -24,13 +24,6 @@
 namespace fbw::test {
 namespace {
 
-const std::vector<std::string> Words = {"TestPlay", "x", "Window"};
-
-struct TBattleStep {
-  std::function<bool()> Ready;
-  std::function<void()> Act;
-};
-
 class BattleInputScenarioTest : public SampleGameTest {
 protected:
   // A plain backdrop picture of our own.
@@ -47,39 +40,24 @@ protected:
     Env.WriteGameFile("Backdrop/Meadow.bmp", std::string(Bytes.Bytes().begin(), Bytes.Bytes().end()));
   }
 
-  // A new game; on the map the battle with the slimes starts; then Steps,
-  // each waiting for its condition, at least two frames apart.
-  void Play(int32_t Layout, std::vector<TBattleStep> Steps, uint64_t Frames) {
+  // A new game; on the map the battle with the slimes starts; then Steps
+  // (the fixture's scripted run).
+  void Play(int32_t Layout, std::vector<TScriptStep> Steps, uint64_t Frames) {
     WriteBackdrop();
     EditDataBase([Layout](TVekDataBase &D) { D.Battle->Layout = Layout; });
-    size_t Next = 0;
-    uint64_t NewGame = 0, Last = 0;
-    bool Started = false;
-    Step = [&](const TFrameRecord &R) {
-      if (R.TitleReady && !NewGame)
-        Tap(VK::Return), NewGame = R.Frame;
-      if (NewGame && !Started && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
-        TVekBattleScene &S = *VekBattleScene;
-        S.TroopId = sample::SlimesTroop;
-        S.BackdropName = "Meadow";
-        S.TerrainId = 0;
-        S.EscapeAllowed = true;
-        S.FirstStrike = false;
-        S.Condition = 0;
-        VekgSystem->SceneNumber = SceneBattle;
-        Started = true, Last = R.Frame;
-        return;
-      }
-      if (!Started || Next >= Steps.size() || R.Frame < Last + 2 || R.Scene != SceneBattle)
-        return;
-      if (Steps[Next].Ready && !Steps[Next].Ready())
-        return;
-      if (Steps[Next].Act)
-        Steps[Next].Act();
-      ++Next, Last = R.Frame;
-    };
-    Run(Words, Frames);
-    Done = Next;
+    PlayScript(
+        [] {
+          TVekBattleScene &S = *VekBattleScene;
+          S.TroopId = sample::SlimesTroop;
+          S.BackdropName = "Meadow";
+          S.TerrainId = 0;
+          S.EscapeAllowed = true;
+          S.FirstStrike = false;
+          S.Condition = 0;
+          VekgSystem->SceneNumber = SceneBattle;
+        },
+        std::move(Steps), Frames);
+    Done = StepsDone;
   }
   static TVekBattleScene &Scene() { return *VekBattleScene; }
   static bool CommandsOpen() {
@@ -92,7 +70,7 @@ protected:
 TEST_F(BattleInputScenarioTest, LayoutZeroOpensTheFirstReadyHeroAndDefends) {
   int32_t ActorId = 0, ShownId = 0, Items = 0, Command = -5, NextActor = 0;
   uint8_t Kind = 99, Basic = 99;
-  std::vector<TBattleStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       {CommandsOpen,
        [&] {
          ActorId = Scene().Actor->Id, ShownId = Scene().CommandWindow->HeroId;
@@ -126,7 +104,7 @@ TEST_F(BattleInputScenarioTest, LayoutOnePicksAFullHeroAndAimsAtTheSecondSlime) 
   int32_t Picked = -1, ActorIndex = -1, TargetIndex = -1, LastActor = 0, PickedId = 0;
   uint8_t TargetKind = 0;
   bool Selecting = false;
-  std::vector<TBattleStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       // Fight.
       {[] { return Scene().State == bsPartyCommand && Scene().PartyCommandWindow->Active; },
        [&] { Tap(VK::Return); }},
@@ -156,7 +134,7 @@ TEST_F(BattleInputScenarioTest, LayoutOnePicksAFullHeroAndAimsAtTheSecondSlime) 
 
 TEST_F(BattleInputScenarioTest, CancelInTheCommandsGoesBackToPickingAHero) {
   bool BackToGauges = false;
-  std::vector<TBattleStep> Steps = {
+  std::vector<TScriptStep> Steps = {
       {[] { return Scene().State == bsPartyCommand && Scene().PartyCommandWindow->Active; },
        [&] { Tap(VK::Return); }},
       {[] { return Scene().State == bsGauges && Scene().StatusWindow->Active; }, [&] { Tap(VK::Return); }},

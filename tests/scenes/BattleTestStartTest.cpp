@@ -106,8 +106,8 @@ TEST_F(BattleTestStartTest, TestPartyAtItsLevelsEquipmentAndItems) {
 TEST_F(BattleTestStartTest, TerrainBackdropWhenTheSettingsPlaceByTerrain) {
   // Any picture of ours serves as a backdrop.
   std::filesystem::create_directories(Env.GameDir() + "Backdrop");
-  std::filesystem::copy_file(Env.GameDir() + "Panorama/Sky.png", Env.GameDir() + "Backdrop/Meadow.png");
-  const std::string TerrainBackdrop = "Meadow";
+  std::filesystem::copy_file(Env.GameDir() + "Panorama/Sky.png", Env.GameDir() + "Backdrop/Pasture.png");
+  const std::string TerrainBackdrop = "Pasture";
   EditDataBase([&](TVekDataBase &D) {
     D.Battle->PlacementMode = 1;
     D.Terrains->GetById(1)->BattleBackground = TerrainBackdrop;

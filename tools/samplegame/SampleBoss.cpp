@@ -5,6 +5,7 @@
 #include "data/VD_Event.h"
 #include "data/VD_MapUnit.h"
 #include "data/VD_MonGroup.h"
+#include "data/VD_Monster.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleMonsters.h"
 
@@ -30,6 +31,10 @@ void AddSampleBossPages(TVekDataBase &D) {
   TVekMonGroupItem *Troop = D.MonsterGroups->FindById(BossTroop);
   if (!Troop)
     return;
+  // The ogre's experience lifts a fresh party a level (a level 2 needs at
+  // most 650 in every class of the sample).
+  if (TVekMonsterItem *Ogre = D.Monsters->FindById(OgreMonster))
+    Ogre->Exp = 800;
   TVekBattleEventPage &Pages = Troop->EventPages;
   Pages.Clear();
   // Before the first action of turn 0, once.

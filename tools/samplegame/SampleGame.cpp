@@ -11,6 +11,7 @@
 #include "tools/samplegame/SampleArt.h"
 #include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleAudio.h"
+#include "tools/samplegame/SampleBattle.h"
 #include "tools/samplegame/SampleBattleCommands.h"
 #include "tools/samplegame/SampleBattlers.h"
 #include "tools/samplegame/SampleCave.h"
@@ -98,6 +99,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   AddSampleTerrains(DataBase);
   AddSampleHeroes(DataBase);
   AddSampleMonsters(Root, DataBase);
+  AddSampleBattleData(Root, DataBase);
   AddSampleBattlers(Root, DataBase);
   AddSampleBattleCommands(DataBase);
   AddSampleEventData(DataBase);
@@ -110,8 +112,10 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
   std::vector<TSampleMap> Maps = MakeSampleMaps();
   AddSampleTravels(Maps);
   AddSampleCaveMap(Maps);
+  AddSampleMeadow(Maps);
   TVekMapTree Tree;
   FillSampleMapTree(Tree, Options.Title, Maps);
+  AddSampleEncounters(Tree);
   Tree.SaveToFile((Root / "FBW_RT.vmt").string());
   for (const TSampleMap &M : Maps) {
     TVekMap Map(M.Id);
@@ -131,6 +135,7 @@ void WriteSampleGame(const std::string &Folder, const TSampleGameOptions &Option
     }
     AddSampleEffectEvents(M.Id, Map, DataBase);
     AddSampleDoors(Map);
+    AddSampleMeadowDoors(Map);
     AddSampleTownsfolk(Map);
     AddSampleSteward(Map);
     AddSampleShop(Map);

@@ -1,0 +1,136 @@
+// The cost of one frame of the battle scene, headless, on the sample game's
+// meadow backdrop: four heroes against eight enemies, every gauge running,
+// the first ready hero's commands open and waiting for the player. A frame
+// is the scene's Update (screen effects, both sides' sprites, the windows,
+// the gauges and the ready list, the battle interpreter) and its Draw (the
+// backdrop, the twelve battlers in draw order, popups and the windows).
+// The goal is under 3 % of real time: 0.5 ms a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "battlers/VGD_Monster.h"
+#include "data/AssetLookup.h"
+#include "data/DataBaseObj.h"
+#include "data/VD_MapTree.h"
+#include "data/VD_MapUnit.h"
+#include "data/VD_MonGroup.h"
+#include "media/NimbraBoard.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "scenes/VS_Battle.h"
+#include "shell/DisplayAccess.h"
+#include "shell/GameParts.h"
+#include "tools/samplegame/SampleGame.h"
+#include "tools/samplegame/SampleMonsters.h"
+#include "world/SaveData.h"
+#include "world/VGD_Map.h"
+#include "world/VGD_PartyInfo.h"
+#include "world/VGD_System.h"
+
+namespace {
+
+using namespace fbw;
+
+// A display that only holds the board: presenting and waiting cost nothing.
+class BoardOnly : public TShellDisplay {
+public:
+  BoardOnly() { Screen.SetSize(320, 240); }
+  TNimbraBoard &Board() override { return Screen; }
+  int32_t GetLag() override { return 0; }
+  int32_t MaxLag() override { return 20; }
+  void Present() override {}
+  void WaitFrame() override {}
+  void Flush() override {}
+  uint32_t Repeated() override { return 0; }
+  TNimbraBoard Screen;
+};
+
+constexpr int32_t BenchTroop = 90;
+
+// A troop of eight: four slimes in front, four bats behind.
+void WriteBigTroop(const std::string &Game) {
+  TVekDataBase D;
+  D.Load();
+  TVekMonGroupItem *G = D.MonsterGroups->GetOrCreate(BenchTroop);
+  G->Name = "Bench";
+  G->Members.Clear();
+  for (int32_t I = 0; I < 8; ++I) {
+    TVekMonGroupMonsterItem *M = G->Members.GetOrCreate(I + 1);
+    M->MonsterId = I < 4 ? sample::SlimeMonster : sample::BatMonster;
+    M->X = 30 + 40 * (I % 4);
+    M->Y = I < 4 ? 130 : 80;
+  }
+  D.SaveToFile(Game + DataBaseFileName);
+}
+
+void BM_BattleSceneFrame(benchmark::State &State) {
+  std::string Root = (std::filesystem::temp_directory_path() / "fbw-battlebench-XXXXXX").string();
+  if (!::mkdtemp(Root.data())) {
+    State.SkipWithError("no temporary folder");
+    return;
+  }
+  HeadlessConfig Config;
+  Config.Home = Root + "/home";
+  std::filesystem::create_directories(Config.Home);
+  HeadlessRun Run = CreateHeadlessPlatform(Config);
+  Platform::Install(Run.Services.get());
+  const std::string Saved = GameFolder;
+  {
+    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
+    GameFolder = Root + "/game/";
+    WriteBigTroop(GameFolder);
+    BoardOnly Display;
+    SetShellDisplay(&Display);
+    auto Tree = std::make_unique<TVekMapTree>();
+    Tree->Load();
+    auto Map = std::make_unique<TVekMap>();
+    VekMap = Map.get();
+    auto DataBase = std::make_unique<TVekDataBase>();
+    DataBase->Load();
+    auto SaveData = std::make_unique<TVekgSaveData>();
+    VekgSaveData = SaveData.get();
+    SaveData->MapTree = Tree.get();
+    SaveData->Reset();
+    for (int32_t Id = 1; Id <= 4; ++Id)
+      if (!VekgPartyInfo->HasMember(Id))
+        VekgPartyInfo->AddMember(Id);
+    auto Scene = std::make_unique<TVekBattleScene>();
+    VekBattleScene = Scene.get();
+    VekgSystem->SceneNumber = SceneBattle;
+    Scene->TroopId = BenchTroop;
+    Scene->TerrainId = 1;
+    Scene->BackdropName = "Meadow";
+    Scene->Condition = 0;
+    // The enemies wait: the frame stays the same frame, gauges filling and a hero's commands open.
+    Scene->Update();
+    Scene->MonstersMayAct = false;
+    for (int32_t I = 0; I < 300; ++I)
+      Scene->Update();
+    for (auto _ : State) {
+      ++VekgSystem->FrameCount;
+      Scene->Update();
+      Scene->Draw();
+      benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
+    }
+    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+    State.counters["heroes"] = VekgPartyInfo->GetMemberCount();
+    State.counters["enemies"] = VekgMonster->Count();
+    VekBattleScene = nullptr;
+    Scene.reset();
+    VekgSaveData = nullptr;
+    SaveData.reset();
+    DataBase.reset();
+    VekMap = nullptr;
+    Map.reset();
+    SetShellDisplay(nullptr);
+  }
+  GameFolder = Saved;
+  Platform::Install(nullptr);
+  std::error_code Ec;
+  std::filesystem::remove_all(Root, Ec);
+}
+BENCHMARK(BM_BattleSceneFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
