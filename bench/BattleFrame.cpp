@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BoardOnlyDisplay.h"
 #include "battlers/VGD_Monster.h"
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
@@ -33,19 +34,7 @@ namespace {
 
 using namespace fbw;
 
-// A display that only holds the board: presenting and waiting cost nothing.
-class BoardOnly : public TShellDisplay {
-public:
-  BoardOnly() { Screen.SetSize(320, 240); }
-  TNimbraBoard &Board() override { return Screen; }
-  int32_t GetLag() override { return 0; }
-  int32_t MaxLag() override { return 20; }
-  void Present() override {}
-  void WaitFrame() override {}
-  void Flush() override {}
-  uint32_t Repeated() override { return 0; }
-  TNimbraBoard Screen;
-};
+using bench::BoardOnly;
 
 constexpr int32_t BenchTroop = 90;
 

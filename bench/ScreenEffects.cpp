@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BoardOnlyDisplay.h"
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
@@ -37,19 +38,7 @@ namespace {
 
 using namespace fbw;
 
-// A display that only holds the board: presenting and waiting cost nothing.
-class BoardOnly : public TShellDisplay {
-public:
-  BoardOnly() { Screen.SetSize(320, 240); }
-  TNimbraBoard &Board() override { return Screen; }
-  int32_t GetLag() override { return 0; }
-  int32_t MaxLag() override { return 20; }
-  void Present() override {}
-  void WaitFrame() override {}
-  void Flush() override {}
-  uint32_t Repeated() override { return 0; }
-  TNimbraBoard Screen;
-};
+using bench::BoardOnly;
 
 void BM_MapFrameWithEveryEffect(benchmark::State &State) {
   std::string Root = (std::filesystem::temp_directory_path() / "fbw-effectsbench-XXXXXX").string();

@@ -32,44 +32,22 @@
 namespace fbw::test {
 namespace {
 
-const std::vector<std::string> Words = {"TestPlay", "x", "Window"};
 constexpr int32_t PotionId = 1; // heals 50 HP
 constexpr TSceneNumber SceneMenu = 1;
 
-// A scripted walk through the menu: each step waits for its condition (and
-// a steady, fully bright screen), then acts; steps are two frames apart.
-struct TMenuStep {
-  std::function<bool()> Ready;
-  std::function<void()> Act;
-};
-
 class MenuSceneTest : public SampleGameTest {
 protected:
+  using TMenuStep = TScriptStep;
   // A new game, then on the map Prepare and the cancel key; then Steps.
   void Play(const std::function<void()> &Prepare, std::vector<TMenuStep> Steps, uint64_t Frames) {
-    size_t Next = 0;
-    uint64_t NewGame = 0, Last = 0;
-    bool Asked = false;
-    Step = [&, Prepare](const TFrameRecord &R) {
-      if (R.TitleReady && !NewGame)
-        Tap(VK::Return), NewGame = R.Frame;
-      if (NewGame && !Asked && R.Scene == SceneMap && R.Brightness == 100 && R.Frame > NewGame + 120) {
-        if (Prepare)
-          Prepare();
-        Tap(VK::Escape);
-        Asked = true, Last = R.Frame;
-        return;
-      }
-      if (!Asked || Next >= Steps.size() || R.Frame < Last + 2 || R.Brightness != 100)
-        return;
-      if (Steps[Next].Ready && !Steps[Next].Ready())
-        return;
-      if (Steps[Next].Act)
-        Steps[Next].Act();
-      ++Next, Last = R.Frame;
-    };
-    Run(Words, Frames);
-    Done = Next;
+    PlayScript(
+        [&] {
+          if (Prepare)
+            Prepare();
+          Tap(VK::Escape);
+        },
+        std::move(Steps), Frames);
+    Done = StepsDone;
   }
   static bool InState(uint8_t S) { return VekMenuScene && VekMenuScene->Opened && VekMenuScene->State == S; }
   size_t Done = 0;
