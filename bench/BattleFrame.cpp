@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/BoardOnlyDisplay.h"
+#include "bench/BenchGame.h"
 #include "battlers/VGD_Monster.h"
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
@@ -55,33 +55,13 @@ void WriteBigTroop(const std::string &Game) {
 }
 
 void BM_BattleSceneFrame(benchmark::State &State) {
-  std::string Root = (std::filesystem::temp_directory_path() / "fbw-battlebench-XXXXXX").string();
-  if (!::mkdtemp(Root.data())) {
+  bench::TSampleGameBench Game("fbw-battlebench", [&] { WriteBigTroop(GameFolder); });
+  if (!Game.Ready()) {
     State.SkipWithError("no temporary folder");
     return;
   }
-  HeadlessConfig Config;
-  Config.Home = Root + "/home";
-  std::filesystem::create_directories(Config.Home);
-  HeadlessRun Run = CreateHeadlessPlatform(Config);
-  Platform::Install(Run.Services.get());
-  const std::string Saved = GameFolder;
+  BoardOnly &Display = Game.Display;
   {
-    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
-    GameFolder = Root + "/game/";
-    WriteBigTroop(GameFolder);
-    BoardOnly Display;
-    SetShellDisplay(&Display);
-    auto Tree = std::make_unique<TVekMapTree>();
-    Tree->Load();
-    auto Map = std::make_unique<TVekMap>();
-    VekMap = Map.get();
-    auto DataBase = std::make_unique<TVekDataBase>();
-    DataBase->Load();
-    auto SaveData = std::make_unique<TVekgSaveData>();
-    VekgSaveData = SaveData.get();
-    SaveData->MapTree = Tree.get();
-    SaveData->Reset();
     for (int32_t Id = 1; Id <= 4; ++Id)
       if (!VekgPartyInfo->HasMember(Id))
         VekgPartyInfo->AddMember(Id);
@@ -108,17 +88,7 @@ void BM_BattleSceneFrame(benchmark::State &State) {
     State.counters["enemies"] = VekgMonster->Count();
     VekBattleScene = nullptr;
     Scene.reset();
-    VekgSaveData = nullptr;
-    SaveData.reset();
-    DataBase.reset();
-    VekMap = nullptr;
-    Map.reset();
-    SetShellDisplay(nullptr);
   }
-  GameFolder = Saved;
-  Platform::Install(nullptr);
-  std::error_code Ec;
-  std::filesystem::remove_all(Root, Ec);
 }
 BENCHMARK(BM_BattleSceneFrame)->Unit(benchmark::kMicrosecond);
 

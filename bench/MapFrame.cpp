@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/BoardOnlyDisplay.h"
+#include "bench/BenchGame.h"
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
@@ -40,32 +40,13 @@ using namespace fbw;
 using bench::BoardOnly;
 
 void BM_MapSceneFrame(benchmark::State &State) {
-  std::string Root = (std::filesystem::temp_directory_path() / "fbw-mapbench-XXXXXX").string();
-  if (!::mkdtemp(Root.data())) {
+  bench::TSampleGameBench Game("fbw-mapbench");
+  if (!Game.Ready()) {
     State.SkipWithError("no temporary folder");
     return;
   }
-  HeadlessConfig Config;
-  Config.Home = Root + "/home";
-  std::filesystem::create_directories(Config.Home);
-  HeadlessRun Run = CreateHeadlessPlatform(Config);
-  Platform::Install(Run.Services.get());
-  const std::string Saved = GameFolder;
+  BoardOnly &Display = Game.Display;
   {
-    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
-    GameFolder = Root + "/game/";
-    BoardOnly Display;
-    SetShellDisplay(&Display);
-    auto Tree = std::make_unique<TVekMapTree>();
-    Tree->Load();
-    auto Map = std::make_unique<TVekMap>();
-    VekMap = Map.get();
-    auto DataBase = std::make_unique<TVekDataBase>();
-    DataBase->Load();
-    auto SaveData = std::make_unique<TVekgSaveData>();
-    VekgSaveData = SaveData.get();
-    SaveData->MapTree = Tree.get();
-    SaveData->Reset();
     auto Scene = std::make_unique<TVekFieldScene>();
     VekFieldScene = Scene.get();
     // The top-right corner: the sky shows behind the empty tiles beside the lake and the houses.
@@ -81,17 +62,7 @@ void BM_MapSceneFrame(benchmark::State &State) {
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
     VekFieldScene = nullptr;
     Scene.reset();
-    VekgSaveData = nullptr;
-    SaveData.reset();
-    DataBase.reset();
-    VekMap = nullptr;
-    Map.reset();
-    SetShellDisplay(nullptr);
   }
-  GameFolder = Saved;
-  Platform::Install(nullptr);
-  std::error_code Ec;
-  std::filesystem::remove_all(Root, Ec);
 }
 BENCHMARK(BM_MapSceneFrame)->Unit(benchmark::kMicrosecond);
 
@@ -132,33 +103,13 @@ void WriteCrowdedMap(int32_t Count) {
 }
 
 void BM_MapFrameWithEvents(benchmark::State &State) {
-  std::string Root = (std::filesystem::temp_directory_path() / "fbw-mapbench-XXXXXX").string();
-  if (!::mkdtemp(Root.data())) {
+  bench::TSampleGameBench Game("fbw-mapbench", {}, [&] { WriteCrowdedMap(static_cast<int32_t>(State.range(0))); });
+  if (!Game.Ready()) {
     State.SkipWithError("no temporary folder");
     return;
   }
-  HeadlessConfig Config;
-  Config.Home = Root + "/home";
-  std::filesystem::create_directories(Config.Home);
-  HeadlessRun Run = CreateHeadlessPlatform(Config);
-  Platform::Install(Run.Services.get());
-  const std::string Saved = GameFolder;
+  BoardOnly &Display = Game.Display;
   {
-    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
-    GameFolder = Root + "/game/";
-    BoardOnly Display;
-    SetShellDisplay(&Display);
-    auto Tree = std::make_unique<TVekMapTree>();
-    Tree->Load();
-    auto Map = std::make_unique<TVekMap>();
-    VekMap = Map.get();
-    auto DataBase = std::make_unique<TVekDataBase>();
-    DataBase->Load();
-    WriteCrowdedMap(static_cast<int32_t>(State.range(0)));
-    auto SaveData = std::make_unique<TVekgSaveData>();
-    VekgSaveData = SaveData.get();
-    SaveData->MapTree = Tree.get();
-    SaveData->Reset();
     auto Scene = std::make_unique<TVekFieldScene>();
     VekFieldScene = Scene.get();
     VekgParty->SetPosition(sample::StartMapId, 61, 61);
@@ -174,17 +125,7 @@ void BM_MapFrameWithEvents(benchmark::State &State) {
     State.counters["events"] = static_cast<double>(VekgMap->EventCount());
     VekFieldScene = nullptr;
     Scene.reset();
-    VekgSaveData = nullptr;
-    SaveData.reset();
-    DataBase.reset();
-    VekMap = nullptr;
-    Map.reset();
-    SetShellDisplay(nullptr);
   }
-  GameFolder = Saved;
-  Platform::Install(nullptr);
-  std::error_code Ec;
-  std::filesystem::remove_all(Root, Ec);
 }
 BENCHMARK(BM_MapFrameWithEvents)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 

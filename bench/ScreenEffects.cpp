@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/BoardOnlyDisplay.h"
+#include "bench/BenchGame.h"
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
 #include "data/VD_MapTree.h"
@@ -41,32 +41,13 @@ using namespace fbw;
 using bench::BoardOnly;
 
 void BM_MapFrameWithEveryEffect(benchmark::State &State) {
-  std::string Root = (std::filesystem::temp_directory_path() / "fbw-effectsbench-XXXXXX").string();
-  if (!::mkdtemp(Root.data())) {
+  bench::TSampleGameBench Game("fbw-effectsbench");
+  if (!Game.Ready()) {
     State.SkipWithError("no temporary folder");
     return;
   }
-  HeadlessConfig Config;
-  Config.Home = Root + "/home";
-  std::filesystem::create_directories(Config.Home);
-  HeadlessRun Run = CreateHeadlessPlatform(Config);
-  Platform::Install(Run.Services.get());
-  const std::string Saved = GameFolder;
+  BoardOnly &Display = Game.Display;
   {
-    sample::WriteSampleGame(Root + "/game", sample::TSampleGameOptions());
-    GameFolder = Root + "/game/";
-    BoardOnly Display;
-    SetShellDisplay(&Display);
-    auto Tree = std::make_unique<TVekMapTree>();
-    Tree->Load();
-    auto Map = std::make_unique<TVekMap>();
-    VekMap = Map.get();
-    auto DataBase = std::make_unique<TVekDataBase>();
-    DataBase->Load();
-    auto SaveData = std::make_unique<TVekgSaveData>();
-    VekgSaveData = SaveData.get();
-    SaveData->MapTree = Tree.get();
-    SaveData->Reset();
     auto Scene = std::make_unique<TVekFieldScene>();
     VekFieldScene = Scene.get();
     VekgParty->SetPosition(sample::StartMapId, 12, 8);
@@ -96,17 +77,7 @@ void BM_MapFrameWithEveryEffect(benchmark::State &State) {
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
     VekFieldScene = nullptr;
     Scene.reset();
-    VekgSaveData = nullptr;
-    SaveData.reset();
-    DataBase.reset();
-    VekMap = nullptr;
-    Map.reset();
-    SetShellDisplay(nullptr);
   }
-  GameFolder = Saved;
-  Platform::Install(nullptr);
-  std::error_code Ec;
-  std::filesystem::remove_all(Root, Ec);
 }
 // Arguments: the weather kind, the pictures' size in percent.
 BENCHMARK(BM_MapFrameWithEveryEffect)
