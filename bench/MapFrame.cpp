@@ -28,6 +28,7 @@
 #include "shell/DisplayAccess.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleGame.h"
+#include "tools/samplegame/SampleShop.h"
 #include "world/SaveData.h"
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
@@ -52,6 +53,9 @@ void BM_MapSceneFrame(benchmark::State &State) {
     // The top-right corner: the sky shows behind the empty tiles beside the lake and the houses.
     VekgParty->SetPosition(sample::StartMapId, 23, 1);
     VekgSystem->SceneNumber = 0;
+    // The hero is named already: the start map's herald asks nothing, so
+    // every frame is the map's own.
+    VekgSystem->SetSwitch(sample::HeroNamedSwitch, 1);
     Scene->Shown = true;
     for (auto _ : State) {
       ++VekgSystem->FrameCount;
