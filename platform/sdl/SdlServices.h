@@ -28,6 +28,7 @@ public:
   bool PollEvent(HostEvent &Event) override;
   bool WaitEvent(uint32_t TimeoutMs) override;
   bool WaitFrameSlot(uint32_t TimeoutMs) override;
+  bool SleepsIntoFrameSlot() override { return true; }
   void RunWindowTimers() override { Timers.RunDue(); }
   bool IsActive() override { return Active.load(); }
   int ColorDepth() override;
