@@ -4,15 +4,17 @@
 # docs/battle.png (a test battle against the ogre's troop on the meadow's
 # ground, the hero's commands open), each 320 x 240, and copies of both at
 # twice the size (docs/title-2x.png, docs/battle-2x.png), which the README shows.
-# Builds the three programs it needs first (into build/, or $FBW_BUILD);
-# FBW_SHOTS_PREBUILT=1 uses the programs already built there, and
-# FBW_SHOTS_DIR names another folder to write the pictures into.
+# First it installs what is missing (all that scripts/test.sh needs, since a
+# new build directory is configured with the test suite) and builds the three
+# programs it uses, into build/ (or $FBW_BUILD). FBW_SHOTS_PREBUILT=1 uses
+# the programs already built there instead; FBW_SHOTS_DIR names another
+# folder to write the pictures into.
 set -eu
 cd "$(dirname "$0")/.."
 build=${FBW_BUILD:-build}
 out=${FBW_SHOTS_DIR:-docs}
 if [ -z "${FBW_SHOTS_PREBUILT:-}" ]; then
-  scripts/install-deps.sh play
+  scripts/install-deps.sh
   FBW_TARGETS="fbw-headless fbw-makegame fbw-zoompng" scripts/build.sh
 fi
 work=$(mktemp -d)
