@@ -96,3 +96,58 @@ TEST(FbwDump, BadFilesExitWithTheirMessage) {
   R = RunDump(fs::temp_directory_path() / "fbw-no-such-file");
   EXPECT_EQ(R.Status, 1);
 }
+
+namespace {
+
+// Runs a shell command line that feeds fbw-dump (named $DUMP in it).
+TRun RunDumpPipe(const std::string& Line) {
+  const std::string Cmd = std::string("DUMP='") + FBW_BINARY_DIR + "/tools/fbw-dump'; " + Line + " 2>&1";
+  FILE* P = popen(Cmd.c_str(), "r");
+  TRun R{-1, ""};
+  if (!P) return R;
+  char Buf[4096];
+  size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) R.Output.append(Buf, N);
+  int S = pclose(P);
+  R.Status = WIFEXITED(S) ? WEXITSTATUS(S) : -1;
+  return R;
+}
+
+} // namespace
+
+// A pipe or a named pipe delivers the file in pieces, with the writer
+// pausing between them; the dump reads on to the end and prints what the
+// file itself gives.
+TEST(FbwDump, PipesAreReadToTheirEnd) {
+  TVekDataBase D;
+  fixtures::FillSmallDataBase(D);
+  const std::string File = WriteTemp("piped.vdb", fixtures::SaveDataBase(D)).string();
+  const TRun Direct = RunDump(File);
+  ASSERT_EQ(Direct.Status, 0) << Direct.Output;
+  const std::string Pieces = "{ head -c 5 '" + File + "'; sleep 0.2; head -c 300 '" + File +
+                             "' | tail -c +6; sleep 0.2; tail -c +301 '" + File + "'; }";
+  const std::string Fifo = (TempDir() / "fifo").string();
+  struct Case {
+    const char* What;
+    std::string Line;
+  } Cases[] = {
+      {"cat into standard input", "cat '" + File + "' | \"$DUMP\" -"},
+      {"pieces into standard input", Pieces + " | \"$DUMP\" -"},
+      {"redirected standard input", "\"$DUMP\" - < '" + File + "'"},
+      {"pieces into a named pipe",
+       "rm -f '" + Fifo + "'; mkfifo '" + Fifo + "' && { " + Pieces + " > '" + Fifo + "' & \"$DUMP\" '" + Fifo +
+           "'; S=$?; wait; rm -f '" + Fifo + "'; exit $S; }"},
+  };
+  for (const Case& C : Cases) {
+    const TRun R = RunDumpPipe(C.Line);
+    EXPECT_EQ(R.Status, 0) << C.What << ": " << R.Output;
+    EXPECT_EQ(R.Output, Direct.Output) << C.What;
+  }
+  // An empty pipe holds no header; a folder cannot be read.
+  TRun R = RunDumpPipe(": | \"$DUMP\" -");
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Output, "Stream read error\n");
+  R = RunDump(TempDir());
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Output.find("Cannot read file"), std::string::npos) << R.Output;
+}

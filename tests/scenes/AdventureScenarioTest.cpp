@@ -2,8 +2,8 @@
 // through the left house's door into the room and back out, then from the
 // island into the cave mouth, where the screen tints and fogs over and the
 // generator has carved floor around the arrival, and out again past the
-// lamp, the air clear. The chest deep in the cave tells the close of the
-// tale and returns to the title.
+// lamp, the air clear. The chest deep in the cave is locked until the ogre
+// is beaten; then it tells the close of the tale and returns to the title.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -14,6 +14,7 @@
 #include "shell/VekMessageWindow.h"
 #include "tests/scenes/SampleGameFixture.h"
 #include "tools/samplegame/SampleArt.h"
+#include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleCave.h"
 #include "tools/samplegame/SampleEnding.h"
 #include "tools/samplegame/SampleHouse.h"
@@ -21,6 +22,7 @@
 #include "world/VGD_Map.h"
 #include "world/VGD_Party.h"
 #include "world/VGD_Screen.h"
+#include "world/VGD_System.h"
 #include "world/VGD_Scripter.h"
 
 namespace fbw::test {
@@ -121,37 +123,62 @@ TEST_F(AdventureScenario, TheHouseDoorAndTheCaveLeadInAndBackOut) {
   EXPECT_EQ(CeilingTile, LowerTile(ltCliff));
 }
 
-TEST_F(AdventureScenario, TheTreasureEndsTheTaleAndReturnsToTheTitle) {
+// The chest's pages read below it, facing it: each page typed to its end
+// and not the one read before is read and closed.
+struct TChestReading {
   std::vector<std::string> Shown;
   uint64_t Opened = 0;
-  std::vector<std::string> Last;
-  // A page typed to its end and not the one read before.
-  auto Waiting = [&] {
-    const TVekMessageWindow *W = VekMessageWindow;
-    return W && W->IsVisible() && W->LineCount() > 0 && W->CurrentLine >= W->LineCount() && W->Lines != Last;
-  };
-  auto Read = [&] {
-    Last = VekMessageWindow->Lines;
-    Shown.insert(Shown.end(), Last.begin(), Last.end());
-    Tap(VK::Return);
-  };
-  std::vector<TScriptStep> Steps = {
-      // Below the chest, facing it.
-      {[] { return SettledOn(CaveMapId) && VekgParty->X == TreasureX && VekgParty->Y == TreasureY + 1; },
-       [&] { Opened = Frames_.back().Frame, Tap(VK::Return); }},
-      {Waiting, Read},
-      {Waiting, Read},
-  };
-  PlayScript([] { TeleportTo(CaveMapId, TreasureX, TreasureY + 1, 1); }, Steps, 1500);
-  ASSERT_FALSE(EndedByError);
-  ASSERT_EQ(StepsDone, Steps.size());
+};
 
-  ASSERT_EQ(Shown.size(), 5u);
-  EXPECT_EQ(Shown[0], "In the chest lies the Lantern of the Deep.");
-  EXPECT_EQ(Shown[4], "THE END. Thank you for playing!");
-  const uint64_t Title = FirstFrame([](const TFrameRecord &R) { return R.Scene == SceneTitle; }, Opened);
+class TreasureScenario : public AdventureScenario {
+protected:
+  TChestReading OpenTheChest(bool OgreBeaten, size_t Pages) {
+    TChestReading R;
+    std::vector<std::string> Last;
+    auto Waiting = [&] {
+      const TVekMessageWindow *W = VekMessageWindow;
+      return W && W->IsVisible() && W->LineCount() > 0 && W->CurrentLine >= W->LineCount() && W->Lines != Last;
+    };
+    auto Read = [&] {
+      Last = VekMessageWindow->Lines;
+      R.Shown.insert(R.Shown.end(), Last.begin(), Last.end());
+      Tap(VK::Return);
+    };
+    std::vector<TScriptStep> Steps = {
+        {[] { return SettledOn(CaveMapId) && VekgParty->X == TreasureX && VekgParty->Y == TreasureY + 1; },
+         [&] { R.Opened = Frames_.back().Frame, Tap(VK::Return); }},
+    };
+    for (size_t P = 0; P < Pages; ++P)
+      Steps.push_back({Waiting, Read});
+    PlayScript(
+        [OgreBeaten] {
+          VekgSystem->SetSwitch(BossBeatenSwitch, OgreBeaten ? 1 : 0);
+          TeleportTo(CaveMapId, TreasureX, TreasureY + 1, 1);
+        },
+        Steps, 1500);
+    EXPECT_FALSE(EndedByError);
+    EXPECT_EQ(StepsDone, Steps.size());
+    return R;
+  }
+};
+
+TEST_F(TreasureScenario, TheChestIsLockedWhileTheOgreHoldsItsKey) {
+  const TChestReading R = OpenTheChest(false, 1);
+  EXPECT_EQ(R.Shown, (std::vector<std::string>{"The chest is locked with a brass lock.",
+                                                "The ogre on the lake shore has the key."}));
+  EXPECT_EQ(FirstFrame([](const TFrameRecord &F) { return F.Scene == SceneTitle; }, R.Opened), 0u)
+      << "the locked chest ends nothing";
+  EXPECT_EQ(Frames_.back().Scene, SceneMap);
+}
+
+TEST_F(TreasureScenario, TheTreasureEndsTheTaleAndReturnsToTheTitle) {
+  const TChestReading R = OpenTheChest(true, 2);
+  ASSERT_EQ(R.Shown.size(), 6u);
+  EXPECT_EQ(R.Shown[0], "The brass key turns. In the chest lies");
+  EXPECT_EQ(R.Shown[5], "THE END. Thank you for playing!");
+  const uint64_t Title = FirstFrame([](const TFrameRecord &F) { return F.Scene == SceneTitle; }, R.Opened);
   ASSERT_NE(Title, 0u) << "the ending returns to the title";
-  EXPECT_NE(FirstFrame([](const TFrameRecord &R) { return R.Scene == SceneTitle && R.TitleReady; }, Title), 0u)
+  EXPECT_NE(FirstFrame([](const TFrameRecord &F) { return F.Scene == SceneTitle && F.TitleReady; }, Title), 0u)
       << "the title's commands are offered again";
 }
 

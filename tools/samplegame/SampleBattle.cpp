@@ -10,6 +10,7 @@
 #include "data/VD_MapTree.h"
 #include "data/VD_MapUnit.h"
 #include "tools/samplegame/SampleArt.h"
+#include "tools/samplegame/SampleCave.h"
 #include "tools/samplegame/SampleMonsters.h"
 #include "tools/samplegame/SamplePainter.h"
 #include "tools/samplegame/SampleVoyage.h"
@@ -91,6 +92,13 @@ void AddSampleEncounters(TVekMapTree &Tree) {
   Meadow->Encounters.Clear();
   Meadow->Encounters.GetOrCreate(1)->MonsterGroupId = SlimesTroop;
   Meadow->Encounters.GetOrCreate(2)->MonsterGroupId = BatsTroop;
+  // The cave's bats roost in the dark, some with a slime.
+  if (TVekMapTreeItem *Cave = Tree.FindById(CaveMapId)) {
+    Cave->EncounterSteps = CaveEncounterSteps;
+    Cave->Encounters.Clear();
+    Cave->Encounters.GetOrCreate(1)->MonsterGroupId = BatsTroop;
+    Cave->Encounters.GetOrCreate(2)->MonsterGroupId = SlimeAndBatsTroop;
+  }
 }
 
 void AddSampleMeadowDoors(TVekMap &Map) {

@@ -16,10 +16,9 @@ enum : int32_t {
   cShowMessage = 10110,
   cSwitches = 10210, // single switch, id, -, 0 on / 1 off
   cStartBattle = 10710,
+  cMessageLine = 20110,
   cVictory = 20710,
-  cDefeat = 20712,
   cBattleEnd = 20713,
-  cFullRecovery = 10490,
   cEnemyHp = 13110, // troop index, 0 recover, amount kind, amount
   cEnd = 0,
 };
@@ -72,17 +71,16 @@ void AddSampleBoss(TVekMap &Map) {
   TVekEventPageItem &Page = *Ogre.Pages.GetOrCreate(1);
   TVekEventScriptList &C = Page.Commands;
   C.Clear();
-  C.Add(cShowMessage, 0, "A huge ogre blocks the way east!", {});
+  C.Add(cShowMessage, 0, "A huge ogre blocks the shore!", {});
+  C.Add(cMessageLine, 0, "A brass key hangs from its belt.", {});
   C.Add(cSwitches, 0, "", {0, BossRoarSwitch, 0, 0});
   C.Add(cSwitches, 0, "", {0, BossHealSwitch, 0, 0});
-  // The troop by number, the map's backdrop, no escape, a defeat allowed.
-  C.Add(cStartBattle, 0, "", {0, BossTroop, 0, 0, 1, 0, 0});
+  // The troop by number, the map's backdrop, no escape, a defeat the end of the game.
+  C.Add(cStartBattle, 0, "", {0, BossTroop, 0, 0, 0, 0, 0});
   C.Add(cVictory, 0, "", {});
   C.Add(cShowMessage, 1, "The ogre staggers off into the hills.", {});
+  C.Add(cMessageLine, 1, "It left the brass key behind!", {});
   C.Add(cSwitches, 1, "", {0, BossBeatenSwitch, 0, 0});
-  C.Add(cDefeat, 0, "", {});
-  C.Add(cShowMessage, 1, "You come to, bruised. The ogre is laughing.", {});
-  C.Add(cFullRecovery, 1, "", {0, 0});
   C.Add(cBattleEnd, 0, "", {});
   C.Add(cEnd, 0, "", {});
   Page.SheetName = HeroSheetName;

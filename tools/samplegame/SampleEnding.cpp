@@ -4,6 +4,7 @@
 #include "data/VD_Event.h"
 #include "data/VD_MapUnit.h"
 #include "tools/samplegame/SampleArt.h"
+#include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleCave.h"
 
 namespace fbw::sample {
@@ -24,16 +25,29 @@ void AddSampleEnding(TVekMap &Map) {
   Chest.Name = "Treasure";
   Chest.X = TreasureX;
   Chest.Y = TreasureY;
-  TVekEventPageItem &Page = *Chest.Pages.GetOrCreate(1);
+  // Locked until the ogre is beaten and its key is the party's.
+  TVekEventPageItem &Locked = *Chest.Pages.GetOrCreate(1);
+  Locked.SheetName = "";
+  Locked.SheetIndex = utChest; // drawn as the chest tile
+  Locked.Layer = 1;
+  Locked.Trigger = 0; // the action key
+  Locked.Commands.Clear();
+  Locked.Commands.Add(cShowMessage, 0, "The chest is locked with a brass lock.", {});
+  Locked.Commands.Add(cMessageLine, 0, "The ogre on the lake shore has the key.", {});
+  Locked.Commands.Add(cEnd, 0, "", {});
+  TVekEventPageItem &Page = *Chest.Pages.GetOrCreate(2);
+  Page.Condition.Flags = TVekEventCondition::cfSwitchA;
+  Page.Condition.SwitchA = BossBeatenSwitch;
   Page.SheetName = "";
-  Page.SheetIndex = utChest; // drawn as the chest tile
+  Page.SheetIndex = utChest;
   Page.Layer = 1;
-  Page.Trigger = 0; // the action key
+  Page.Trigger = 0;
   TVekEventScriptList &C = Page.Commands;
   C.Clear();
-  C.Add(cShowMessage, 0, "In the chest lies the Lantern of the Deep.", {});
-  C.Add(cMessageLine, 0, "Its light fills the cave, and the fog", {});
-  C.Add(cMessageLine, 0, "drifts away from the village for good.", {});
+  C.Add(cShowMessage, 0, "The brass key turns. In the chest lies", {});
+  C.Add(cMessageLine, 0, "the Lantern of the Deep. Its light fills", {});
+  C.Add(cMessageLine, 0, "the cave, and the fog drifts away from", {});
+  C.Add(cMessageLine, 0, "the village for good.", {});
   C.Add(cShowMessage, 0, "\\N[1] goes home a hero.", {});
   C.Add(cMessageLine, 0, "THE END. Thank you for playing!", {});
   C.Add(cReturnToTitle, 0, "", {});

@@ -1,5 +1,6 @@
-// The sample game's ending: a chest in the far corner of the cave. Opening
-// it tells the close of the tale, then the game returns to the title.
+// The sample game's ending: a chest in the far corner of the cave, locked
+// until the ogre is beaten. Opening it then tells the close of the tale,
+// and the game returns to the title.
 #pragma once
 #include <cstdint>
 

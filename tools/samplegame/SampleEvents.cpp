@@ -152,6 +152,20 @@ void AddSampleTownsfolk(TVekMap &Map) {
                                  {cShowMessage, 0, "\\V[3]? I knew it!\\| \\S[6]Truly I did.\\^", {}}});
   Walker(Fortune, 2);
 
+  // The elder by the road tells a newcomer the way through the adventure.
+  TVekEventPageItem &Elder =
+      AddPage(AddEvent(Map, "Elder", ElderX, ElderY),
+              std::vector<TLine>{{cShowMessage, 0, "The ogre on the lake's east shore stole", {}},
+                                 {cMessageLine, 0, "the key of the chest in the island cave.", {}},
+                                 {cMessageLine, 0, "Grow strong in the meadow east of town", {}},
+                                 {cMessageLine, 0, "before you face it: it is mighty!", {}},
+                                 {cShowMessage, 0, "The town is through the gate in the cliff;", {}},
+                                 {cMessageLine, 0, "its shop sells potions and gear.", {}},
+                                 {cMessageLine, 0, "A boat on the lake takes you to the island.", {}},
+                                 {cMessageLine, 0, "Save from the menu (Esc) before a fight!", {}}});
+  Walker(Elder, 4);
+  Elder.MoveType = 0;
+
   // The innkeeper beside the fountain.
   TVekEventPageItem &Keeper = AddPage(AddEvent(Map, "Innkeeper", 15, 10),
                                       std::vector<TLine>{{cInn, 0, "", {0, 10}},

@@ -23,6 +23,8 @@ inline constexpr int32_t SecondsVariable = 5;  // counted by the clock
 // Where they stand on the start map.
 inline constexpr int32_t SignX = 10, SignY = 11;
 inline constexpr int32_t VillagerX = 14, VillagerY = 13;
+// The elder who gives the newcomer the adventure's hints.
+inline constexpr int32_t ElderX = 10, ElderY = 9;
 
 // The common event, the potion and the inn's words.
 void AddSampleEventData(TVekDataBase &D);

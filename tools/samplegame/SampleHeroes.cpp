@@ -185,7 +185,7 @@ void AddClasses(TVekDataBase &D) {
   Curves(*D.Jobs->GetById(4), 38, 26, 6, 7, 13, 8);
   D.Jobs->GetById(1)->StrongDefence = true;
   D.Jobs->GetById(2)->TwoWeapons = true;
-  Learn(D.Jobs->GetById(1)->Learning, {{1, sGuard}, {3, sSlash}});
+  Learn(D.Jobs->GetById(1)->Learning, {{1, sGuard}, {2, sSlash}});
   Learn(D.Jobs->GetById(2)->Learning, {{1, sVolley}});
   Learn(D.Jobs->GetById(3)->Learning, {{1, sFire}, {4, sIce}});
   Learn(D.Jobs->GetById(4)->Learning, {{1, sHeal}, {3, sCure}, {8, sRaise}});
@@ -207,7 +207,7 @@ void AddSampleHeroes(TVekDataBase &D) {
     std::initializer_list<std::pair<int32_t, int32_t>> Learning;
   };
   const THero Heroes[4] = {
-      {1, {60, 8, 14, 12, 5, 8}, {iBronzeSword, iBuckler, iLeatherArmour, iCap, 0}, {{1, sGuard}, {3, sSlash}}},
+      {1, {60, 8, 14, 12, 5, 8}, {iBronzeSword, iBuckler, iLeatherArmour, iCap, 0}, {{1, sGuard}, {2, sSlash}}},
       {2, {45, 12, 12, 8, 7, 13}, {iLongbow, 0, iLeatherArmour, iCursedMask, 0}, {{1, sVolley}}},
       {3, {32, 30, 5, 5, 16, 9}, {iOakStaff, 0, iRobe, iCap, iWardingRing}, {{1, sFire}, {4, sIce}}},
       {4, {38, 26, 6, 7, 13, 8}, {iOakStaff, iBuckler, iRobe, 0, iWardingRing}, {{1, sHeal}, {3, sCure}, {8, sRaise}}},

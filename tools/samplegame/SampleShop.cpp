@@ -11,6 +11,7 @@
 #include "data/VD_Switch.h"
 #include "data/VD_Variable.h"
 #include "data/VD_Vocabulary.h"
+#include "tools/samplegame/SampleBoss.h"
 #include "tools/samplegame/SampleData.h"
 #include "tools/samplegame/SampleVoyage.h"
 
@@ -97,7 +98,7 @@ void AddSampleShopData(TVekDataBase &D) {
 }
 
 void AddSampleDebugNames(TVekDataBase &D) {
-  D.Switches->SetCount(30);
+  D.Switches->SetCount(50);
   D.Variables->SetCount(30);
   const std::pair<int32_t, const char *> Switches[] = {
       {11, "Likes the village"}, {12, "Dislikes the village"},
@@ -105,6 +106,8 @@ void AddSampleDebugNames(TVekDataBase &D) {
       {21, "Steward done"},      {22, "Steward 2"},
       {23, "Steward 3"},         {24, "Steward 4"},
       {25, "Steward 5"},         {HeroNamedSwitch, "Hero named"},
+      {BossRoarSwitch, "Ogre roared"}, {BossHealSwitch, "Ogre healed"},
+      {BossBeatenSwitch, "Ogre beaten"},
   };
   for (const auto &[Id, Name] : Switches)
     D.Switches->GetById(Id)->Name = Name;

@@ -40,10 +40,12 @@ void AddSampleStewardData(TVekDataBase &D) {
   Elixir->Name = "Elixir";
   Elixir->ItemType = itMedicine;
   Elixir->Price = 200;
+  Elixir->HpPercent = Elixir->SpPercent = 100; // everything back
   TVekItemItem *Ether = D.Items->GetOrCreate(StewardEtherId);
   Ether->Name = "Ether";
   Ether->ItemType = itMedicine;
   Ether->Price = 60;
+  Ether->SpPoints = 20;
 }
 
 void AddSampleSteward(TVekMap &Map) {
