@@ -90,14 +90,28 @@ template <bool Keyed, bool Blended> inline V16 Compose(V16 C, V16 Key, V16 Old, 
 // The indices of a row's samples, in order from where Start puts them.
 // Straight: the bytes at S.
 struct StraightSamples {
-  static constexpr bool Contiguous = true;
+  static constexpr bool Contiguous = true, Looked = false;
   const uint8_t *S;
   void Start(int32_t I) { S += I; }
   uint8_t Next() { return *S++; }
 };
+// The same with their colours already looked up, side by side in Colours.
+struct LookedUpSamples {
+  static constexpr bool Contiguous = true, Looked = true;
+  const uint8_t *S;
+  const uint16_t *Colours;
+  void Start(int32_t I) {
+    S += I;
+    Colours += I;
+  }
+  uint8_t Next() {
+    ++Colours;
+    return *S++;
+  }
+};
 // Through a column table: S[C[i]].
 struct ColumnSamples {
-  static constexpr bool Contiguous = false;
+  static constexpr bool Contiguous = false, Looked = false;
   const uint8_t *S;
   const int32_t *C;
   void Start(int32_t I) { C += I; }
@@ -106,7 +120,7 @@ struct ColumnSamples {
 // Rotated: at the 16.16 positions U + i x DU, V + i x DV, all inside the
 // sheet, whose row starts are in Rows.
 struct TurnedSamples {
-  static constexpr bool Contiguous = false;
+  static constexpr bool Contiguous = false, Looked = false;
   const uint8_t *const *Rows;
   uint32_t U, V, DU, DV;
   void Start(int32_t I) {
@@ -159,7 +173,7 @@ inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples T
       uint64_t G;
       std::memcpy(&G, Take.S, 8);
       if (G == 0) {
-        Take.S += 8;
+        Take.Start(8);
         if (Last)
           break;
         continue;
@@ -171,12 +185,17 @@ inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples T
     // at once.
     V16 C = V16{};
     uint64_t Indices = 0;
+    if constexpr (Samples::Looked) {
+      std::memcpy(&C, Take.Colours, 16);
+      Take.Start(8);
+    } else {
 #pragma GCC unroll 8
-    for (int K = 0; K < 8; ++K) {
-      const uint8_t S = Take.Next();
-      C[K] = Lut[S];
-      if constexpr (Keyed && !Samples::Contiguous)
-        Indices |= uint64_t(S) << (8 * K);
+      for (int K = 0; K < 8; ++K) {
+        const uint8_t S = Take.Next();
+        C[K] = Lut[S];
+        if constexpr (Keyed && !Samples::Contiguous)
+          Indices |= uint64_t(S) << (8 * K);
+      }
     }
     V16 Old = LastOld;
     if ((Keyed || Blended) && !Last)
@@ -482,13 +501,11 @@ void TNimbraBoard::DrawTiled(int32_t X, int32_t Y, int32_t Columns, int32_t Rows
           Done += Part;
           From = 0;
         }
-        LookupRun(Colours, Idx, N, P.Lut);
+        GatherRow<false, false>(Colours, N, P, StraightSamples{Idx});
         for (int64_t Row = Y0 + L; Row < Y1; Row += H) {
           uint16_t *D = ScanLine(static_cast<int32_t>(Row)) + Left;
-          if constexpr (B)
-            BlendColours<K>(D, Colours, Idx, N, P);
-          else if constexpr (K)
-            KeyColours(D, Colours, Idx, N);
+          if constexpr (K || B)
+            GatherRow<K, B>(D, N, P, LookedUpSamples{Idx, Colours});
           else
             std::memcpy(D, Colours, size_t(N) * sizeof(uint16_t));
         }
