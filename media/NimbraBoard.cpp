@@ -470,6 +470,66 @@ void TNimbraBoard::Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &
   });
 }
 
+void TNimbraBoard::DrawTiled(int32_t X, int32_t Y, int32_t Columns, int32_t Rows, TNimbraSheet &Sheet,
+                             const TRect &SourceRect) {
+  const int64_t Sx = SourceRect.Left, Sy = SourceRect.Top, W = SourceRect.Width(), H = SourceRect.Height();
+  if (Columns <= 0 || Rows <= 0 || W <= 0 || H <= 0)
+    return;
+  // Only the copies that reach the board, in exact arithmetic.
+  const auto Span = [](int64_t Pos, int64_t Step, int64_t Count, int64_t Limit, int64_t &First, int64_t &Last) {
+    First = Pos >= 0 ? 0 : -Pos / Step;
+    Last = std::min<int64_t>(Count, Limit - Pos <= 0 ? 0 : (Limit - Pos + Step - 1) / Step);
+  };
+  int64_t C0, C1, R0, R1;
+  Span(X, W, Columns, FWidth, C0, C1);
+  Span(Y, H, Rows, FHeight, R0, R1);
+  if (C0 >= C1 || R0 >= R1)
+    return;
+  if (Sx < 0 || Sy < 0 || Sx + W > Sheet.Width() || Sy + H > Sheet.Height()) {
+    // A source reaching outside the sheet leaves gaps between the copies:
+    // each copy is drawn on its own.
+    for (int64_t R = R0; R < R1; ++R)
+      for (int64_t C = C0; C < C1; ++C)
+        Draw(static_cast<int32_t>(X + C * W), static_cast<int32_t>(Y + R * H), Sheet, SourceRect);
+    return;
+  }
+  const int64_t X0 = std::max<int64_t>(0, X), X1 = std::min<int64_t>(FWidth, X + int64_t{Columns} * W);
+  const int64_t Y0 = std::max<int64_t>(0, Y), Y1 = std::min<int64_t>(FHeight, Y + int64_t{Rows} * H);
+  const Pen P = Prepare(*this, Sheet);
+  Dispatch(Sheet, [&]<bool K, bool B>() {
+    // Each source row is laid out across a stretch of the board once, with
+    // its colours, then written to every board row it covers.
+    constexpr int32_t Chunk = 512;
+    uint8_t Idx[Chunk];
+    uint16_t Colours[Chunk];
+    const int64_t Lines = std::min<int64_t>(H, Y1 - Y0);
+    for (int64_t Left = X0; Left < X1; Left += Chunk) {
+      const int32_t N = static_cast<int32_t>(std::min<int64_t>(Chunk, X1 - Left));
+      const int64_t Phase = (Left - X) % W;
+      for (int64_t L = 0; L < Lines; ++L) {
+        const uint8_t *Src = Sheet.ScanLine(static_cast<int32_t>(Sy + (Y0 + L - Y) % H)) + Sx;
+        int64_t Done = 0, From = Phase;
+        while (Done < N) {
+          const int64_t Part = std::min<int64_t>(W - From, N - Done);
+          std::memcpy(Idx + Done, Src + From, size_t(Part));
+          Done += Part;
+          From = 0;
+        }
+        LookupRun(Colours, Idx, N, P.Lut);
+        for (int64_t Row = Y0 + L; Row < Y1; Row += H) {
+          uint16_t *D = ScanLine(static_cast<int32_t>(Row)) + Left;
+          if constexpr (B)
+            BlendColours<K>(D, Colours, Idx, N, P);
+          else if constexpr (K)
+            KeyColours(D, Colours, Idx, N);
+          else
+            std::memcpy(D, Colours, size_t(N) * sizeof(uint16_t));
+        }
+      }
+    }
+  });
+}
+
 void TNimbraBoard::StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const TRect &SourceRect) {
   const int64_t SW = SourceRect.Width(), SH = SourceRect.Height();
   const int64_t DW = DestRect.Width(), DH = DestRect.Height();

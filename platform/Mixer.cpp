@@ -217,12 +217,36 @@ bool MixFrames(const int16_t* S, uint32_t Count, bool Loop, uint64_t& Cursor, ui
   return true;
 }
 
+// A voice heard at no gain adds only zeros: its cursor moves on as the
+// frame loop above would move it, without the loop. After the check of
+// frame i the cursor stands at C + i x Step (reduced modulo the end when
+// looping), so the last frame's position tells where the loop ends.
+bool SkipFrames(uint32_t Count, bool Loop, uint64_t& Cursor, uint64_t Step, uint32_t Frames) {
+  if (Frames == 0) return true;
+  const unsigned __int128 End = static_cast<unsigned __int128>(Count) << 32;
+  const unsigned __int128 Last = Cursor + static_cast<unsigned __int128>(Step) * (Frames - 1);
+  if (!Loop) {
+    if (Last >= End) {
+      Cursor = 0;
+      return false;
+    }
+    Cursor = static_cast<uint64_t>(Last + Step);
+    return true;
+  }
+  Cursor = static_cast<uint64_t>(Last % End) + Step;
+  return true;
+}
+
 } // namespace
 
 void Mixer::MixVoice(Voice& V, float* Out, uint32_t Frames) {
   const SampleData& D = *V.Data;
   const uint64_t Step = (uint64_t(V.Frequency) << 32) / OutputRate;
   const float GL = V.GainL * (1.0f / 32768.0f), GR = V.GainR * (1.0f / 32768.0f);
+  if (GL == 0.0f && GR == 0.0f && D.Frames > 0) {
+    if (!SkipFrames(D.Frames, V.Loop, V.Cursor, Step, Frames)) V.Playing = false;
+    return;
+  }
   bool Going = D.Channels == 1
                    ? MixFrames<1>(D.Samples.data(), D.Frames, V.Loop, V.Cursor, Step, GL, GR, Out, Frames)
                    : MixFrames<2>(D.Samples.data(), D.Frames, V.Loop, V.Cursor, Step, GL, GR, Out, Frames);
@@ -237,12 +261,17 @@ void Mixer::Render(int16_t* Out, uint32_t Frames) {
   for (Voice* V : Voices)
     if (V->Playing) MixVoice(*V, A, Frames);
   for (MixSource* S : Sources) S->Mix(A, Frames);
+  Rendered += Frames;
+  // Silence (the common case while a game waits) needs no conversion.
+  if (std::all_of(A, A + size_t(Frames) * 2, [](float X) { return X == 0.0f; })) {
+    std::fill(Out, Out + size_t(Frames) * 2, int16_t(0));
+    return;
+  }
   for (uint32_t I = 0; I < Frames * 2; ++I) {
     float X = A[I] * 32767.0f;
     X = std::clamp(X, -32768.0f, 32767.0f);
     Out[I] = int16_t(std::lrintf(X));
   }
-  Rendered += Frames;
 }
 
 } // namespace fbw
