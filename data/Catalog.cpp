@@ -205,6 +205,9 @@ TCatalogItem* TCatalog::GetOrCreate(int32_t Id) {
     List.push_back(CreateItem(Id));
     return List.back().get();
   }
+  // A dense list finds its item at once, without a search across the heap.
+  if (Id >= 1 && Id <= Count() && List[static_cast<size_t>(Id - 1)]->Id == Id)
+    return List[static_cast<size_t>(Id - 1)].get();
   size_t I = LowerBound(Id);
   if (List[I]->Id == Id) return List[I].get();
   auto It = List.insert(List.begin() + static_cast<std::ptrdiff_t>(I), CreateItem(Id));
@@ -285,7 +288,17 @@ void TCatalog::LoadItemsFrom(TByteViewStream& Stream, std::vector<std::unique_pt
   size_t Cursor = 0;
   auto Make = [this, &Old, &Cursor](int32_t Id) {
     while (Cursor < Old.size() && Old[Cursor]->Id < Id) ++Cursor;
-    if (Cursor < Old.size() && Old[Cursor]->Id == Id) return std::move(Old[Cursor++]);
+    if (Cursor < Old.size() && Old[Cursor]->Id == Id) {
+      // The old items lie scattered on the heap: the memory of one a few
+      // places on is fetched while this one is read, instead of stalling on
+      // each item when its turn comes.
+      constexpr size_t Ahead = 4;
+      if (Cursor + Ahead < Old.size()) {
+        const char* Next = reinterpret_cast<const char*>(Old[Cursor + Ahead].get());
+        for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(Next + 64 * Line, 1);
+      }
+      return std::move(Old[Cursor++]);
+    }
     return CreateItem(Id);
   };
   int32_t N = ReadBerInteger(Stream);

@@ -515,9 +515,18 @@ void TVekgScreen::DrawWeather(TNimbraBoard &Board) {
       if (P.Life < 1 || P.Life > MaxLife)
         continue;
       RainSheet->Opacity = P.Life * OpacityStep;
-      for (int32_t R = -1; R <= 2; ++R)
-        for (int32_t C = -1; C <= 1; ++C)
-          Board.Draw(OX + 320 * C + P.X + ShakeX, OY + 160 * R + P.Y + ShakeY, *RainSheet, Source);
+      // Most repetitions lie off the board: only those that reach it are drawn.
+      for (int32_t R = -1; R <= 2; ++R) {
+        const int64_t Y = int64_t{OY} + 160 * R + P.Y + ShakeY;
+        if (Y + Source.Height() <= 0 || Y >= Board.Height())
+          continue;
+        for (int32_t C = -1; C <= 1; ++C) {
+          const int64_t X = int64_t{OX} + 320 * C + P.X + ShakeX;
+          if (X + Source.Width() <= 0 || X >= Board.Width())
+            continue;
+          Board.Draw(static_cast<int32_t>(X), static_cast<int32_t>(Y), *RainSheet, Source);
+        }
+      }
     }
   };
   switch (WeatherKind) {

@@ -249,6 +249,32 @@ TEST_F(Screen, ARainStreakIsDrawnAtItsParticleAndEveryRepetitionOfThePattern) {
   EXPECT_EQ(Board.ScanLine(20)[105], 0);
 }
 
+TEST_F(Screen, ARainStreakAtTheBoardsCornerShowsInEveryRepetitionThatReachesIt) {
+  // Particle at 317, 150: row r of the streak has its pixel at column
+  // 317 + 5 - r div 4, row 150 + r; the copy one pattern left lies at
+  // -3 + 5 - r div 4, the copy one pattern up at row -10 + r.
+  S().SetWeather(wkRain, 2);
+  for (auto &P : S().Particles)
+    P = TWeatherParticle{};
+  TWeatherParticle &P = S().Particles[1];
+  P.Life = 12;
+  P.X = 317;
+  P.Y = 150;
+  TNimbraBoard Board;
+  Board.SetSize(320, 240);
+  S().DrawWeather(Board);
+  struct Pixel {
+    int32_t X, Y;
+    bool Drawn;
+  } Pixels[] = {
+      {2, 150, true},   {1, 154, true},   {0, 158, true},  {319, 162, true}, {317, 170, true},
+      {0, 0, true},     {319, 2, true},   {317, 10, true}, {318, 2, false},  {318, 162, false},
+      {1, 0, false},    {2, 151, true},   {3, 150, false}, {319, 0, false},
+  };
+  for (const Pixel &X : Pixels)
+    EXPECT_EQ(Board.ScanLine(X.Y)[X.X] != 0, X.Drawn) << X.X << "," << X.Y;
+}
+
 TEST_F(Screen, TheWeatherOffsetsWrapAtOneRepetitionOfThePattern) {
   struct Case {
     void (TVekgScreen::*Scroll)(int32_t);
