@@ -81,6 +81,8 @@ public:
     if (Pos >= Length) RaiseStreamReadError();
     return Data[Pos++];
   }
+  // The byte at the position without moving, or -1 at the end.
+  int PeekByte() const { return Pos < Length ? Data[Pos] : -1; }
   // Exactly Count bytes or the stream read error.
   void Take(void* Buffer, int64_t Count);
   // The budget of the file being read; none for bytes that are no file's.
@@ -114,6 +116,11 @@ inline int32_t DecodeBerInteger(TNextByte NextByte) {
 }
 
 inline int32_t ReadBerInteger(TByteViewStream& Stream) {
+  // Most field ids, lengths and small values take one byte.
+  if (const int B = Stream.PeekByte(); B >= 0 && B < 0x80) {
+    Stream.MoveTo(Stream.Here() + 1);
+    return B;
+  }
   return DecodeBerInteger([&Stream] { return Stream.NextByte(); });
 }
 

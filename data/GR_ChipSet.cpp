@@ -3,6 +3,7 @@
 #include "data/GR_ChipSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/AssetLookup.h"
 #include "data/VD_ChipSet.h"
@@ -116,7 +117,16 @@ void TVekChipSetGraphic::DrawTile(TNimbraBoard& Board, int32_t X, int32_t Y, int
 
 namespace {
 
-// Rows of W source pixels through the colour table; index 0 skipped when Keyed.
+// Four colours of the table packed in a register and stored as one piece.
+inline void StoreFour(uint16_t* Dst, const uint8_t* Src, const uint16_t* Lut) {
+  const uint64_t V = uint64_t{Lut[Src[0]]} | uint64_t{Lut[Src[1]]} << 16 | uint64_t{Lut[Src[2]]} << 32 |
+                     uint64_t{Lut[Src[3]]} << 48;
+  std::memcpy(Dst, &V, 8);
+}
+
+// Rows of Side (8 or 16) source pixels through the colour table; index 0
+// skipped when Keyed, tested eight at a time: a group without index 0 is
+// written straight, one of only index 0 skipped.
 template <bool Keyed>
 void CopyBlock(TNimbraBoard& Board, int32_t DX, int32_t DY, const TNimbraSheet& Sheet, int32_t SX, int32_t SY,
                int32_t Side) {
@@ -124,12 +134,19 @@ void CopyBlock(TNimbraBoard& Board, int32_t DX, int32_t DY, const TNimbraSheet& 
   for (int32_t R = 0; R < Side; ++R) {
     const uint8_t* Src = Sheet.ScanLine(SY + R) + SX;
     uint16_t* Dst = Board.ScanLine(DY + R) + DX;
-    for (int32_t I = 0; I < Side; ++I) {
+    for (int32_t G = 0; G < Side; G += 8) {
       if constexpr (Keyed) {
-        if (Src[I] != 0) Dst[I] = Lut[Src[I]];
-      } else {
-        Dst[I] = Lut[Src[I]];
+        uint64_t Group;
+        std::memcpy(&Group, Src + G, 8);
+        if (Group == 0) continue;
+        if (((Group - 0x0101010101010101ull) & ~Group & 0x8080808080808080ull) != 0) {
+          for (int32_t I = G; I < G + 8; ++I)
+            if (Src[I] != 0) Dst[I] = Lut[Src[I]];
+          continue;
+        }
       }
+      StoreFour(Dst + G, Src + G, Lut);
+      StoreFour(Dst + G + 4, Src + G + 4, Lut);
     }
   }
 }

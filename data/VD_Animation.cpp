@@ -3,6 +3,7 @@
 #include "data/VD_Animation.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "data/Ber.h"
 #include "resources/StringTable.h"
@@ -12,7 +13,9 @@ namespace fbw {
 namespace {
 
 // Moves the stream past one record's tagged form without reading its fields.
-void SkipTaggedForm(TStream &Stream) {
+// (A template so that a view's bytes are read in place, without virtual calls.)
+template <class TS>
+void SkipTaggedForm(TS &Stream) {
   for (;;) {
     int32_t Id = ReadBerInteger(Stream);
     if (Id == 0)
@@ -165,7 +168,10 @@ void TVekAnimationItem::LoadFromStream(TStream &Stream) {
   if (!Dirty) {
     // Mended: the stored record is skipped by its own extent rather than by
     // the size of the bytes kept, so the records after it are read in step.
-    SkipTaggedForm(Stream);
+    if (typeid(Stream) == typeid(TByteViewStream))
+      SkipTaggedForm(static_cast<TByteViewStream &>(Stream));
+    else
+      SkipTaggedForm(Stream);
     return;
   }
   int64_t Start = Stream.Position();
@@ -196,25 +202,34 @@ void TVekAnimation::LoadFromStream(TStream &Stream) {
   // already read keeps its values (a database holding this table twice
   // takes the first).
   try {
-    int32_t N = ReadBerInteger(Stream);
-    // Every record takes at least its id and its end marker.
-    if (N > BytesLeft(Stream) / 2)
-      RaiseStreamReadError();
-    // The animations must fit the file's budget too (those already held are charged again).
-    ChargeRecords(Stream, N, ItemFootprint());
-    // Mended: the table is cut by removing its last item until it holds no
-    // more than the stored count (none for a negative count), so sparse ids
-    // or a negative count cannot keep the cut from ending.
-    const int32_t Keep = std::max(N, 0);
-    while (Count() > Keep)
-      DeleteById(Items(Count() - 1)->Id);
-    for (int32_t K = 0; K < N; ++K) {
-      int32_t Id = ReadBerInteger(Stream);
-      GetOrCreate(Id)->LoadFromStream(Stream);
-    }
+    if (typeid(Stream) == typeid(TByteViewStream))
+      LoadItems(static_cast<TByteViewStream &>(Stream));
+    else
+      LoadItems(Stream);
   } catch (...) {
     Clear();
     throw;
+  }
+}
+
+// A template so that a view's bytes are read in place, without virtual calls.
+template <class TS>
+void TVekAnimation::LoadItems(TS &Stream) {
+  int32_t N = ReadBerInteger(Stream);
+  // Every record takes at least its id and its end marker.
+  if (N > BytesLeft(Stream) / 2)
+    RaiseStreamReadError();
+  // The animations must fit the file's budget too (those already held are charged again).
+  ChargeRecords(Stream, N, ItemFootprint());
+  // Mended: the table is cut by removing its last item until it holds no
+  // more than the stored count (none for a negative count), so sparse ids
+  // or a negative count cannot keep the cut from ending.
+  const int32_t Keep = std::max(N, 0);
+  while (Count() > Keep)
+    DeleteById(Items(Count() - 1)->Id);
+  for (int32_t K = 0; K < N; ++K) {
+    int32_t Id = ReadBerInteger(Stream);
+    GetOrCreate(Id)->LoadFromStream(Stream);
   }
 }
 

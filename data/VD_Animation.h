@@ -110,6 +110,10 @@ public:
   // These two read and write an item afresh, whatever it held before.
   void LoadItem(int32_t Index, TStream &Stream) override;
   void SaveItem(int32_t Index, TStream &Stream) override;
+
+private:
+  template <class TS>
+  void LoadItems(TS &Stream);
 };
 
 } // namespace fbw

@@ -26,22 +26,33 @@ TVekEventScriptLine* TVekEventScriptList::Add(int32_t Code, int32_t Indent, std:
 }
 
 void TVekEventScriptList::ReadFrom(TStream& Stream) {
-  Clear();
-  ReadThroughView(Stream, [this](TByteViewStream& View) {
-    while (!View.AtEnd()) {
-      TVekEventScriptLine L;
-      L.Code = ReadBerInteger(View);
-      L.Indent = ReadBerInteger(View);
-      ReadBerString(View, L.Text);
-      int32_t N = ReadBerInteger(View);
-      // Every parameter takes at least one byte: a count the bytes left cannot
-      // hold (or a negative one) is a read error before anything is allocated.
-      if (N < 0 || N > View.Left()) RaiseStreamReadError();
-      L.Params.resize(static_cast<size_t>(N));
-      for (auto& P : L.Params) P = ReadBerInteger(View);
-      Lines.push_back(std::move(L));
-    }
-  });
+  // The commands are decoded into the lines already held, reusing their text
+  // and parameter storage (a reload of the same list allocates nothing); the
+  // lines past the last one decoded go at the end, also on a read error, so
+  // the list then holds exactly the commands decoded whole.
+  size_t N = 0;
+  try {
+    ReadThroughView(Stream, [this, &N](TByteViewStream& View) {
+      while (!View.AtEnd()) {
+        if (N == Lines.size()) Lines.emplace_back();
+        TVekEventScriptLine& L = Lines[N];
+        L.Code = ReadBerInteger(View);
+        L.Indent = ReadBerInteger(View);
+        ReadBerString(View, L.Text);
+        int32_t Count = ReadBerInteger(View);
+        // Every parameter takes at least one byte: a count the bytes left cannot
+        // hold (or a negative one) is a read error before anything is allocated.
+        if (Count < 0 || Count > View.Left()) RaiseStreamReadError();
+        L.Params.resize(static_cast<size_t>(Count));
+        for (auto& P : L.Params) P = ReadBerInteger(View);
+        ++N;
+      }
+    });
+  } catch (...) {
+    Lines.resize(N);
+    throw;
+  }
+  Lines.resize(N);
 }
 
 void TVekEventScriptList::WriteTo(TStream& Stream) const {
@@ -72,7 +83,11 @@ void TVekBaseEventPageItem::BindCommands(int32_t FieldId, int32_t CountId, TCata
 void TVekBaseEventPageItem::Clear() {
   CommandBytesCount = 4;
   CommandBytes.assign(4, 0);
-  DecodeCommands();
+  // While a load reads the fields, the decode waits for the bytes read.
+  if (Loading)
+    DecodePending = true;
+  else
+    DecodeCommands();
 }
 
 void TVekBaseEventPageItem::DecodeCommands() {
@@ -90,7 +105,24 @@ void TVekBaseEventPageItem::EncodeCommands() {
 }
 
 void TVekBaseEventPageItem::LoadFromStream(TStream& Stream) {
-  ReadFields(Stream);
+  // The fields start from Clear, whose one empty command would be decoded
+  // only to be replaced: the list is decoded once, from the bytes read. A read
+  // error leaves the commands of the cleared record, as a decode right in
+  // Clear would have.
+  Loading = true;
+  DecodePending = false;
+  try {
+    ReadFields(Stream);
+  } catch (...) {
+    Loading = false;
+    if (DecodePending) {
+      const uint8_t Empty[4] = {0, 0, 0, 0};
+      TByteViewStream S(Empty, 4);
+      Commands.ReadFrom(S);
+    }
+    throw;
+  }
+  Loading = false;
   DecodeCommands();
 }
 

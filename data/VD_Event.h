@@ -88,6 +88,11 @@ public:
 protected:
   // Binds the two stored fields for the subclass's ids.
   void BindCommands(int32_t FieldId, int32_t CountId, TCatalogVarData& V);
+
+private:
+  // True while LoadFromStream reads the fields; DecodePending when Clear ran then.
+  bool Loading = false;
+  bool DecodePending = false;
 };
 
 // The start conditions of a map event page.

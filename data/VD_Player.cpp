@@ -5,11 +5,21 @@
 
 namespace fbw {
 
-void ClearParamCurves(TVekParamCurves &Curves) {
-  Curves.fill(1);
+namespace {
+
+// Every curve at 1 but the second, at 0: copied whole, which is far
+// cheaper than filling value by value for every record a load clears.
+constexpr TVekParamCurves InitialCurves = [] {
+  TVekParamCurves C{};
+  C.fill(1);
   for (int L = 0; L < 99; ++L)
-    Curves[99 + L] = 0;
-}
+    C[99 + L] = 0;
+  return C;
+}();
+
+} // namespace
+
+void ClearParamCurves(TVekParamCurves &Curves) { Curves = InitialCurves; }
 
 int32_t GetParamCurve(const TVekParamCurves &Curves, int32_t Curve, int32_t Level) {
   if (Curve < 0 || Curve > 5 || Level < 1 || Level > 99)

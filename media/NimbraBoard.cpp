@@ -64,150 +64,163 @@ inline uint16_t Blend(uint32_t C, uint32_t D, uint32_t W, uint32_t IW) {
   return static_cast<uint16_t>((R << 11) | (G << 5) | B);
 }
 
-// Table lookups can only be vectorised lane by lane, which is slower than
-// scalar loads; at higher optimisation levels the compiler does it anyway.
-// An empty assembly statement that claims to change a value of the loop
-// (its index, or a value loaded) keeps such a loop scalar at every level,
-// at no cost of its own.
+// The keep-scalar mark: an empty assembly statement that claims to change a
+// value keeps the compiler from turning the loop that computes it into
+// lane-by-lane vector code of its own, at no cost of its own.
 #define FBW_KEEP_SCALAR(I) __asm__("" : "+r"(I))
 
-// D[i] := Lut[S[i]], unrolled by hand.
-inline void LookupRun(uint16_t *__restrict D, const uint8_t *__restrict S, int32_t N,
-                      const uint16_t *__restrict Lut) {
-  int32_t I = 0;
-  for (; I + 4 <= N; I += 4) {
-    FBW_KEEP_SCALAR(I);
-    const uint16_t A = Lut[S[I]], B = Lut[S[I + 1]], C = Lut[S[I + 2]], E = Lut[S[I + 3]];
-    D[I] = A;
-    D[I + 1] = B;
-    D[I + 2] = C;
-    D[I + 3] = E;
+// Eight new colours C drawn over the pixels Old: blended by the pen's
+// weights, and keyed (the old pixel kept where the index in Key is 0).
+// Every channel sum stays below 65536, so 16-bit lanes hold it exactly.
+template <bool Keyed, bool Blended> inline V16 Compose(V16 C, V16 Key, V16 Old, V16 VW, V16 VIW) {
+  V16 Out = C;
+  if constexpr (Blended) {
+    const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
+    const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
+    const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
+    Out = R | G | B;
   }
-  for (; I < N; ++I)
-    D[I] = Lut[S[I]];
-}
-
-// One group of eight: the colours C blended over the pixels Old; keyed,
-// the old pixel stays where the index is 0.
-template <bool Keyed>
-inline V16 BlendGroup(V16 C, V16 Old, const uint8_t *S, V16 VW, V16 VIW) {
-  const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
-  const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
-  const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
-  V16 Out = R | G | B;
   if constexpr (Keyed) {
-    V8 Key;
-    std::memcpy(&Key, S, 8);
-    const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
+    const V16 Drawn = (V16)(Key != 0);
     Out = (Out & Drawn) | (Old & ~Drawn);
   }
   return Out;
 }
 
-// Blends M colours C over the pixels T, eight at a time: every channel sum
-// stays below 65536, so 16-bit lanes hold it exactly. Keyed: where the
-// index S[i] is 0 the old pixel stays. A run of eight or more that is not a
-// whole number of groups ends with a group overlapping the one before it,
-// blended over the old pixels saved before that one was written, so that
-// it writes those pixels again with the same values.
-template <bool Keyed>
-inline void BlendColours(uint16_t *__restrict T, const uint16_t *__restrict Colours,
-                         const uint8_t *__restrict S, int32_t M, const Pen &P) {
-  const uint32_t W = P.W, IW = P.IW;
-  if (M < 8) {
-    for (int32_t I = 0; I < M; ++I) {
-      const uint16_t V = Blend(Colours[I], T[I], W, IW);
-      if constexpr (Keyed)
-        T[I] = S[I] ? V : T[I];
-      else
-        T[I] = V;
-    }
-    return;
+// The indices of a row's samples, in order from where Start puts them.
+// Straight: the bytes at S.
+struct StraightSamples {
+  static constexpr bool Contiguous = true, Looked = false;
+  const uint8_t *S;
+  void Start(int32_t I) { S += I; }
+  uint8_t Next() { return *S++; }
+};
+// The same with their colours already looked up, side by side in Colours.
+struct LookedUpSamples {
+  static constexpr bool Contiguous = true, Looked = true;
+  const uint8_t *S;
+  const uint16_t *Colours;
+  void Start(int32_t I) {
+    S += I;
+    Colours += I;
   }
-  const V16 VW = V16{} + uint16_t(W), VIW = V16{} + uint16_t(IW);
-  V16 LastOld;
-  std::memcpy(&LastOld, T + M - 8, 16);
-  int32_t I = 0;
-  for (; I + 8 <= M; I += 8) {
-    V16 C, Old;
-    std::memcpy(&C, Colours + I, 16);
-    std::memcpy(&Old, T + I, 16);
-    const V16 Out = BlendGroup<Keyed>(C, Old, S + I, VW, VIW);
-    std::memcpy(T + I, &Out, 16);
+  uint8_t Next() {
+    ++Colours;
+    return *S++;
   }
-  if (I < M) {
-    V16 C;
-    std::memcpy(&C, Colours + M - 8, 16);
-    const V16 Out = BlendGroup<Keyed>(C, LastOld, S + M - 8, VW, VIW);
-    std::memcpy(T + M - 8, &Out, 16);
+};
+// Through a column table: S[C[i]].
+struct ColumnSamples {
+  static constexpr bool Contiguous = false, Looked = false;
+  const uint8_t *S;
+  const int32_t *C;
+  void Start(int32_t I) { C += I; }
+  uint8_t Next() { return S[*C++]; }
+};
+// Rotated: at the 16.16 positions U + i x DU, V + i x DV, all inside the
+// sheet, whose row starts are in Rows.
+struct TurnedSamples {
+  static constexpr bool Contiguous = false, Looked = false;
+  const uint8_t *const *Rows;
+  uint32_t U, V, DU, DV;
+  void Start(int32_t I) {
+    U += uint32_t(I) * DU;
+    V += uint32_t(I) * DV;
   }
-}
+  uint8_t Next() {
+    const uint8_t S = Rows[V >> 16][U >> 16];
+    U += DU;
+    V += DV;
+    return S;
+  }
+};
 
-// Writes the M colours C over the pixels T where the index S[i] is not 0,
-// eight at a time without a branch (a last partial group overlaps the one
-// before it, which keying leaves as it is).
-inline void KeyColours(uint16_t *__restrict T, const uint16_t *__restrict Colours, const uint8_t *__restrict S,
-                       int32_t M) {
-  if (M < 8) {
-    for (int32_t I = 0; I < M; ++I)
-      T[I] = S[I] ? Colours[I] : T[I];
+template <bool Keyed, bool Blended> inline void WritePixel(uint16_t &D, uint8_t S, const Pen &P);
+
+// Draws N samples at D, eight at a time: each colour is looked up and
+// inserted straight into its lane of a vector (one load of the index, one
+// of the colour a pixel), which is keyed and blended in registers and
+// written with one wide store, rather than written by eight narrow stores.
+// A row of eight or more that is not a whole number of groups ends with a
+// group overlapping the one before it, drawn over the old pixels saved
+// before that one was written, so it writes those pixels again with the
+// same values. Shorter rows go pixel by pixel.
+template <bool Keyed, bool Blended, typename Samples>
+inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
+  const uint16_t *__restrict Lut = P.Lut;
+  if (N < 8) {
+    for (int32_t I = 0; I < N; ++I)
+      WritePixel<Keyed, Blended>(D[I], Take.Next(), P);
     return;
   }
-  const auto Group = [&](int32_t I) {
-    V16 C, Old;
-    V8 Key;
-    std::memcpy(&C, Colours + I, 16);
-    std::memcpy(&Old, T + I, 16);
-    std::memcpy(&Key, S + I, 8);
-    const V16 Drawn = (V16)(__builtin_convertvector(Key, V16) != 0);
-    const V16 Out = (C & Drawn) | (Old & ~Drawn);
-    std::memcpy(T + I, &Out, 16);
-  };
-  int32_t I = 0;
-  for (; I + 8 <= M; I += 8)
-    Group(I);
-  if (I < M)
-    Group(M - 8);
+  const Samples From = Take;
+  const V16 VW = V16{} + uint16_t(P.W), VIW = V16{} + uint16_t(P.IW);
+  V16 LastOld;
+  std::memcpy(&LastOld, D + N - 8, 16);
+  for (int32_t I = 0;; I += 8) {
+    const bool Last = I + 8 > N;
+    if (Last) {
+      if (I == N)
+        break;
+      I = N - 8;
+      Take = From;
+      Take.Start(I);
+    }
+    // Indices side by side in memory are read eight at once: a group of
+    // only index 0 is skipped, and one without index 0 drawn unkeyed.
+    bool Mixed = Keyed;
+    if constexpr (Keyed && Samples::Contiguous) {
+      uint64_t G;
+      std::memcpy(&G, Take.S, 8);
+      if (G == 0) {
+        Take.Start(8);
+        if (Last)
+          break;
+        continue;
+      }
+      Mixed = ((G - 0x0101010101010101ull) & ~G & 0x8080808080808080ull) != 0;
+    }
+    // Other indices are packed into one 64-bit word on the way (two plain
+    // operations a lane); the key's lanes are widened from the eight bytes
+    // at once.
+    V16 C = V16{};
+    uint64_t Indices = 0;
+    if constexpr (Samples::Looked) {
+      std::memcpy(&C, Take.Colours, 16);
+      Take.Start(8);
+    } else {
+#pragma GCC unroll 8
+      for (int K = 0; K < 8; ++K) {
+        const uint8_t S = Take.Next();
+        C[K] = Lut[S];
+        if constexpr (Keyed && !Samples::Contiguous)
+          Indices |= uint64_t(S) << (8 * K);
+      }
+    }
+    V16 Old = LastOld;
+    if ((Keyed || Blended) && !Last)
+      std::memcpy(&Old, D + I, 16);
+    V16 Out;
+    if (Mixed) {
+      V8 Bytes;
+      if constexpr (Samples::Contiguous)
+        std::memcpy(&Bytes, Take.S - 8, 8);
+      else
+        std::memcpy(&Bytes, &Indices, 8);
+      Out = Compose<Keyed, Blended>(C, __builtin_convertvector(Bytes, V16), Old, VW, VIW);
+    } else {
+      Out = Compose<false, Blended>(C, V16{}, Old, VW, VIW);
+    }
+    std::memcpy(D + I, &Out, 16);
+    if (Last)
+      break;
+  }
 }
 
 // Writes N pixels whose source indices are Idx.
 template <bool Keyed, bool Blended>
 inline void WriteRow(uint16_t *__restrict D, const uint8_t *__restrict Idx, int32_t N, const Pen &P) {
-  const uint16_t *__restrict Lut = P.Lut;
-  if constexpr (!Blended) {
-    if constexpr (!Keyed) {
-      LookupRun(D, Idx, N, Lut);
-    } else {
-      // Eight indices at a time: a group without index 0 is written
-      // straight, a group of only index 0 skipped, a mixed one pixel by pixel.
-      int32_t I = 0;
-      for (; I + 8 <= N; I += 8) {
-        uint64_t G;
-        std::memcpy(&G, Idx + I, 8);
-        const bool HasZero = ((G - 0x0101010101010101ull) & ~G & 0x8080808080808080ull) != 0;
-        if (!HasZero) {
-          for (int K = 0; K < 8; ++K)
-            D[I + K] = Lut[Idx[I + K]];
-        } else if (G != 0) {
-          for (int K = 0; K < 8; ++K)
-            if (Idx[I + K])
-              D[I + K] = Lut[Idx[I + K]];
-        }
-      }
-      for (; I < N; ++I)
-        if (Idx[I])
-          D[I] = Lut[Idx[I]];
-    }
-  } else {
-    // Look the colours up first, then blend them in the vector loop.
-    constexpr int32_t Chunk = 256;
-    uint16_t Tmp[Chunk];
-    for (int32_t Base = 0; Base < N; Base += Chunk) {
-      const int32_t M = std::min(Chunk, N - Base);
-      LookupRun(Tmp, Idx + Base, M, Lut);
-      BlendColours<Keyed>(D + Base, Tmp, Idx + Base, M, P);
-    }
-  }
+  GatherRow<Keyed, Blended>(D, N, P, StraightSamples{Idx});
 }
 
 template <bool Keyed, bool Blended> inline void WritePixel(uint16_t &D, uint8_t S, const Pen &P) {
@@ -269,33 +282,6 @@ inline bool HasInk(const uint8_t *S, int32_t N) {
   for (; I < N; ++I)
     Any |= S[I];
   return Any != 0;
-}
-
-// Fills Idx with the M samples of a rotated row starting at U, V, and Tmp
-// with their colours.
-// Two samples a step: the loop's own work is shared by both.
-inline void GatherTurned(uint8_t *__restrict Idx, uint16_t *__restrict Tmp, int32_t M, uint32_t &U, uint32_t &V,
-                         uint32_t DU, uint32_t DV, const uint8_t *const *__restrict Rows,
-                         const uint16_t *__restrict Lut) {
-  int32_t I = 0;
-  for (; I + 2 <= M; I += 2) {
-    const uint8_t S0 = Rows[V >> 16][U >> 16];
-    uint8_t S1 = Rows[(V + DV) >> 16][(U + DU) >> 16];
-    FBW_KEEP_SCALAR(S1);
-    Idx[I] = S0;
-    Idx[I + 1] = S1;
-    Tmp[I] = Lut[S0];
-    Tmp[I + 1] = Lut[S1];
-    U += 2 * DU;
-    V += 2 * DV;
-  }
-  if (I < M) {
-    const uint8_t S0 = Rows[V >> 16][U >> 16];
-    Idx[I] = S0;
-    Tmp[I] = Lut[S0];
-    U += DU;
-    V += DV;
-  }
 }
 
 // The indices i of 0 .. Count - 1 at which (P + i x D) mod 2^32 lies in
@@ -470,6 +456,64 @@ void TNimbraBoard::Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &
   });
 }
 
+void TNimbraBoard::DrawTiled(int32_t X, int32_t Y, int32_t Columns, int32_t Rows, TNimbraSheet &Sheet,
+                             const TRect &SourceRect) {
+  const int64_t Sx = SourceRect.Left, Sy = SourceRect.Top, W = SourceRect.Width(), H = SourceRect.Height();
+  if (Columns <= 0 || Rows <= 0 || W <= 0 || H <= 0)
+    return;
+  // Only the copies that reach the board, in exact arithmetic.
+  const auto Span = [](int64_t Pos, int64_t Step, int64_t Count, int64_t Limit, int64_t &First, int64_t &Last) {
+    First = Pos >= 0 ? 0 : -Pos / Step;
+    Last = std::min<int64_t>(Count, Limit - Pos <= 0 ? 0 : (Limit - Pos + Step - 1) / Step);
+  };
+  int64_t C0, C1, R0, R1;
+  Span(X, W, Columns, FWidth, C0, C1);
+  Span(Y, H, Rows, FHeight, R0, R1);
+  if (C0 >= C1 || R0 >= R1)
+    return;
+  if (Sx < 0 || Sy < 0 || Sx + W > Sheet.Width() || Sy + H > Sheet.Height()) {
+    // A source reaching outside the sheet leaves gaps between the copies:
+    // each copy is drawn on its own.
+    for (int64_t R = R0; R < R1; ++R)
+      for (int64_t C = C0; C < C1; ++C)
+        Draw(static_cast<int32_t>(X + C * W), static_cast<int32_t>(Y + R * H), Sheet, SourceRect);
+    return;
+  }
+  const int64_t X0 = std::max<int64_t>(0, X), X1 = std::min<int64_t>(FWidth, X + int64_t{Columns} * W);
+  const int64_t Y0 = std::max<int64_t>(0, Y), Y1 = std::min<int64_t>(FHeight, Y + int64_t{Rows} * H);
+  const Pen P = Prepare(*this, Sheet);
+  Dispatch(Sheet, [&]<bool K, bool B>() {
+    // Each source row is laid out across a stretch of the board once, with
+    // its colours, then written to every board row it covers.
+    constexpr int32_t Chunk = 512;
+    uint8_t Idx[Chunk];
+    uint16_t Colours[Chunk];
+    const int64_t Lines = std::min<int64_t>(H, Y1 - Y0);
+    for (int64_t Left = X0; Left < X1; Left += Chunk) {
+      const int32_t N = static_cast<int32_t>(std::min<int64_t>(Chunk, X1 - Left));
+      const int64_t Phase = (Left - X) % W;
+      for (int64_t L = 0; L < Lines; ++L) {
+        const uint8_t *Src = Sheet.ScanLine(static_cast<int32_t>(Sy + (Y0 + L - Y) % H)) + Sx;
+        int64_t Done = 0, From = Phase;
+        while (Done < N) {
+          const int64_t Part = std::min<int64_t>(W - From, N - Done);
+          std::memcpy(Idx + Done, Src + From, size_t(Part));
+          Done += Part;
+          From = 0;
+        }
+        GatherRow<false, false>(Colours, N, P, StraightSamples{Idx});
+        for (int64_t Row = Y0 + L; Row < Y1; Row += H) {
+          uint16_t *D = ScanLine(static_cast<int32_t>(Row)) + Left;
+          if constexpr (K || B)
+            GatherRow<K, B>(D, N, P, LookedUpSamples{Idx, Colours});
+          else
+            std::memcpy(D, Colours, size_t(N) * sizeof(uint16_t));
+        }
+      }
+    }
+  });
+}
+
 void TNimbraBoard::StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const TRect &SourceRect) {
   const int64_t SW = SourceRect.Width(), SH = SourceRect.Height();
   const int64_t DW = DestRect.Width(), DH = DestRect.Height();
@@ -617,8 +661,6 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
   const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    uint8_t Idx[256];
-    uint16_t Tmp[256];
     for (int64_t Y = Top; Y < Bottom; ++Y) {
       const double Lx = double(Left - CX), Ly = double(Y - CY);
       uint32_t U =
@@ -653,30 +695,7 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
           ++Last;
         const int32_t N = int32_t(Last - First + 1);
         uint32_t Ui = U + uint32_t(First) * DU, Vi = V + uint32_t(First) * DV;
-        uint16_t *Dst = D + First;
-        if constexpr (!B && !K) {
-          int32_t I = 0;
-          for (; I + 2 <= N; I += 2, Ui += 2 * DU, Vi += 2 * DV) {
-            const uint16_t C0 = P.Lut[Rows[Vi >> 16][Ui >> 16]];
-            uint16_t C1 = P.Lut[Rows[(Vi + DV) >> 16][(Ui + DU) >> 16]];
-            FBW_KEEP_SCALAR(C1);
-            Dst[I] = C0;
-            Dst[I + 1] = C1;
-          }
-          if (I < N)
-            Dst[I] = P.Lut[Rows[Vi >> 16][Ui >> 16]];
-        } else {
-          for (int32_t Base = 0; Base < N; Base += 256) {
-            const int32_t M = std::min(256, N - Base);
-            // Colours are gathered with their indices straight into chunks
-            // that are keyed or blended eight at a time.
-            GatherTurned(Idx, Tmp, M, Ui, Vi, DU, DV, Rows, P.Lut);
-            if constexpr (B)
-              BlendColours<K>(Dst + Base, Tmp, Idx, M, P);
-            else
-              KeyColours(Dst + Base, Tmp, Idx, M);
-          }
-        }
+        GatherRow<K, B>(D + First, N, P, TurnedSamples{Rows, Ui, Vi, DU, DV});
         continue;
       }
       for (int64_t I = 0; I < Count; ++I) {
@@ -760,8 +779,6 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
   const int32_t InkCount = int32_t(CHi - CLo + 1);
   Dispatch(Sheet, [&]<bool K, bool B>() {
     uint8_t *Buf = FRowBuf.data();
-    uint8_t Idx[256];
-    uint16_t Tmp[256];
     int64_t InkRow = -1;
     int32_t InkFirst = 0, InkEnd = 0;
     bool RowInk = true;
@@ -807,30 +824,7 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
           continue;
       }
       const int32_t N = int32_t(I1 - I0);
-      uint16_t *Dst = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
-      if constexpr (!K && !B) {
-        for (int32_t I = 0; I < N; ++I) {
-          uint16_t V = P.Lut[S[C[I]]];
-          FBW_KEEP_SCALAR(V);
-          Dst[I] = V;
-        }
-      } else {
-        // Indices and colours are gathered straight into chunks that are
-        // keyed or blended eight at a time.
-        for (int32_t Base = 0; Base < N; Base += 256) {
-          const int32_t M = std::min(256, N - Base);
-          for (int32_t I = 0; I < M; ++I) {
-            uint8_t V = S[C[Base + I]];
-            FBW_KEEP_SCALAR(V);
-            Idx[I] = V;
-            Tmp[I] = P.Lut[V];
-          }
-          if constexpr (B)
-            BlendColours<K>(Dst + Base, Tmp, Idx, M, P);
-          else
-            KeyColours(Dst + Base, Tmp, Idx, M);
-        }
-      }
+      GatherRow<K, B>(ScanLine(int32_t(BoardRow)) + (Left + Offset + I0), N, P, ColumnSamples{S, C});
     }
   });
 }

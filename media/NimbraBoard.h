@@ -55,6 +55,10 @@ public:
 
   // SourceRect of the sheet with its top-left corner at X, Y.
   void Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &SourceRect);
+  // Columns x Rows copies of SourceRect side by side, the first with its
+  // top-left corner at X, Y: the same pixels as a Draw of each copy, in
+  // one pass over each board row.
+  void DrawTiled(int32_t X, int32_t Y, int32_t Columns, int32_t Rows, TNimbraSheet &Sheet, const TRect &SourceRect);
   // SourceRect scaled into DestRect, nearest-neighbour.
   void StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const TRect &SourceRect);
   // Scaled by Zoom about CX, CY; callers pass half the source size.

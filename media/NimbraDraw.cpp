@@ -184,18 +184,46 @@ void TNimbraDraw::ResetTiming() {
 }
 
 int32_t TNimbraDraw::GetLag() {
-  double Lag = (static_cast<double>(Now() - Base) - FramesCounted * Interval) / Interval;
+  return LagAt(Now());
+}
+
+int32_t TNimbraDraw::LagAt(int64_t T) const {
+  double Lag = (static_cast<double>(T - Base) - FramesCounted * Interval) / Interval;
   // Rounded to the nearest, halves to even (the default rounding mode).
   double R = std::nearbyint(Lag);
   return static_cast<int32_t>(std::clamp(R, -2147483648.0, 2147483647.0));
 }
 
+// On a display that allows it, the millisecond's sleep that opens the frame
+// wait runs on into the wait for the slot, so a waiting game wakes once a
+// frame. Taken only where the plain sleep would end with the schedule kept
+// and the slot still ahead: the frame then goes on as after a sleep of
+// exactly one millisecond whose messages (if any came) are handled next.
+bool TNimbraDraw::SleepIntoSlot(int64_t &T0) {
+  if (!Display.SleepsIntoFrameSlot())
+    return false;
+  const int64_t N0 = Now();
+  const int64_t Woken = N0 + 1;
+  const double Slot = static_cast<double>(Base) + FramesCounted * Interval;
+  if (LagAt(Woken) > FMaxLag || Slot < static_cast<double>(Woken))
+    return false;
+  const int64_t Due = static_cast<int64_t>(std::floor(Slot)) + 1;
+  Display.WaitFrameSlot(static_cast<uint32_t>(std::clamp<int64_t>(Due - N0, 1, 1000)));
+  while (Now() < Woken)
+    Time.SleepMs(1); // a message within the millisecond waits for its end
+  T0 = Woken;
+  return true;
+}
+
 void TNimbraDraw::WaitFrame() {
   for (;;) {
-    Time.SleepMs(1);
-    if (GetLag() > FMaxLag)
-      ResetTiming();
-    int64_t T0 = Now();
+    int64_t T0 = 0;
+    if (!SleepIntoSlot(T0)) {
+      Time.SleepMs(1);
+      if (GetLag() > FMaxLag)
+        ResetTiming();
+      T0 = Now();
+    }
     for (;;) {
       DoEvents();
       double Slot = static_cast<double>(Base) + FramesCounted * Interval;

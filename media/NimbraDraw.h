@@ -116,6 +116,9 @@ public:
   int64_t Now();
 
 private:
+  // The lag as GetLag would read it at time T.
+  int32_t LagAt(int64_t T) const;
+  bool SleepIntoSlot(int64_t &T0);
   void ApplyScreenMode();
   void SizeWindow();
   void SetFullScreenDestination();

@@ -43,6 +43,9 @@ public:
   // leave the window timers that fall due meanwhile to the pump that ends
   // the wait, so that the wait wakes once a frame.
   virtual bool WaitFrameSlot(uint32_t TimeoutMs) { return WaitEvent(TimeoutMs); }
+  // Whether the frame wait may let its opening one-millisecond sleep run on
+  // into WaitFrameSlot (the real clock: one wake-up a frame instead of two).
+  virtual bool SleepsIntoFrameSlot() { return false; }
   // Runs due window timers (called while pumping messages).
   virtual void RunWindowTimers() = 0;
   // Whether the window has the input focus; any thread may ask.

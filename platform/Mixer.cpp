@@ -67,15 +67,21 @@ public:
   }
   void SetVolume(int32_t Hundredths) override {
     Owner.Sync();
-    std::lock_guard<std::mutex> G(Owner.Lock);
-    V.VolumeDb = std::clamp(Hundredths, VolumeSilent, 0);
-    V.UpdateGains();
+    {
+      std::lock_guard<std::mutex> G(Owner.Lock);
+      V.VolumeDb = std::clamp(Hundredths, VolumeSilent, 0);
+      V.UpdateGains();
+    }
+    Owner.Wake();
   }
   void SetPan(int32_t Hundredths) override {
     Owner.Sync();
-    std::lock_guard<std::mutex> G(Owner.Lock);
-    V.PanDb = std::clamp(Hundredths, PanLeft, PanRight);
-    V.UpdateGains();
+    {
+      std::lock_guard<std::mutex> G(Owner.Lock);
+      V.PanDb = std::clamp(Hundredths, PanLeft, PanRight);
+      V.UpdateGains();
+    }
+    Owner.Wake();
   }
   void SetFrequency(uint32_t Hz) override {
     Owner.Sync();
@@ -84,9 +90,12 @@ public:
   }
   void Play(bool Loop) override {
     Owner.Sync();
-    std::lock_guard<std::mutex> G(Owner.Lock);
-    V.Loop = Loop;
-    V.Playing = V.Data->Frames > 0;
+    {
+      std::lock_guard<std::mutex> G(Owner.Lock);
+      V.Loop = Loop;
+      V.Playing = V.Data->Frames > 0;
+    }
+    Owner.Wake();
   }
   void Stop() override {
     Owner.Sync();
@@ -158,8 +167,11 @@ AudioResult Mixer::CreateBuffer(const PcmFormat& F, const uint8_t* Data, size_t 
 }
 
 void Mixer::AddSource(MixSource* Source) {
-  std::lock_guard<std::mutex> G(Lock);
-  Sources.push_back(Source);
+  {
+    std::lock_guard<std::mutex> G(Lock);
+    Sources.push_back(Source);
+  }
+  Wake();
 }
 
 void Mixer::RemoveSource(MixSource* Source) {
@@ -217,12 +229,36 @@ bool MixFrames(const int16_t* S, uint32_t Count, bool Loop, uint64_t& Cursor, ui
   return true;
 }
 
+// A voice heard at no gain adds only zeros: its cursor moves on as the
+// frame loop above would move it, without the loop. After the check of
+// frame i the cursor stands at C + i x Step (reduced modulo the end when
+// looping), so the last frame's position tells where the loop ends.
+bool SkipFrames(uint32_t Count, bool Loop, uint64_t& Cursor, uint64_t Step, uint32_t Frames) {
+  if (Frames == 0) return true;
+  const unsigned __int128 End = static_cast<unsigned __int128>(Count) << 32;
+  const unsigned __int128 Last = Cursor + static_cast<unsigned __int128>(Step) * (Frames - 1);
+  if (!Loop) {
+    if (Last >= End) {
+      Cursor = 0;
+      return false;
+    }
+    Cursor = static_cast<uint64_t>(Last + Step);
+    return true;
+  }
+  Cursor = static_cast<uint64_t>(Last % End) + Step;
+  return true;
+}
+
 } // namespace
 
 void Mixer::MixVoice(Voice& V, float* Out, uint32_t Frames) {
   const SampleData& D = *V.Data;
   const uint64_t Step = (uint64_t(V.Frequency) << 32) / OutputRate;
   const float GL = V.GainL * (1.0f / 32768.0f), GR = V.GainR * (1.0f / 32768.0f);
+  if (GL == 0.0f && GR == 0.0f && D.Frames > 0) {
+    if (!SkipFrames(D.Frames, V.Loop, V.Cursor, Step, Frames)) V.Playing = false;
+    return;
+  }
   bool Going = D.Channels == 1
                    ? MixFrames<1>(D.Samples.data(), D.Frames, V.Loop, V.Cursor, Step, GL, GR, Out, Frames)
                    : MixFrames<2>(D.Samples.data(), D.Frames, V.Loop, V.Cursor, Step, GL, GR, Out, Frames);
@@ -234,15 +270,50 @@ void Mixer::Render(int16_t* Out, uint32_t Frames) {
   if (Accum.size() < size_t(Frames) * 2) Accum.resize(size_t(Frames) * 2);
   float* A = Accum.data();
   std::fill(A, A + size_t(Frames) * 2, 0.0f);
+  bool Still = true; // nothing but silent loops plays
   for (Voice* V : Voices)
-    if (V->Playing) MixVoice(*V, A, Frames);
-  for (MixSource* S : Sources) S->Mix(A, Frames);
+    if (V->Playing) {
+      Still = Still && V->Loop && V->GainL == 0.0f && V->GainR == 0.0f;
+      MixVoice(*V, A, Frames);
+    }
+  for (MixSource* S : Sources) {
+    S->Mix(A, Frames);
+    Still = Still && S->Resting();
+  }
+  Rendered += Frames;
+  // Silence (the common case while a game waits) needs no conversion.
+  const bool Silent = std::all_of(A, A + size_t(Frames) * 2, [](float X) { return X == 0.0f; });
+  Quiet = Still && Silent;
+  if (Silent) {
+    std::fill(Out, Out + size_t(Frames) * 2, int16_t(0));
+    return;
+  }
   for (uint32_t I = 0; I < Frames * 2; ++I) {
     float X = A[I] * 32767.0f;
     X = std::clamp(X, -32768.0f, 32767.0f);
     Out[I] = int16_t(std::lrintf(X));
   }
+}
+
+bool Mixer::LastBlockQuiet() {
+  std::lock_guard<std::mutex> G(Lock);
+  return Quiet;
+}
+
+void Mixer::SkipSilence(uint64_t Frames) {
+  std::lock_guard<std::mutex> G(Lock);
   Rendered += Frames;
+  // Only the buffers at the silent volume: one that was just started or
+  // made louder (which ends the rest) starts from where it was set.
+  for (Voice* V : Voices) {
+    if (!V->Playing || V->Data->Frames == 0 || V->GainL != 0.0f || V->GainR != 0.0f) continue;
+    const uint64_t Step = (uint64_t(V->Frequency) << 32) / OutputRate;
+    for (uint64_t Left = Frames; Left > 0 && V->Playing;) {
+      const uint32_t N = uint32_t(std::min<uint64_t>(Left, 1u << 30));
+      if (!SkipFrames(V->Data->Frames, V->Loop, V->Cursor, Step, N)) V->Playing = false;
+      Left -= N;
+    }
+  }
 }
 
 } // namespace fbw

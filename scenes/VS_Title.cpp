@@ -4,6 +4,7 @@
 #include "scenes/VS_Title.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "data/AssetLookup.h"
 #include "data/DataBaseObj.h"
@@ -49,7 +50,50 @@ void TVekTitleScene::Reset() {
   Shown = false;
   FirstEntry = true;
   Picture.FreePixels();
+  Backdrop.Forget();
   CommandWindow.Hide();
+}
+
+bool TTitleBackdrop::Holds(const TNimbraBoard &Board, TColor Back, const TNimbraSheet *Picture) const {
+  if (!Valid || Board.Width() != Width || Board.Height() != Height || Board.Brightness != Brightness ||
+      Back != Color || (Picture != nullptr) != WithPicture)
+    return false;
+  if (!Picture)
+    return true;
+  // The board hands its brightness to the sheet before drawing it; while
+  // both are as they were, the drawing reads the same colour table.
+  const TNimbraSheet &P = *Picture;
+  const size_t Count = static_cast<size_t>(P.Width()) * static_cast<size_t>(P.Height());
+  return P.Width() == SheetWidth && P.Height() == SheetHeight && P.Brightness == SheetBrightness &&
+         P.Opacity == Opacity && P.Transparent == Transparent && P.Lut == Lut && Count == SheetPixels.size() &&
+         (Count == 0 || std::memcmp(P.PixelData(), SheetPixels.data(), Count) == 0);
+}
+
+void TTitleBackdrop::Keep(const TNimbraBoard &Board, TColor Back, const TNimbraSheet *Picture) {
+  Width = Board.Width();
+  Height = Board.Height();
+  Brightness = Board.Brightness;
+  Color = Back;
+  WithPicture = Picture != nullptr;
+  SheetPixels.clear();
+  if (Picture) {
+    SheetWidth = Picture->Width();
+    SheetHeight = Picture->Height();
+    SheetBrightness = Picture->Brightness;
+    Opacity = Picture->Opacity;
+    Transparent = Picture->Transparent;
+    Lut = Picture->Lut;
+    const size_t Count = static_cast<size_t>(SheetWidth) * static_cast<size_t>(SheetHeight);
+    SheetPixels.assign(Picture->PixelData(), Picture->PixelData() + Count);
+  }
+  const size_t Size = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+  Pixels.assign(Board.Bits(), Board.Bits() + Size);
+  Valid = true;
+}
+
+void TTitleBackdrop::Restore(TNimbraBoard &Board) const {
+  if (!Pixels.empty())
+    std::memcpy(Board.Bits(), Pixels.data(), Pixels.size() * sizeof(uint16_t));
 }
 
 void TVekTitleScene::Draw() {
@@ -57,9 +101,16 @@ void TVekTitleScene::Draw() {
     return;
   TNimbraBoard &Screen = ScreenBoard();
   TVekSystemGraphic *Graphic = ShellContext()->SystemGraphic();
-  Screen.FillRect(Rect(0, 0, Screen.Width(), Screen.Height()), Graphic ? Graphic->GetBackColor() : 0);
-  if (ShowLogo || ShowTitle)
-    Screen.Draw(0, 0, Picture, Picture.BoundsRect());
+  const TColor Back = Graphic ? Graphic->GetBackColor() : 0;
+  const TNimbraSheet *Shows = ShowLogo || ShowTitle ? &Picture : nullptr;
+  if (Backdrop.Holds(Screen, Back, Shows)) {
+    Backdrop.Restore(Screen);
+  } else {
+    Screen.FillRect(Rect(0, 0, Screen.Width(), Screen.Height()), Back);
+    if (Shows)
+      Screen.Draw(0, 0, Picture, Picture.BoundsRect());
+    Backdrop.Keep(Screen, Back, Shows);
+  }
   CommandWindow.Draw();
 }
 

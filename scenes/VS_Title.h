@@ -3,14 +3,43 @@
 // the title picture with the title music and a three-line command window:
 // new game, continue (open the load screen) and shutdown.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
 #include "shell/GameWindows.h"
 #include "shell/VS_Base.h"
 
 namespace fbw {
+
+// What the title draws under its window (the back colour and the picture),
+// kept as the board held it: each frame copies it back instead of filling
+// and drawing the picture again, as long as everything that drawing reads
+// is unchanged (the board's size and brightness, the colour, and the
+// picture's pixels, colour table, key and opacity).
+class TTitleBackdrop {
+public:
+  // Whether the board can take the kept backdrop for these.
+  bool Holds(const TNimbraBoard &Board, TColor Back, const TNimbraSheet *Picture) const;
+  // Keeps what the board holds now, drawn for these.
+  void Keep(const TNimbraBoard &Board, TColor Back, const TNimbraSheet *Picture);
+  void Restore(TNimbraBoard &Board) const;
+  void Forget() { Valid = false; }
+
+private:
+  bool Valid = false;
+  int32_t Width = 0, Height = 0, Brightness = 0;
+  TColor Color = 0;
+  bool WithPicture = false;
+  int32_t SheetWidth = 0, SheetHeight = 0, SheetBrightness = 0, Opacity = 0;
+  bool Transparent = false;
+  std::array<uint16_t, 256> Lut{};
+  std::vector<uint8_t> SheetPixels;
+  std::vector<uint16_t> Pixels;
+};
 
 class TVekTitleScene : public TVekScene {
 public:
@@ -27,6 +56,7 @@ public:
   bool HasSave = false;    // a save slot holds a save (continue is offered)
   TNimbraSheet Picture;    // the logo, then the title picture
   TVekWindow CommandWindow;
+  TTitleBackdrop Backdrop;
 
   // What the title asks of the scenes it hands over to: the map scene's
   // fade-in after a new game has placed the party, and the save and load

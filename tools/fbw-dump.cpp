@@ -1,11 +1,15 @@
 // fbw-dump FILE: prints a data file of the game as text, one line per field,
 // "path.field = value", in a stable order (tables by section id, items by
 // id, fields by field id). The file's kind comes from its header string.
+// FILE "-" is the standard input; a pipe or a named pipe is read to its end.
 // A file that cannot be read ends with its error's message and status 1.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,21 @@ void DumpSaves(TMemoryStream& Stream, std::string& Out) {
   Platform::Install(nullptr);
 }
 
+// Reads the descriptor to its end: a pipe hands its bytes over in pieces as
+// the writer makes them, so only a read of 0 bytes ends the input.
+bool ReadToEnd(int Fd, std::vector<uint8_t>& Bytes) {
+  uint8_t Buffer[65536];
+  for (;;) {
+    const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
+    if (N == 0) return true;
+    if (N < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Bytes.insert(Bytes.end(), Buffer, Buffer + N);
+  }
+}
+
 // ---- file kinds: one line per kind, by the header string its file starts with ----
 struct TFileKind {
   const char* Header;
@@ -65,15 +84,23 @@ const TFileKind FileKinds[] = {
 
 int main(int Argc, char** Argv) {
   if (Argc != 2) {
-    std::fprintf(stderr, "usage: fbw-dump FILE\n");
+    std::fprintf(stderr, "usage: fbw-dump FILE (- for the standard input)\n");
     return 2;
   }
-  std::ifstream In(Argv[1], std::ios::binary);
-  if (!In) {
+  const bool FromStdin = std::strcmp(Argv[1], "-") == 0;
+  const int Fd = FromStdin ? STDIN_FILENO : ::open(Argv[1], O_RDONLY | O_CLOEXEC);
+  if (Fd < 0) {
     std::fprintf(stderr, "Cannot open file \"%s\".\n", Argv[1]);
     return 1;
   }
-  std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> Bytes;
+  const bool Read = ReadToEnd(Fd, Bytes);
+  const int ReadError = errno;
+  if (!FromStdin) ::close(Fd);
+  if (!Read) {
+    std::fprintf(stderr, "Cannot read file \"%s\": %s.\n", Argv[1], std::strerror(ReadError));
+    return 1;
+  }
   try {
     TMemoryStream Stream(std::move(Bytes));
     std::string Header;

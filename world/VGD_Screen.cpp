@@ -515,9 +515,18 @@ void TVekgScreen::DrawWeather(TNimbraBoard &Board) {
       if (P.Life < 1 || P.Life > MaxLife)
         continue;
       RainSheet->Opacity = P.Life * OpacityStep;
-      for (int32_t R = -1; R <= 2; ++R)
-        for (int32_t C = -1; C <= 1; ++C)
-          Board.Draw(OX + 320 * C + P.X + ShakeX, OY + 160 * R + P.Y + ShakeY, *RainSheet, Source);
+      // Most repetitions lie off the board: only those that reach it are drawn.
+      for (int32_t R = -1; R <= 2; ++R) {
+        const int64_t Y = int64_t{OY} + 160 * R + P.Y + ShakeY;
+        if (Y + Source.Height() <= 0 || Y >= Board.Height())
+          continue;
+        for (int32_t C = -1; C <= 1; ++C) {
+          const int64_t X = int64_t{OX} + 320 * C + P.X + ShakeX;
+          if (X + Source.Width() <= 0 || X >= Board.Width())
+            continue;
+          Board.Draw(static_cast<int32_t>(X), static_cast<int32_t>(Y), *RainSheet, Source);
+        }
+      }
     }
   };
   switch (WeatherKind) {
@@ -538,15 +547,13 @@ void TVekgScreen::DrawWeather(TNimbraBoard &Board) {
     const int32_t M = Trunc32(Sin256(static_cast<uint8_t>((C1 / 32) & 0xFF)) * 8);
     const TRect Cell = Bounds(0, 0, 16, 16);
     FogSheet->Opacity = FogOpacity1;
+    // Two layers of cells: 15 rows of 36 (columns -16 to 19) drifting
+    // right, then 32 rows (-16 to 15) of 21 drifting left and swaying.
     const int32_t Drift1 = (C1 / 4) % 16;
-    for (int32_t I = 0; I <= 14; ++I)
-      for (int32_t J = -16; J <= 19; ++J)
-        Board.Draw(16 * J + ShakeX + Drift1, 16 * I + ShakeY, *FogSheet, Cell);
+    Board.DrawTiled(16 * -16 + ShakeX + Drift1, ShakeY, 36, 15, *FogSheet, Cell);
     FogSheet->Opacity = FogOpacity2;
     const int32_t Drift2 = (C2 / 8) % 16;
-    for (int32_t I = -16; I <= 15; ++I)
-      for (int32_t J = 0; J <= 20; ++J)
-        Board.Draw(16 * J + ShakeX - Drift2, 16 * I + ShakeY + M - 4, *FogSheet, Cell);
+    Board.DrawTiled(ShakeX - Drift2, 16 * -16 + ShakeY + M - 4, 21, 32, *FogSheet, Cell);
     if (WeatherKind == wkSandstorm) {
       const int32_t Last = Strength * 64 + 127;
       for (int32_t I = 3; I <= Last; ++I) {

@@ -50,6 +50,7 @@ bool HeadlessHost::PollEvent(HostEvent &Event) {
 }
 
 bool HeadlessHost::WaitEvent(uint32_t TimeoutMs) {
+  ++Waits;
   if (!Pending.empty())
     return true;
   // Scripted input comes only at frame boundaries, but a timer that fires

@@ -25,7 +25,10 @@ public:
   explicit HeadlessClock(uint64_t StartMs = 0) : Now(StartMs) {}
   uint64_t NowMs() override { return Now; }
   // Moves the virtual clock on, firing the timers that fall due on the way.
-  void SleepMs(uint32_t Ms) override { AdvanceTo(Now + Ms); }
+  void SleepMs(uint32_t Ms) override {
+    ++Sleeps;
+    AdvanceTo(Now + Ms);
+  }
   void AdvanceTo(uint64_t Ms);
 
   // The timers live here so that they fire exactly in clock order.
@@ -37,6 +40,8 @@ public:
   size_t TimerCount() const { return Active.size(); }
   // Calls made by every timer so far (a sleeping timer makes none).
   uint64_t TimerCalls = 0;
+  uint64_t Sleeps = 0; // calls of SleepMs
+
 
 private:
   struct Timer {
@@ -120,6 +125,7 @@ public:
   void Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) override;
   bool PollEvent(HostEvent &Event) override;
   bool WaitEvent(uint32_t TimeoutMs) override;
+  bool SleepsIntoFrameSlot() override { return SleepIntoSlot; }
   void RunWindowTimers() override {}
   bool IsActive() override { return Active; }
   int ColorDepth() override { return Depth; }
@@ -151,6 +157,10 @@ public:
   // Called with the frame number each time a frame ends, before the script.
   std::function<void(uint64_t Frame)> OnFrame;
 
+  // A test can let the frame wait sleep on into the slot, as the real
+  // backend does; WaitEvent calls are counted.
+  bool SleepIntoSlot = false;
+  uint64_t Waits = 0;
   bool OpenResult = true;
   bool Active = true;
   int Depth = 32;

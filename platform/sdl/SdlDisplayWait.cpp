@@ -34,10 +34,11 @@ void SdlDisplayWait::Detach() {
   Fd = -1;
 }
 
-bool SdlDisplayWait::Wait(uint32_t TimeoutMs) {
+bool SdlDisplayWait::Wait(uint32_t TimeoutMs, bool SendFirst) {
   if (!Display)
     return true;
-  Flush(Display);
+  if (SendFirst)
+    Flush(Display);
   // QueuedAlready (0): what the client has read, without reading again.
   if (EventsQueued(Display, 0) > 0)
     return true;

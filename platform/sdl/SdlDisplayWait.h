@@ -16,10 +16,12 @@ public:
   void Attach(SDL_Window *Win);
   void Detach();
   bool Usable() const { return Display != nullptr; }
-  // Sends the requests still buffered, then returns true at once when the
-  // client already holds events, or waits up to TimeoutMs for the
-  // connection to become readable: true when there is something to pump.
-  bool Wait(uint32_t TimeoutMs);
+  // Sends the requests still buffered (when SendFirst: the caller knows
+  // when none can be, and a flush reads the connection as well), then
+  // returns true at once when the client already holds events, or waits up
+  // to TimeoutMs for the connection to become readable: true when there is
+  // something to pump.
+  bool Wait(uint32_t TimeoutMs, bool SendFirst = true);
 
 private:
   void *Display = nullptr;

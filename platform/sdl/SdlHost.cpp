@@ -41,6 +41,7 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open() {
+  Unsent = true;
   if (Win)
     return true;
   // The screen saver stays as the user had it until the display turns it off.
@@ -66,11 +67,13 @@ bool SdlHost::Open() {
 }
 
 void SdlHost::SetCaption(const std::string &Text) {
+  Unsent = true;
   if (Win)
     SDL_SetWindowTitle(Win, DisplayText(Text).c_str());
 }
 
 void SdlHost::ShowWindowed(int Width, int Height) {
+  Unsent = true;
   if (!Win)
     return;
   if (FullScreen)
@@ -83,6 +86,7 @@ void SdlHost::ShowWindowed(int Width, int Height) {
 }
 
 void SdlHost::ShowFullScreen() {
+  Unsent = true;
   if (!Win)
     return;
   SDL_ShowWindow(Win);
@@ -150,6 +154,7 @@ void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, 
                 Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch), static_cast<size_t>(Width) * 2);
   ShownDest = Dest;
   Dirty = false;
+  Unsent = true;
   SDL_UpdateTexture(Texture, nullptr, Pixels, Pitch * 2);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
@@ -160,6 +165,7 @@ void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, 
 }
 
 void SdlHost::PaintNotice(const std::string &Text) {
+  Unsent = true;
   // The notice is drawn into the window itself; the caption keeps the game's title.
   if (!Renderer)
     return;
@@ -345,11 +351,23 @@ PadButton PadButtonOf(uint8_t Button) {
 }
 
 // One read of the display connection, then the events it brought (each
-// SDL_PollEvent would read the connection again).
+// SDL_PollEvent would read the connection again). Right after a wait that
+// found the connection quiet there is nothing to read on it, and SDL's own
+// pump would only look for pads coming and going: that is done a few times
+// a second while no pad is open (an open pad is read at every pump).
 void SdlHost::Pump() {
   TakeSignals();
   if (!VideoUp)
     return;
+  const bool Quiet = ConnectionQuiet;
+  ConnectionQuiet = false;
+  const uint64_t Now = SDL_GetTicks64();
+  if (Quiet && !Joystick && Now - LastFullPump < PadLookMs) {
+    Drain();
+    return;
+  }
+  LastFullPump = Now;
+  Unsent = true; // what SDL answered to the events read
   SDL_PumpEvents();
   Drain();
 }
@@ -399,9 +417,16 @@ bool SdlHost::Wait(uint32_t T) {
   // brought something. A timeout reads nothing: the frame's next pump does.
   if (DisplayWait.Usable()) {
     Drain();
-    if (Pending.empty() && DisplayWait.Wait(T)) {
-      SDL_PumpEvents();
-      Drain();
+    if (Pending.empty()) {
+      const bool Flush = Unsent;
+      Unsent = false;
+      if (DisplayWait.Wait(T, Flush)) {
+        Unsent = true;
+        SDL_PumpEvents();
+        Drain();
+      } else {
+        ConnectionQuiet = true;
+      }
     }
     TakeSignals();
     return !Pending.empty();
@@ -439,6 +464,7 @@ void SdlHost::GetMouse(int &X, int &Y) {
 }
 
 void SdlHost::SetMouse(int X, int Y) {
+  Unsent = true;
   // Only a pointer over the window is moved: one elsewhere on the desktop stays put.
   if (!Win || SDL_GetMouseFocus() != Win)
     return;
@@ -451,6 +477,7 @@ void SdlHost::SetMouse(int X, int Y) {
 }
 
 void SdlHost::ShowCursor(bool Visible) {
+  Unsent = true;
   if (VideoUp)
     SDL_ShowCursor(Visible ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -460,6 +487,7 @@ bool SdlHost::GetScreenSaver() {
 }
 
 void SdlHost::SetScreenSaver(bool Enabled) {
+  Unsent = true;
   if (!VideoUp)
     return;
   if (Enabled)
@@ -469,6 +497,7 @@ void SdlHost::SetScreenSaver(bool Enabled) {
 }
 
 void SdlHost::MessageBox(const std::string &Caption, const std::string &Text, MessageIcon Icon) {
+  Unsent = true;
   std::string C = DisplayText(Caption), T = BoxText(Text);
   // No icon flag at all for a box without one (the missing-package box).
   Uint32 Flags = Icon == MessageIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
@@ -497,6 +526,7 @@ void SdlHost::PostCloseRequest() {
 }
 
 void SdlHost::Close() {
+  Unsent = true;
   if (Win)
     SDL_HideWindow(Win);
 }

@@ -28,6 +28,7 @@ public:
   bool PollEvent(HostEvent &Event) override;
   bool WaitEvent(uint32_t TimeoutMs) override;
   bool WaitFrameSlot(uint32_t TimeoutMs) override;
+  bool SleepsIntoFrameSlot() override { return true; }
   void RunWindowTimers() override { Timers.RunDue(); }
   bool IsActive() override { return Active.load(); }
   int ColorDepth() override;
@@ -77,6 +78,14 @@ private:
   std::atomic<bool> Active{true};
   std::deque<HostEvent> Pending;
   uint32_t SignalsSeen = 0;
+  // The last wait on the display connection timed out with nothing to read
+  // and nothing has been pumped since.
+  bool ConnectionQuiet = false;
+  uint64_t LastFullPump = 0; // SDL ticks of the last SDL_PumpEvents
+  // Something since the last wait may have left requests unsent (every
+  // SDL call that talks to the display sets it; a full pump sends them too).
+  bool Unsent = true;
+  static constexpr uint64_t PadLookMs = 250;
 };
 
 // The desktop's clipboard, which holds text only: a block goes there as text

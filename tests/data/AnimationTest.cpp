@@ -146,22 +146,47 @@ TEST(AnimationTable, ReadsIntoTheAnimationsItHolds) {
       // A negative count reads nothing and leaves the table empty.
       {{1, 2}, TBytes{0x8F, 0xFF, 0xFF, 0xFF, 0x7F}, {}},
   };
-  for (const auto &C : Cases) {
-    TVekAnimation T;
-    for (int32_t Id : C.Held)
-      T.GetOrCreate(Id);
-    LoadBytes(T, C.Stored);
-    EXPECT_EQ(Ids(T), C.Ids);
+  // The table reads the same from a memory stream and from a view of a
+  // file's bytes (how a database load reads it).
+  for (bool View : {false, true}) {
+    for (const auto &C : Cases) {
+      SCOPED_TRACE(View ? "view" : "memory stream");
+      TVekAnimation T;
+      for (int32_t Id : C.Held)
+        T.GetOrCreate(Id);
+      if (View) {
+        TByteViewStream S(C.Stored.data(), static_cast<int64_t>(C.Stored.size()));
+        T.LoadFromStream(S);
+      } else {
+        LoadBytes(T, C.Stored);
+      }
+      EXPECT_EQ(Ids(T), C.Ids);
+    }
   }
 }
 
 TEST(AnimationTable, AnErrorEmptiesTheTable) {
-  TVekAnimation T;
-  T.SetCount(2);
   TBytes Cut = Body({{1, "a"}, {2, "b"}});
   Cut.resize(Cut.size() - 2);
-  EXPECT_THROW(LoadBytes(T, Cut), EReadError);
-  EXPECT_EQ(T.Count(), 0);
+  // An animation held and already read skips its record by the record's
+  // fields: a record cut inside them is an error too.
+  TBytes CutSkipped = Body({{1, "abc"}});
+  CutSkipped.resize(CutSkipped.size() - 3);
+  for (bool View : {false, true}) {
+    for (const TBytes &Bytes : {Cut, CutSkipped}) {
+      SCOPED_TRACE(View ? "view" : "memory stream");
+      TVekAnimation T;
+      T.SetCount(2);
+      LoadBytes(T, Body({{1, "x"}, {2, "y"}}));
+      if (View) {
+        TByteViewStream S(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+        EXPECT_THROW(T.LoadFromStream(S), EReadError);
+      } else {
+        EXPECT_THROW(LoadBytes(T, Bytes), EReadError);
+      }
+      EXPECT_EQ(T.Count(), 0);
+    }
+  }
 }
 
 TEST(AnimationTable, LoadItemAndSaveItemReadAndWriteAfresh) {

@@ -15,9 +15,16 @@ std::vector<uint8_t> Written(int32_t Value, bool WithCount = false) {
   return S.Bytes();
 }
 
+// Reads one integer with the stream reader and with the in-place reader of a
+// view (the one loading uses); both must agree and stop after the same byte.
 int32_t ReadFrom(std::vector<uint8_t> Bytes) {
-  TMemoryStream S(std::move(Bytes));
-  return ReadBerInteger(S);
+  TByteViewStream View(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+  const int32_t FromView = ReadBerInteger(View);
+  TMemoryStream S(Bytes);
+  const int32_t FromStream = ReadBerInteger(S);
+  EXPECT_EQ(FromView, FromStream);
+  EXPECT_EQ(View.Here(), S.Position());
+  return FromStream;
 }
 
 struct TBerCase {
@@ -70,6 +77,13 @@ TEST(BerInteger, EndOfStreamIsAReadError) {
   } catch (const EReadError& E) {
     EXPECT_EQ(E.Message(), "Stream read error");
   }
+  // The in-place reader of a view: at its end, and cut after a continuation byte.
+  const std::vector<uint8_t> Bytes = {0x05, 0x81, 0x80};
+  TByteViewStream AtEnd(Bytes.data(), 0);
+  EXPECT_THROW(ReadBerInteger(AtEnd), EReadError);
+  TByteViewStream CutView(Bytes.data(), 3);
+  EXPECT_EQ(ReadBerInteger(CutView), 5);
+  EXPECT_THROW(ReadBerInteger(CutView), EReadError);
 }
 
 TEST(BerWriters, ARefusedWriteIsTheWriteError) {

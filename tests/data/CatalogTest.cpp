@@ -335,6 +335,35 @@ TEST(RecordList, Lookups) {
   EXPECT_EQ(L.GetByIndex(0)->Id, 2);
 }
 
+TEST(RecordList, GetOrCreateFindsOrInsertsInIdOrder) {
+  const struct {
+    std::vector<int32_t> Held;
+    int32_t Id;
+    std::vector<int32_t> After;
+    bool Existing;
+  } Cases[] = {
+      {{1, 2, 3}, 2, {1, 2, 3}, true},
+      {{1, 3, 4}, 2, {1, 2, 3, 4}, false},
+      // The id equals a held item's index + 1 but another id sits there.
+      {{2, 3, 9}, 2, {2, 3, 9}, true},
+      {{2, 3, 9}, 1, {1, 2, 3, 9}, false},
+      {{2, 3, 9}, 3, {2, 3, 9}, true},
+      {{2, 3, 9}, 5, {2, 3, 5, 9}, false},
+      {{1, 2}, 3, {1, 2, 3}, false},
+      {{4}, 0, {0, 4}, false},
+      {{4}, -2, {-2, 4}, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Id);
+    TLeaves L;
+    for (int32_t Id : C.Held) L.GetOrCreate(Id)->Name = "held " + std::to_string(Id);
+    TLeaf* Item = L.GetOrCreate(C.Id);
+    EXPECT_EQ(Item->Id, C.Id);
+    EXPECT_EQ(Item->Name, C.Existing ? "held " + std::to_string(C.Id) : "");
+    EXPECT_EQ(Ids(L), C.After);
+  }
+}
+
 TEST(RecordList, AppendDeleteAndSetCount) {
   TLeaves L;
   EXPECT_EQ(L.Append()->Id, 1);

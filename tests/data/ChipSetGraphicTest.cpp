@@ -293,6 +293,10 @@ TEST_F(ChipSet, NaturalSizeDrawsEqualTheBoardsDraws) {
   S.UpdateLut();
   PaintNoise(S);
   for (int32_t Y = 0; Y < 256; Y += 3) S.ScanLine(Y)[Y % 480] = 0;
+  // Runs of eight index 0 on every fourth row, some of them whole groups
+  // of eight of a tile row.
+  for (int32_t Y = 1; Y < 256; Y += 4)
+    for (int32_t X = (Y / 4) % 3 * 4; X + 8 <= 480; X += 40) std::fill_n(S.ScanLine(Y) + X, 8, uint8_t{0});
   S.FillRect(Bounds(192 + 32, 0, 16, 16), 7); // lower tile 5002 solid
   G.AnalyseSheet();
   for (bool Keyed : {false, true})

@@ -20,8 +20,8 @@ struct TRun {
   std::string Output;
 };
 
-TRun RunDump(const fs::path& File) {
-  std::string Cmd = std::string("'") + FBW_BINARY_DIR + "/tools/fbw-dump' '" + File.string() + "' 2>&1";
+// Runs a shell command line, gathering its status and everything it prints.
+TRun RunCommand(const std::string& Cmd) {
   FILE* P = popen(Cmd.c_str(), "r");
   TRun R{-1, ""};
   if (!P) return R;
@@ -31,6 +31,10 @@ TRun RunDump(const fs::path& File) {
   int S = pclose(P);
   R.Status = WIFEXITED(S) ? WEXITSTATUS(S) : -1;
   return R;
+}
+
+TRun RunDump(const fs::path& File) {
+  return RunCommand(std::string("'") + FBW_BINARY_DIR + "/tools/fbw-dump' '" + File.string() + "' 2>&1");
 }
 
 // The folder of this run's fixture files, removed when the tests end.
@@ -95,4 +99,50 @@ TEST(FbwDump, BadFilesExitWithTheirMessage) {
   EXPECT_NE(R.Output.find("not a data file"), std::string::npos);
   R = RunDump(fs::temp_directory_path() / "fbw-no-such-file");
   EXPECT_EQ(R.Status, 1);
+}
+
+namespace {
+
+// Runs a shell command line that feeds fbw-dump (named $DUMP in it).
+TRun RunDumpPipe(const std::string& Line) {
+  return RunCommand(std::string("DUMP='") + FBW_BINARY_DIR + "/tools/fbw-dump'; " + Line + " 2>&1");
+}
+
+} // namespace
+
+// A pipe or a named pipe delivers the file in pieces, with the writer
+// pausing between them; the dump reads on to the end and prints what the
+// file itself gives.
+TEST(FbwDump, PipesAreReadToTheirEnd) {
+  TVekDataBase D;
+  fixtures::FillSmallDataBase(D);
+  const std::string File = WriteTemp("piped.vdb", fixtures::SaveDataBase(D)).string();
+  const TRun Direct = RunDump(File);
+  ASSERT_EQ(Direct.Status, 0) << Direct.Output;
+  const std::string Pieces = "{ head -c 5 '" + File + "'; sleep 0.2; head -c 300 '" + File +
+                             "' | tail -c +6; sleep 0.2; tail -c +301 '" + File + "'; }";
+  const std::string Fifo = (TempDir() / "fifo").string();
+  struct Case {
+    const char* What;
+    std::string Line;
+  } Cases[] = {
+      {"cat into standard input", "cat '" + File + "' | \"$DUMP\" -"},
+      {"pieces into standard input", Pieces + " | \"$DUMP\" -"},
+      {"redirected standard input", "\"$DUMP\" - < '" + File + "'"},
+      {"pieces into a named pipe",
+       "rm -f '" + Fifo + "'; mkfifo '" + Fifo + "' && { " + Pieces + " > '" + Fifo + "' & \"$DUMP\" '" + Fifo +
+           "'; S=$?; wait; rm -f '" + Fifo + "'; exit $S; }"},
+  };
+  for (const Case& C : Cases) {
+    const TRun R = RunDumpPipe(C.Line);
+    EXPECT_EQ(R.Status, 0) << C.What << ": " << R.Output;
+    EXPECT_EQ(R.Output, Direct.Output) << C.What;
+  }
+  // An empty pipe holds no header; a folder cannot be read.
+  TRun R = RunDumpPipe(": | \"$DUMP\" -");
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_EQ(R.Output, "Stream read error\n");
+  R = RunDump(TempDir());
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_NE(R.Output.find("Cannot read file"), std::string::npos) << R.Output;
 }

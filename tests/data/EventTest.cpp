@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "data/Ber.h"
 #include "data/VD_CmnEvent.h"
 #include "data/VD_Event.h"
@@ -80,6 +82,68 @@ TEST(EventScript, MalformedCommandsAreReadErrors) {
     TMemoryStream S(Bytes);
     EXPECT_THROW(L.ReadFrom(S), EReadError);
   }
+}
+
+TEST(EventScript, ReadingOverHeldCommandsKeepsNothingOfThem) {
+  // Each case starts from a list of three commands with text and parameters.
+  const struct {
+    const char* What;
+    TBytes Bytes;
+    bool Error;
+    // Code, indent, text and parameters of each command afterwards.
+    std::vector<std::tuple<int32_t, int32_t, std::string, std::vector<int32_t>>> Lines;
+  } Cases[] = {
+      {"no bytes: no commands", {}, false, {}},
+      {"one command: text and parameters of the old first one gone", {7, 0, 0, 0}, false, {{7, 0, "", {}}}},
+      {"more parameters than the old line had",
+       {5, 1, 2, 'h', 'i', 4, 1, 2, 3, 4},
+       false,
+       {{5, 1, "hi", {1, 2, 3, 4}}}},
+      {"four commands, one more than held",
+       {1, 0, 0, 0, 2, 0, 0, 1, 9, 3, 0, 0, 0, 4, 0, 1, 'z', 0},
+       false,
+       {{1, 0, "", {}}, {2, 0, "", {9}}, {3, 0, "", {}}, {4, 0, "z", {}}}},
+      // A read error leaves the commands decoded whole before it, nothing of the cut one.
+      {"the second command's parameter count beyond its bytes", {6, 0, 0, 1, 8, 7, 1, 1, 3, 5}, true, {{6, 0, "", {8}}}},
+      {"cut in the first command's text", {6, 0, 3, 'a'}, true, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TVekEventScriptList L;
+    L.Add(10110, 2, "Old text", {4, 5, 6});
+    L.Add(10120, 1, "Second", {1});
+    L.Add(10130, 0, "", {1, 2, 3, 4, 5, 6, 7});
+    TMemoryStream S(C.Bytes);
+    if (C.Error)
+      EXPECT_THROW(L.ReadFrom(S), EReadError);
+    else
+      L.ReadFrom(S);
+    ASSERT_EQ(L.Count(), static_cast<int32_t>(C.Lines.size()));
+    for (int32_t I = 0; I < L.Count(); ++I) {
+      const auto& [Code, Indent, Text, Params] = C.Lines[static_cast<size_t>(I)];
+      EXPECT_EQ(L.Items(I)->Code, Code);
+      EXPECT_EQ(L.Items(I)->Indent, Indent);
+      EXPECT_EQ(L.Items(I)->Text, Text);
+      EXPECT_EQ(L.Items(I)->Params, Params);
+    }
+  }
+}
+
+TEST(EventPage, AReadErrorLeavesTheClearedPagesCommand) {
+  // A page holding two commands reads a record whose last field runs past
+  // the end: the fields read before the error stay, and the commands are
+  // the one empty command of a cleared page (the stored block is not decoded).
+  TVekEventPageItem P(1);
+  Load(P, Join({{51, 1, 8}, Field(52, {7, 0, 0, 0, 8, 0, 0, 0}), {0}}));
+  ASSERT_EQ(P.Commands.Count(), 2);
+  EXPECT_THROW(Load(P, Join({{51, 1, 4}, Field(52, {9, 0, 0, 0}), {2, 5, 1}})), EReadError);
+  ASSERT_EQ(P.Commands.Count(), 1);
+  EXPECT_EQ(P.Commands.Items(0)->Code, 0);
+  EXPECT_EQ(P.CommandBytes, (TBytes{9, 0, 0, 0}));
+  // The next load decodes as usual.
+  Load(P, Join({{51, 1, 4}, Field(52, {9, 0, 0, 0}), {0}}));
+  ASSERT_EQ(P.Commands.Count(), 1);
+  EXPECT_EQ(P.Commands.Items(0)->Code, 9);
 }
 
 TEST(EventPage, ClearedPageHoldsOneEmptyCommand) {

@@ -92,6 +92,69 @@ TEST_F(NimbraDrawTest, ALongStallRestartsTheScheduleInsteadOfRacing) {
   EXPECT_LE(Now() - After, 101u);
 }
 
+// A display that lets the opening millisecond's sleep run on into the wait
+// for the slot ends every frame at the same moment, with the same lag and
+// the same restarts of the schedule, and waits once a frame instead of
+// sleeping and then waiting.
+TEST_F(NimbraDrawTest, SleepingOnIntoTheSlotKeepsEveryFrameAndWaitsOnceAFrame) {
+  struct Run {
+    std::vector<uint64_t> Ends;
+    std::vector<int32_t> Lags;
+    uint64_t Sleeps = 0, Waits = 0, SteadySleeps = 0, SteadyWaits = 0;
+  };
+  auto Play = [this](bool Merged) {
+    Run R;
+    Env.Host().SleepIntoSlot = Merged;
+    const uint64_t Sleeps0 = Env.Clock().Sleeps, Waits0 = Env.Host().Waits;
+    auto Frame = [&] {
+      D.WaitFrame();
+      R.Ends.push_back(Now());
+      R.Lags.push_back(D.GetLag());
+    };
+    for (int I = 0; I < 2; ++I)
+      Frame();
+    const uint64_t S1 = Env.Clock().Sleeps, W1 = Env.Host().Waits;
+    for (int I = 0; I < 120; ++I)
+      Frame();
+    R.SteadySleeps = Env.Clock().Sleeps - S1;
+    R.SteadyWaits = Env.Host().Waits - W1;
+    Env.Clock().SleepMs(200); // within MaxLag: worked off
+    for (int I = 0; I < 14; ++I)
+      Frame();
+    Env.Clock().SleepMs(5000); // beyond it: the schedule restarts
+    for (int I = 0; I < 8; ++I)
+      Frame();
+    Env.Clock().SleepMs(16); // just short of the next slot
+    for (int I = 0; I < 3; ++I)
+      Frame();
+    R.Sleeps = Env.Clock().Sleeps - Sleeps0;
+    R.Waits = Env.Host().Waits - Waits0;
+    return R;
+  };
+  StartWindowed();
+  const uint64_t Start = Now();
+  Run Plain = Play(false);
+  // The second run starts on the same footing: a fresh schedule at the same
+  // offset into a millisecond.
+  Env.Clock().AdvanceTo(Now() + 100000 - (Now() - Start) % 100000);
+  D.ResetTiming();
+  const uint64_t Offset = Now() - Start;
+  Run Merged = Play(true);
+  ASSERT_EQ(Plain.Ends.size(), Merged.Ends.size());
+  for (size_t I = 0; I < Plain.Ends.size(); ++I) {
+    EXPECT_EQ(Merged.Ends[I] - Offset, Plain.Ends[I]) << "frame " << I;
+    EXPECT_EQ(Merged.Lags[I], Plain.Lags[I]) << "frame " << I;
+  }
+  // Frames 1 and 2 after a fresh schedule end 1 and 17 ms after it.
+  EXPECT_EQ(Plain.Ends[0] - Start, 1u);
+  EXPECT_EQ(Plain.Ends[1] - Start, 17u);
+  EXPECT_EQ(Plain.SteadySleeps, 120u);
+  EXPECT_EQ(Plain.SteadyWaits, 120u);
+  EXPECT_EQ(Merged.SteadySleeps, 0u);
+  EXPECT_EQ(Merged.SteadyWaits, 120u);
+  EXPECT_LT(Merged.Sleeps, Plain.Sleeps);
+}
+
 TEST_F(NimbraDrawTest, LagBelowMaxLagIsKeptAndWorkedOff) {
   StartWindowed();
   D.WaitFrame();

@@ -143,6 +143,51 @@ TEST(Mixer, OneShotStopsAtItsEndAndRestsAtItsStart) {
   EXPECT_EQ(B->Position(), 0u);
 }
 
+// A buffer at the silent volume adds nothing to the mix, yet plays on
+// exactly as a barely audible one does: the same play cursor after every
+// block, the same end of a one-shot, the same wrap of a loop, at any
+// frequency and block size.
+TEST(Mixer, ASilentBufferKeepsItsPlaceAsAnAudibleOneDoes) {
+  struct Case {
+    uint32_t Bytes, Frequency, Block;
+    bool Loop;
+    uint8_t Channels;
+  } Cases[] = {
+      {441, 44100, 100, false, 1},   {441, 44100, 441, false, 1}, {441, 44100, 100, true, 1},
+      {1000, 22050, 333, true, 2},   {1000, 11025, 512, false, 2}, {2, 100000, 512, true, 1},
+      {3, 100000, 7, false, 1},      {22050, 22050, 512, true, 2}, {997, 31337, 64, true, 1},
+      {441, 44100, 59, false, 1}, // the one-shot ends on the last frame of a block
+  };
+  for (const Case& K : Cases) {
+    HeadlessClock C(0);
+    HeadlessAudioDevice D(C, "");
+    std::vector<int16_t> Out;
+    D.Capture = &Out;
+    std::vector<uint8_t> Data(K.Bytes);
+    for (size_t I = 0; I < Data.size(); ++I) Data[I] = uint8_t(I * 37 + 11);
+    const PcmFormat F{K.Channels, K.Frequency, K.Frequency * K.Channels, K.Channels, 8};
+    std::unique_ptr<SoundBuffer> Silent, Faint;
+    ASSERT_EQ(D.CreateBuffer(F, Data.data(), Data.size(), Silent), AudioResult::Ok);
+    ASSERT_EQ(D.CreateBuffer(F, Data.data(), Data.size(), Faint), AudioResult::Ok);
+    Silent->SetVolume(VolumeSilent);
+    Faint->SetVolume(VolumeSilent + 1);
+    Silent->SetPosition(K.Bytes / 3);
+    Faint->SetPosition(K.Bytes / 3);
+    Silent->Play(K.Loop);
+    Faint->Play(K.Loop);
+    const std::string Name = std::to_string(K.Bytes) + " bytes at " + std::to_string(K.Frequency);
+    for (int Step = 0; Step < 40; ++Step) {
+      D.Render(std::vector<int16_t>(size_t(K.Block) * 2).data(), K.Block);
+      ASSERT_EQ(Silent->Position(), Faint->Position()) << Name << ", block " << Step;
+      ASSERT_EQ(Silent->Status(), Faint->Status()) << Name << ", block " << Step;
+    }
+    // The faint one is below half a 16-bit step: the mix is silence.
+    std::vector<int16_t> Mixed(size_t(K.Block) * 2, 1);
+    D.Render(Mixed.data(), K.Block);
+    for (int16_t S : Mixed) ASSERT_EQ(S, 0) << Name;
+  }
+}
+
 TEST(FluidMidi, RendersANoteFromTheDefaultSoundFont) {
   if (!std::filesystem::exists(DefaultSoundFont)) GTEST_SKIP() << "no soundfont installed";
   HeadlessClock C(0);

@@ -10,6 +10,11 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "resources/BuiltinResources.h"
 #include "scenes/VS_SaveFile.h"
+#include "scenes/VS_Title.h"
+#include "shell/DisplayAccess.h"
+#include "shell/GameParts.h"
+#include "shell/ShellContext.h"
+#include "shell/GR_System.h"
 #include "tests/scenes/SampleGameFixture.h"
 #include "world/SaveData.h"
 #include "world/VGD_Party.h"
@@ -276,6 +281,59 @@ TEST_F(TitleSceneTest, AMissingTitlePictureEndsTheGameThroughTheErrorBox) {
   ASSERT_EQ(Env.Host().MessageBoxes.size(), 1u);
   EXPECT_EQ(Env.Host().MessageBoxes[0].Caption, "Sample Quest");
   EXPECT_LT(Env.Host().Frames, 200u);
+}
+
+// The title's frame drawn from nothing: the back colour, the picture at the
+// board's brightness, the window.
+std::vector<uint16_t> DrawnAfresh(TVekTitleScene &Title, const TNimbraBoard &Screen) {
+  TNimbraBoard B;
+  B.SetSize(Screen.Width(), Screen.Height());
+  B.Brightness = Screen.Brightness;
+  TVekSystemGraphic *Graphic = ShellContext()->SystemGraphic();
+  B.FillRect(Rect(0, 0, B.Width(), B.Height()), Graphic ? Graphic->GetBackColor() : 0);
+  B.Draw(0, 0, Title.Picture, Title.Picture.BoundsRect());
+  Title.CommandWindow.DrawOnto(B);
+  return {B.Bits(), B.Bits() + static_cast<size_t>(B.Width()) * static_cast<size_t>(B.Height())};
+}
+
+// Each frame of the waiting title shows exactly what drawing it afresh
+// would, whatever changed since the last frame: the board's pixels or
+// brightness, the picture's pixels, colours, key or opacity.
+TEST_F(TitleSceneTest, EveryFrameOfTheWaitingTitleIsTheTitleDrawnAfresh) {
+  struct Change {
+    const char *What;
+    std::function<void(TNimbraBoard &, TNimbraSheet &)> Make;
+  };
+  const Change Changes[] = {
+      {"nothing", [](TNimbraBoard &, TNimbraSheet &) {}},
+      {"nothing again", [](TNimbraBoard &, TNimbraSheet &) {}},
+      {"the board drawn over", [](TNimbraBoard &S, TNimbraSheet &) { S.FillRect(Rect(0, 0, 50, 50), RGBColor(255, 0, 0)); }},
+      {"the board's brightness", [](TNimbraBoard &S, TNimbraSheet &) { S.Brightness = 60; }},
+      {"a pixel of the picture", [](TNimbraBoard &, TNimbraSheet &P) { P.ScanLine(20)[30] ^= 0x55; }},
+      {"a colour of the picture",
+       [](TNimbraBoard &, TNimbraSheet &P) {
+         P.SetPaletteEntry(P.ScanLine(20)[30], 1, 2, 3);
+         P.UpdateLut();
+       }},
+      {"the picture's key", [](TNimbraBoard &, TNimbraSheet &P) { P.Transparent = !P.Transparent; }},
+      {"the picture's opacity", [](TNimbraBoard &, TNimbraSheet &P) { P.Opacity = 100; }},
+      {"the board's brightness back", [](TNimbraBoard &S, TNimbraSheet &) { S.Brightness = 100; }},
+  };
+  bool Checked = false;
+  Step = [&](const TFrameRecord &R) {
+    if (!R.TitleReady || Checked || !VekTitleScene)
+      return;
+    Checked = true;
+    TNimbraBoard &Screen = ScreenBoard();
+    for (const Change &C : Changes) {
+      C.Make(Screen, VekTitleScene->Picture);
+      VekTitleScene->Draw();
+      const std::vector<uint16_t> Shown(Screen.Bits(), Screen.Bits() + 320 * 240);
+      EXPECT_EQ(Shown, DrawnAfresh(*VekTitleScene, Screen)) << C.What;
+    }
+  };
+  Run(Normal, ResetFrames + LogoFrames + TitleOpening + 10);
+  EXPECT_TRUE(Checked);
 }
 
 TEST_F(TitleSceneTest, DecisionWhileTheWindowOpensDoesNothing) {

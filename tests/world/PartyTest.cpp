@@ -76,6 +76,50 @@ TEST_F(Party, TheViewFollowsTheStepsUntilTheMapEdge) {
   EXPECT_EQ(VekgMap->DisplayX, 0) << "the view stops at the edge";
 }
 
+// A room of 12 x 9 tiles is not centred. Its view limits are negative
+// (12 x 256 - 5120 = -2048, 9 x 256 - 3840 = -1536) and the lower bound 0 is
+// tested first, so a view set from the party's place (X x 256 - 2304,
+// Y x 256 - 1792) is 0 when that is negative and the limit otherwise: the
+// room lies against the left or right edge and against the top or bottom.
+// A step that scrolls the view moves it past the limit, onto 0.
+TEST_F(Party, ARoomSmallerThanTheScreenLiesAgainstTheEdges) {
+  Resize(12, 9, 0);
+  struct Case {
+    int32_t X, Y, WantX, WantY;
+  };
+  for (Case C : {Case{6, 7, 0, -1536}, Case{9, 6, -2048, 0}, Case{8, 6, 0, 0}, Case{11, 8, -2048, -1536}}) {
+    VekgParty->SetPosition(0, C.X, C.Y);
+    VekgMap->SetDisplayX(C.X * 256 - 2304);
+    VekgMap->SetDisplayY(C.Y * 256 - 1792);
+    EXPECT_EQ(VekgMap->DisplayX, C.WantX) << C.X << "," << C.Y;
+    EXPECT_EQ(VekgMap->DisplayY, C.WantY) << C.X << "," << C.Y;
+    EXPECT_EQ(VekgParty->ScreenX(), C.X * 16 - C.WantX / 16 + 8) << C.X << "," << C.Y;
+    EXPECT_EQ(VekgParty->ScreenY(), C.Y * 16 - C.WantY / 16 + 16) << C.X << "," << C.Y;
+  }
+  // Entered at (6, 7): the room in the lower left, its top row 96 pixels down.
+  VekgParty->SetPosition(0, 6, 7);
+  VekgMap->SetDisplayX(6 * 256 - 2304);
+  VekgMap->SetDisplayY(7 * 256 - 1792);
+  EXPECT_EQ(VekgParty->ScreenY(), 7 * 16 + 96 + 16);
+  auto Step = [&](TInputDirection D) {
+    Hold(D);
+    Frame();
+    Hold(idNone);
+    for (int32_t I = 0; I < 20 && VekgParty->StepRemaining > 0; ++I)
+      Frame();
+  };
+  // One step up does not scroll (the view follows upward only when
+  // Y x 256 - DisplayY falls below 1792, here only on row 0); the step back
+  // down does, past the limit to 0: the room now lies against the top.
+  Step(idUp);
+  EXPECT_EQ(VekgParty->Y, 6);
+  EXPECT_EQ(VekgMap->DisplayY, -1536);
+  Step(idDown);
+  EXPECT_EQ(VekgParty->Y, 7);
+  EXPECT_EQ(VekgMap->DisplayY, 0);
+  EXPECT_EQ(VekgParty->ScreenY(), 7 * 16 + 16);
+}
+
 TEST_F(Party, EncounterRollsUseTheCounterFactor) {
   struct Case {
     int32_t CounterBefore;

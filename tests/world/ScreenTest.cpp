@@ -4,6 +4,9 @@
 // saved form of section 102.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/VD_Animation.h"
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
@@ -246,6 +249,32 @@ TEST_F(Screen, ARainStreakIsDrawnAtItsParticleAndEveryRepetitionOfThePattern) {
   EXPECT_EQ(Board.ScanLine(20)[105], 0);
 }
 
+TEST_F(Screen, ARainStreakAtTheBoardsCornerShowsInEveryRepetitionThatReachesIt) {
+  // Particle at 317, 150: row r of the streak has its pixel at column
+  // 317 + 5 - r div 4, row 150 + r; the copy one pattern left lies at
+  // -3 + 5 - r div 4, the copy one pattern up at row -10 + r.
+  S().SetWeather(wkRain, 2);
+  for (auto &P : S().Particles)
+    P = TWeatherParticle{};
+  TWeatherParticle &P = S().Particles[1];
+  P.Life = 12;
+  P.X = 317;
+  P.Y = 150;
+  TNimbraBoard Board;
+  Board.SetSize(320, 240);
+  S().DrawWeather(Board);
+  struct Pixel {
+    int32_t X, Y;
+    bool Drawn;
+  } Pixels[] = {
+      {2, 150, true},   {1, 154, true},   {0, 158, true},  {319, 162, true}, {317, 170, true},
+      {0, 0, true},     {319, 2, true},   {317, 10, true}, {318, 2, false},  {318, 162, false},
+      {1, 0, false},    {2, 151, true},   {3, 150, false}, {319, 0, false},
+  };
+  for (const Pixel &X : Pixels)
+    EXPECT_EQ(Board.ScanLine(X.Y)[X.X] != 0, X.Drawn) << X.X << "," << X.Y;
+}
+
 TEST_F(Screen, TheWeatherOffsetsWrapAtOneRepetitionOfThePattern) {
   struct Case {
     void (TVekgScreen::*Scroll)(int32_t);
@@ -291,6 +320,54 @@ TEST_F(Screen, TheFogPaletteAndOpacitiesFollowKindAndStrength) {
   // Rain and snow leave the fog alone.
   S().SetWeather(wkRain, 0);
   EXPECT_EQ(S().FogOpacity1, 96);
+}
+
+TEST_F(Screen, FogLayersCoverTheBoardCellByCell) {
+  // The two layers as separate cells: 15 rows of 36 cells (columns -16 to
+  // 19) moved right by the first drift, then 32 rows (-16 to 15) of 21
+  // moved left by the second and down by the sway, each cell the fog
+  // sheet's 16 x 16 corner at its opacity; the drift counters step first.
+  struct Case {
+    TWeatherKind Kind;
+    int32_t C1, C2, ShakeX, ShakeY;
+  } Cases[] = {
+      {wkFog, 0, 0, 0, 0},          {wkFog, 37, 93, 0, 0},    {wkFog, 4000, 127, -7, 0},
+      {wkSandstorm, 61, 8191, 9, 3}, {wkFog, -45, -300, 0, -5}, {wkSandstorm, 2047, 15, -20, 0},
+  };
+  for (const Case &C : Cases) {
+    S().SetWeather(C.Kind, 1);
+    S().Particles[1].X = C.C1;
+    S().Particles[2].X = C.C2;
+    S().ShakeX = C.ShakeX;
+    S().ShakeY = C.ShakeY;
+    TNimbraBoard Board, Cells;
+    Board.SetSize(320, 240);
+    Cells.SetSize(320, 240);
+    for (int32_t I = 0; I < 320 * 240; ++I)
+      Board.Bits()[I] = Cells.Bits()[I] = static_cast<uint16_t>(I * 2654435761u >> 16);
+    S().DrawWeather(Board);
+    TNimbraSheet &F = *S().FogSheet;
+    const int32_t C1 = C.C1 + 1, C2 = C.C2 + 1;
+    const int32_t M = static_cast<int32_t>(std::trunc(Sin256(static_cast<uint8_t>((C1 / 32) & 0xFF)) * 8));
+    F.Opacity = S().FogOpacity1;
+    for (int32_t I = 0; I <= 14; ++I)
+      for (int32_t J = -16; J <= 19; ++J)
+        Cells.Draw(16 * J + C.ShakeX + (C1 / 4) % 16, 16 * I + C.ShakeY, F, Bounds(0, 0, 16, 16));
+    F.Opacity = S().FogOpacity2;
+    for (int32_t I = -16; I <= 15; ++I)
+      for (int32_t J = 0; J <= 20; ++J)
+        Cells.Draw(16 * J + C.ShakeX - (C2 / 8) % 16, 16 * I + C.ShakeY + M - 4, F, Bounds(0, 0, 16, 16));
+    if (C.Kind == wkSandstorm)
+      for (int32_t I = 3; I <= 64 + 127; ++I) {
+        const TWeatherParticle &P = S().Particles[static_cast<size_t>(I)];
+        F.Opacity = std::min(255, P.Opacity);
+        Cells.Draw(P.X + C.ShakeX, P.Y + C.ShakeY, F, Bounds(I % 4, 16, 1, 2));
+      }
+    for (int32_t Y = 0; Y < 240; ++Y)
+      for (int32_t X = 0; X < 320; ++X)
+        ASSERT_EQ(Board.ScanLine(Y)[X], Cells.ScanLine(Y)[X])
+            << C.Kind << " " << C.C1 << " " << C.C2 << " at " << X << "," << Y;
+  }
 }
 
 TEST_F(Screen, TheRainSheetIsAStreakAndAFlake) {

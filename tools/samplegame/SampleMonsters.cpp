@@ -244,11 +244,14 @@ void AddSampleMonsters(const fs::path &Root, TVekDataBase &D) {
   MakeOgre().SavePng((Root / "Monster" / (std::string(OgrePicture) + ".png")).string());
 
   AddMonsters(D, AddMonsterSkills(D));
-  AddTroop(D, SlimesTroop, "Slimes", {{SlimeMonster, {90, 130}}, {SlimeMonster, {150, 155}}});
-  AddTroop(D, BatsTroop, "Bats", {{BatMonster, {70, 90}}, {BatMonster, {135, 115}}, {BatMonster, {95, 160}}});
+  // Each member's centre is placed so that its whole picture (a bat's bobbing
+  // too) stays between the line window at the top and the battle windows
+  // from y 160 down, and left of the heroes standing from x 232 on.
+  AddTroop(D, SlimesTroop, "Slimes", {{SlimeMonster, {80, 115}}, {SlimeMonster, {150, 135}}});
+  AddTroop(D, BatsTroop, "Bats", {{BatMonster, {70, 70}}, {BatMonster, {155, 95}}, {BatMonster, {95, 135}}});
   AddTroop(D, SlimeAndBatsTroop, "Slime and Bats",
-           {{SlimeMonster, {110, 160}}, {BatMonster, {70, 95}}, {BatMonster, {150, 100}}});
-  AddTroop(D, BossTroop, "Boss", {{OgreMonster, {110, 120}}, {SlimeMonster, {30, 140}}, {SlimeMonster, {190, 140}}});
+           {{SlimeMonster, {110, 135}}, {BatMonster, {60, 75}}, {BatMonster, {165, 85}}});
+  AddTroop(D, BossTroop, "Boss", {{OgreMonster, {116, 104}}, {SlimeMonster, {36, 135}}, {SlimeMonster, {196, 135}}});
 }
 
 } // namespace fbw::sample
