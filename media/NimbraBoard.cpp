@@ -660,13 +660,41 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   const uint8_t *const *Rows = FSheetRows.data();
   const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
   const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
+  // Each row's start position, before truncation.
+  const double Lx = double(Left - CX);
+  const auto StartU = [&](int64_t Y) {
+    return ((Lx * C + double(Y - CY) * S) / Z + HalfWidth + SourceRect.Left) * 65536;
+  };
+  const auto StartV = [&](int64_t Y) {
+    return ((-Lx * S + double(Y - CY) * C) / Z + HalfHeight + SourceRect.Top) * 65536;
+  };
+  // They change linearly from row to row: when both ends lie well within
+  // 64 bits, so do all, and they are truncated without the clamp.
+  const auto Small = [](double E) { return std::fabs(E) < 0x1p58; };
+  const bool Plain = Small(StartU(Top)) && Small(StartU(Bottom - 1)) && Small(StartV(Top)) &&
+                     Small(StartV(Bottom - 1));
+  // Keyed, only rows that can reach the inked rows are visited: those the
+  // inked rectangle covers once turned and scaled back onto the board,
+  // widened by far more than the truncated 16.16 steps can drift over a row
+  // (under (Count + 2) / 65536 source pixels).
+  int64_t RowFrom = Top, RowTo = Bottom;
+  if (Sheet.Transparent && OneRun) {
+    const double A0 = double(UL) - HalfWidth - SourceRect.Left, A1 = A0 + double(UW);
+    const double B0 = double(VT) - HalfHeight - SourceRect.Top, B1 = B0 + double(VH);
+    const double Ys[4] = {S * A0 + C * B0, S * A1 + C * B0, S * A0 + C * B1, S * A1 + C * B1};
+    const double Margin = 2 + Z * 2 * double(Count + 2) / 65536;
+    const double Lo = std::floor(CY + Z * std::min({Ys[0], Ys[1], Ys[2], Ys[3]}) - Margin);
+    const double Hi = std::ceil(CY + Z * std::max({Ys[0], Ys[1], Ys[2], Ys[3]}) + Margin) + 1;
+    if (std::isfinite(Lo) && std::isfinite(Hi)) {
+      RowFrom = int64_t(std::clamp(Lo, double(Top), double(Bottom)));
+      RowTo = int64_t(std::clamp(Hi, double(Top), double(Bottom)));
+    }
+  }
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    for (int64_t Y = Top; Y < Bottom; ++Y) {
-      const double Lx = double(Left - CX), Ly = double(Y - CY);
-      uint32_t U =
-          static_cast<uint32_t>(Trunc64(((Lx * C + Ly * S) / Z + HalfWidth + SourceRect.Left) * 65536));
-      uint32_t V =
-          static_cast<uint32_t>(Trunc64(((-Lx * S + Ly * C) / Z + HalfHeight + SourceRect.Top) * 65536));
+    for (int64_t Y = RowFrom; Y < RowTo; ++Y) {
+      const double EU = StartU(Y), EV = StartV(Y);
+      uint32_t U = static_cast<uint32_t>(Plain ? static_cast<int64_t>(EU) : Trunc64(EU));
+      uint32_t V = static_cast<uint32_t>(Plain ? static_cast<int64_t>(EV) : Trunc64(EV));
       uint16_t *D = ScanLine(int32_t(Y)) + Left;
       // One unsigned compare per axis tests both ends of the span.
       const auto Inside = [&](int64_t I) {
