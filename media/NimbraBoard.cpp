@@ -324,6 +324,27 @@ inline void EstimateRun(uint32_t P, int32_t D, double InvD, int64_t Lo, int64_t 
   }
 }
 
+// Num x Q div Den for Q = From, From + 1, ... (Num and From at least 0,
+// Den above 0), as a quotient and a remainder stepped exactly.
+struct FloorSteps {
+  int64_t Q = 0, R = 0, StepQ = 0, StepR = 0, Den = 1;
+  FloorSteps(int64_t Num, int64_t From, int64_t ADen) : Den(ADen > 0 ? ADen : 1) {
+    const __int128 P = static_cast<__int128>(Num) * From;
+    Q = static_cast<int64_t>(P / Den);
+    R = static_cast<int64_t>(P % Den);
+    StepQ = Num / Den;
+    StepR = Num % Den;
+  }
+  void Next() {
+    Q += StepQ;
+    R += StepR;
+    if (R >= Den) {
+      R -= Den;
+      ++Q;
+    }
+  }
+};
+
 // N pixels of the colour V, eight at a time (a plain loop of 16-bit stores
 // is not turned into wide ones at the project's optimisation level).
 inline void FillRun(uint16_t *D, int32_t N, uint16_t V) {
@@ -810,10 +831,24 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     int64_t InkRow = -1;
     int32_t InkFirst = 0, InkEnd = 0;
     bool RowInk = true;
-    for (int64_t Q = 0; Q < DLen; ++Q) {
+    // The source row SH x (Q + DTop - Top) div (Bottom - Top) and the wave's
+    // step (Q x 256 x SLen div DLen) div Period, which is Q x 256 x SLen div
+    // (DLen x Period), are stepped from row to row without dividing, where
+    // the last row's values show that no product could reach the ends of
+    // the range.
+    FloorSteps RowSteps(SH, DTop - Top, Bottom - Top), TurnSteps(256 * SLen, 0, DLen * int64_t(Period));
+    const bool Stepped = MulDiv(SH, DLen - 1 + DTop - Top, Bottom - Top) < (INT64_MAX >> 3) &&
+                         DLen < (int64_t(1) << 31) && 256 * SLen < (int64_t(1) << 40);
+    const auto Step = [&] {
+      if (Stepped) {
+        RowSteps.Next();
+        TurnSteps.Next();
+      }
+    };
+    for (int64_t Q = 0; Q < DLen; ++Q, Step()) {
       const int64_t BoardRow = DTop + Q;
-      const int64_t RowT =
-          std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
+      const int64_t RowT = std::min<int64_t>(
+          SLen - 1, (Stepped ? RowSteps.Q : MulDiv(SH, Q + DTop - Top, Bottom - Top)) + SourceRect.Top - STop);
       const int64_t SRow = STop + RowT;
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
@@ -824,7 +859,8 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       }
       if (K && Table && !RowInk)
         continue;
-      const uint8_t Index = static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
+      const uint8_t Index = static_cast<uint8_t>(
+          (Phase + (Stepped ? TurnSteps.Q : MulDiv(Q, 256 * SLen, DLen) / Period)) & 255);
       // The sine times the amplitude, then times the zoom, in this order.
       const int64_t Offset =
           std::clamp<int64_t>(Trunc64(Sin256(Index) * double(Amplitude) * Z), -Swing, Swing);
