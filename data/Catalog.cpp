@@ -285,18 +285,23 @@ void TCatalog::LoadItemsFrom(TByteViewStream& Stream, std::vector<std::unique_pt
   // A new item for Id, or the old one of that id (Old ascends by id, and so
   // do the ids of a well-formed file, so one cursor finds them all). Its load
   // starts from Clear, which makes it as good as new.
+  //
+  // The old items lie scattered on the heap: the memory of the one a few
+  // places on is fetched while this one is read, instead of stalling on each
+  // item when its turn comes; the first few are fetched together up front.
+  constexpr size_t Ahead = 4;
+  auto Fetch = [&Old](size_t I) {
+    if (I < Old.size()) {
+      const char* Item = reinterpret_cast<const char*>(Old[I].get());
+      for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(Item + 64 * Line, 1);
+    }
+  };
+  for (size_t I = 0; I < Ahead && I < Old.size(); ++I) Fetch(I);
   size_t Cursor = 0;
-  auto Make = [this, &Old, &Cursor](int32_t Id) {
+  auto Make = [this, &Old, &Cursor, &Fetch](int32_t Id) {
     while (Cursor < Old.size() && Old[Cursor]->Id < Id) ++Cursor;
     if (Cursor < Old.size() && Old[Cursor]->Id == Id) {
-      // The old items lie scattered on the heap: the memory of one a few
-      // places on is fetched while this one is read, instead of stalling on
-      // each item when its turn comes.
-      constexpr size_t Ahead = 4;
-      if (Cursor + Ahead < Old.size()) {
-        const char* Next = reinterpret_cast<const char*>(Old[Cursor + Ahead].get());
-        for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(Next + 64 * Line, 1);
-      }
+      Fetch(Cursor + Ahead);
       return std::move(Old[Cursor++]);
     }
     return CreateItem(Id);
@@ -310,31 +315,58 @@ void TCatalog::LoadItemsFrom(TByteViewStream& Stream, std::vector<std::unique_pt
   // Items are gathered in stored order and sorted once at the end, so a
   // hostile order cannot make the load quadratic; an id stored twice is
   // read again into the same item.
+  //
+  // While the ids ascend and each item's place in Old has been passed by the
+  // cursor, the items are gathered at the front of Old itself, so a reload
+  // keeps the list's storage (Old[Placed] is then an old item moved out or
+  // one the file dropped). Otherwise the items so far move to Staged.
+  size_t Placed = 0;
+  bool InOld = true;
   std::vector<std::unique_ptr<TCatalogItem>> Staged;
-  if (N > 0) Staged.reserve(static_cast<size_t>(N));
+  auto LeaveOld = [&] {
+    InOld = false;
+    Staged.reserve(static_cast<size_t>(N));
+    for (size_t I = 0; I < Placed; ++I) Staged.push_back(std::move(Old[I]));
+  };
+  auto Gather = [&](std::unique_ptr<TCatalogItem> Item) {
+    TCatalogItem* Raw = Item.get();
+    if (InOld && Placed >= Cursor) LeaveOld();
+    if (InOld)
+      Old[Placed++] = std::move(Item);
+    else
+      Staged.push_back(std::move(Item));
+    return Raw;
+  };
   std::unordered_map<int32_t, TCatalogItem*> ById;
   bool Ascending = true;
+  int32_t LastId = 0;
   for (int32_t K = 0; K < N; ++K) {
     int32_t Id = ReadBerInteger(Stream);
     TCatalogItem* Item = nullptr;
-    if (Ascending && (Staged.empty() || Id > Staged.back()->Id)) {
-      Staged.push_back(Make(Id));
-      Item = Staged.back().get();
+    if (Ascending && (K == 0 || Id > LastId)) {
+      Item = Gather(Make(Id));
+      LastId = Id;
     } else {
       if (Ascending) {
         Ascending = false;
+        if (InOld) LeaveOld();
         for (auto& S : Staged) ById.emplace(S->Id, S.get());
       }
       auto Found = ById.find(Id);
       if (Found != ById.end()) {
         Item = Found->second;
       } else {
-        Staged.push_back(Make(Id));
-        Item = Staged.back().get();
+        Item = Gather(Make(Id));
         ById.emplace(Id, Item);
       }
     }
     Item->LoadFromStream(Stream);
+  }
+  if (InOld) {
+    // Drops the old items the file did not hold.
+    Old.resize(Placed);
+    List = std::move(Old);
+    return;
   }
   if (!Ascending)
     std::sort(Staged.begin(), Staged.end(),

@@ -18,6 +18,9 @@ class MixSource {
 public:
   virtual ~MixSource() = default;
   virtual void Mix(float* Out, uint32_t Frames) = 0;
+  // True while the source adds nothing and will add nothing until it calls
+  // the device's Wake (called on the mixing thread, after Mix).
+  virtual bool Resting() { return false; }
 };
 
 class AudioDevice {
@@ -35,6 +38,9 @@ public:
   // Brings the mix up to the present (the headless device mixes in virtual
   // time on demand); callers that send timed messages call it first.
   virtual void Sync() {}
+  // Something may sound again (a buffer plays or gets louder, a source has
+  // work): a device that rests while all is silent mixes again. Any thread.
+  virtual void Wake() {}
 };
 
 } // namespace fbw

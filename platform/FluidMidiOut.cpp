@@ -44,16 +44,19 @@ public:
     default: break; // system messages other than exclusive ones do nothing here
     }
     Messages.fetch_add(1, std::memory_order_release);
+    Device.Wake();
   }
   void SendSysEx(const uint8_t* Data, size_t Size) override {
     if (Size < 3 || Data[0] != 0xF0) return;
     size_t Len = Data[Size - 1] == 0xF7 ? Size - 2 : Size - 1;
     fluid_synth_sysex(Synth, reinterpret_cast<const char*>(Data + 1), int(Len), nullptr, nullptr, nullptr, 0);
     Messages.fetch_add(1, std::memory_order_release);
+    Device.Wake();
   }
   void Reset() override {
     fluid_synth_system_reset(Synth);
     Messages.fetch_add(1, std::memory_order_release);
+    Device.Wake();
   }
 
   // While no voice sounds and the reverb and chorus have died away below
@@ -85,6 +88,8 @@ public:
       SleptAt = Seen;
     }
   }
+
+  bool Resting() override { return Asleep && Messages.load(std::memory_order_acquire) == SleptAt; }
 
 private:
   // Far below half of a 16-bit sample's step (1 / 65536 of full scale): the

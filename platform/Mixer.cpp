@@ -67,15 +67,21 @@ public:
   }
   void SetVolume(int32_t Hundredths) override {
     Owner.Sync();
-    std::lock_guard<std::mutex> G(Owner.Lock);
-    V.VolumeDb = std::clamp(Hundredths, VolumeSilent, 0);
-    V.UpdateGains();
+    {
+      std::lock_guard<std::mutex> G(Owner.Lock);
+      V.VolumeDb = std::clamp(Hundredths, VolumeSilent, 0);
+      V.UpdateGains();
+    }
+    Owner.Wake();
   }
   void SetPan(int32_t Hundredths) override {
     Owner.Sync();
-    std::lock_guard<std::mutex> G(Owner.Lock);
-    V.PanDb = std::clamp(Hundredths, PanLeft, PanRight);
-    V.UpdateGains();
+    {
+      std::lock_guard<std::mutex> G(Owner.Lock);
+      V.PanDb = std::clamp(Hundredths, PanLeft, PanRight);
+      V.UpdateGains();
+    }
+    Owner.Wake();
   }
   void SetFrequency(uint32_t Hz) override {
     Owner.Sync();
@@ -84,9 +90,12 @@ public:
   }
   void Play(bool Loop) override {
     Owner.Sync();
-    std::lock_guard<std::mutex> G(Owner.Lock);
-    V.Loop = Loop;
-    V.Playing = V.Data->Frames > 0;
+    {
+      std::lock_guard<std::mutex> G(Owner.Lock);
+      V.Loop = Loop;
+      V.Playing = V.Data->Frames > 0;
+    }
+    Owner.Wake();
   }
   void Stop() override {
     Owner.Sync();
@@ -158,8 +167,11 @@ AudioResult Mixer::CreateBuffer(const PcmFormat& F, const uint8_t* Data, size_t 
 }
 
 void Mixer::AddSource(MixSource* Source) {
-  std::lock_guard<std::mutex> G(Lock);
-  Sources.push_back(Source);
+  {
+    std::lock_guard<std::mutex> G(Lock);
+    Sources.push_back(Source);
+  }
+  Wake();
 }
 
 void Mixer::RemoveSource(MixSource* Source) {
@@ -258,12 +270,21 @@ void Mixer::Render(int16_t* Out, uint32_t Frames) {
   if (Accum.size() < size_t(Frames) * 2) Accum.resize(size_t(Frames) * 2);
   float* A = Accum.data();
   std::fill(A, A + size_t(Frames) * 2, 0.0f);
+  bool Still = true; // nothing but silent loops plays
   for (Voice* V : Voices)
-    if (V->Playing) MixVoice(*V, A, Frames);
-  for (MixSource* S : Sources) S->Mix(A, Frames);
+    if (V->Playing) {
+      Still = Still && V->Loop && V->GainL == 0.0f && V->GainR == 0.0f;
+      MixVoice(*V, A, Frames);
+    }
+  for (MixSource* S : Sources) {
+    S->Mix(A, Frames);
+    Still = Still && S->Resting();
+  }
   Rendered += Frames;
   // Silence (the common case while a game waits) needs no conversion.
-  if (std::all_of(A, A + size_t(Frames) * 2, [](float X) { return X == 0.0f; })) {
+  const bool Silent = std::all_of(A, A + size_t(Frames) * 2, [](float X) { return X == 0.0f; });
+  Quiet = Still && Silent;
+  if (Silent) {
     std::fill(Out, Out + size_t(Frames) * 2, int16_t(0));
     return;
   }
@@ -271,6 +292,27 @@ void Mixer::Render(int16_t* Out, uint32_t Frames) {
     float X = A[I] * 32767.0f;
     X = std::clamp(X, -32768.0f, 32767.0f);
     Out[I] = int16_t(std::lrintf(X));
+  }
+}
+
+bool Mixer::LastBlockQuiet() {
+  std::lock_guard<std::mutex> G(Lock);
+  return Quiet;
+}
+
+void Mixer::SkipSilence(uint64_t Frames) {
+  std::lock_guard<std::mutex> G(Lock);
+  Rendered += Frames;
+  // Only the buffers at the silent volume: one that was just started or
+  // made louder (which ends the rest) starts from where it was set.
+  for (Voice* V : Voices) {
+    if (!V->Playing || V->Data->Frames == 0 || V->GainL != 0.0f || V->GainR != 0.0f) continue;
+    const uint64_t Step = (uint64_t(V->Frequency) << 32) / OutputRate;
+    for (uint64_t Left = Frames; Left > 0 && V->Playing;) {
+      const uint32_t N = uint32_t(std::min<uint64_t>(Left, 1u << 30));
+      if (!SkipFrames(V->Data->Frames, V->Loop, V->Cursor, Step, N)) V->Playing = false;
+      Left -= N;
+    }
   }
 }
 

@@ -29,6 +29,12 @@ public:
   uint64_t FramesRendered();
   // Number of voices playing now (for tests and benchmarks).
   int PlayingVoices();
+  // Whether the last block was silence that stays so until Wake: nothing
+  // plays but looping buffers at the silent volume, and every source rests.
+  bool LastBlockQuiet();
+  // Moves the buffers at the silent volume on by Frames as rendering would,
+  // for a device that rested instead of rendering.
+  void SkipSilence(uint64_t Frames);
 
   struct Voice;
 
@@ -41,6 +47,7 @@ private:
   std::vector<MixSource*> Sources;
   std::vector<float> Accum;
   uint64_t Rendered = 0;
+  bool Quiet = false;
 };
 
 } // namespace fbw

@@ -5,7 +5,10 @@
 # Also the processor time of the start-up against its wall time, up to the
 # moment the window shows. The last line prints the three figures with
 # their goals: title at most 4 % of one core, empty game at most 1 %,
-# start-up processor time at most 1.5 times its wall time.
+# start-up processor time at most 1.5 times its wall time. Before it, each
+# game's share split by thread (the main thread, the audio thread, the
+# renderer's workers), which a loaded machine disturbs less than the total,
+# and the machine's load.
 set -eu
 cd "$(dirname "$0")/.."
 build=$PWD/${FBW_BUILD:-build}
@@ -54,14 +57,44 @@ start() {
   fail "no window"
 }
 
+# Each thread's time on the processor so far, in nanoseconds, one
+# "TID NS NAME" a line (schedstat counts finer than the clock ticks of stat).
+threads() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0) $(tr -d ' ' <"$t/comm" 2>/dev/null)"
+  done
+}
+
+# The share of each kind of thread between two lists of threads(): the main
+# thread, then the others by name (numbers dropped, so the renderer's
+# workers count as one), largest first.
+thread_shares() {
+  awk -v pid="$game_pid" -v secs="$seconds" '
+    NR == FNR { before[$1] = $2; next }
+    {
+      name = ($1 == pid) ? "main" : $3
+      if (name != "main") sub(/-[0-9]+$/, "", name)
+      ns[name] += $2 - before[$1]
+    }
+    END {
+      for (n in ns) if (ns[n] > 0) printf "%d %s\n", ns[n], n
+    }' "$1" "$2" | sort -rn | awk -v secs="$seconds" '
+    { line = line sep sprintf("%s %.2f %%", $2, $1 / (secs * 1e7)); sep = ", "; total += $1 }
+    END { printf "%s (all threads %.2f %%)\n", line, total / (secs * 1e7) }'
+}
+
 # Processor share of the running game over the measuring time, in tenths of
-# a percent of one core.
+# a percent of one core; the threads' shares go to the file named by $1.
 measure() {
   sleep 3
   local a b
+  threads "$game_pid" >"$tmp/threads-a"
   a=$(ticks "$game_pid")
   sleep "$seconds"
   b=$(ticks "$game_pid")
+  threads "$game_pid" >"$tmp/threads-b"
+  thread_shares "$tmp/threads-a" "$tmp/threads-b" >"$1"
   echo $(( (b - a) * 1000 / (seconds * hz) ))
 }
 
@@ -80,14 +113,17 @@ mkdir -p "$tmp/home"
 # The sample game from its logo to its title, the music playing.
 start "$tmp/sample" "FBW_RT idle sample" x x Window
 sample_startup=$startup
-title=$(measure)
+title=$(measure "$tmp/title-threads")
 stop
 echo "idle-cpu: sample game's title with its music: $(tenths "$title") % of one core"
+echo "idle-cpu:   by thread: $(cat "$tmp/title-threads")"
 
 start "$tmp/empty" "FBW_RT idle empty" TestPlay x Window
-empty=$(measure)
+empty=$(measure "$tmp/empty-threads")
 stop
 echo "idle-cpu: empty game: $(tenths "$empty") % of one core"
+echo "idle-cpu:   by thread: $(cat "$tmp/empty-threads")"
+echo "idle-cpu: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
 cpu=${sample_startup%:*}; wall=${sample_startup#*:}
 [ "$wall" -gt 0 ] || wall=1

@@ -7,6 +7,10 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/FluidMidiOut.h"
 #include "platform/Mpg123Stream.h"
 #include "platform/Platform.h"
@@ -16,9 +20,20 @@ namespace fbw {
 
 namespace {
 
+// While everything is silent and stays so until something wakes it (see
+// Mixer::LastBlockQuiet), the audio thread rests inside the callback instead
+// of mixing silence a hundred times a second; the device plays the last
+// (silent) block out and then underruns, which sounds the same. The silent
+// loops are moved on by the time rested, when it ends or when a buffer is
+// asked where it stands.
 class SdlAudioDevice final : public Mixer {
 public:
   ~SdlAudioDevice() override {
+    {
+      std::lock_guard<std::mutex> G(RestLock);
+      Closing = true;
+    }
+    RestCv.notify_all();
     if (Id) SDL_CloseAudioDevice(Id);
     if (Started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -40,7 +55,48 @@ public:
     return true;
   }
 
+  void Wake() override {
+    {
+      std::lock_guard<std::mutex> G(RestLock);
+      Woken = true;
+    }
+    RestCv.notify_all();
+  }
+  void Sync() override { SkipSilence(RestedFrames()); }
+
 private:
+  using Clock = std::chrono::steady_clock;
+
+  // Frames of the rest not yet passed to the buffers.
+  uint64_t RestedFrames() {
+    std::lock_guard<std::mutex> G(RestLock);
+    if (!Resting) return 0;
+    const auto Ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - RestFrom).count();
+    const uint64_t Total = uint64_t(Ns < 0 ? 0 : Ns) * OutputRate / 1000000000u;
+    const uint64_t New = Total > RestCounted ? Total - RestCounted : 0;
+    RestCounted += New;
+    return New;
+  }
+
+  void Pull(int16_t* Out, uint32_t Frames) {
+    {
+      std::lock_guard<std::mutex> G(RestLock);
+      Woken = false; // a wake from here on ends the rest at once
+    }
+    Render(Out, Frames);
+    if (!LastBlockQuiet()) return;
+    {
+      std::unique_lock<std::mutex> L(RestLock);
+      RestFrom = Clock::now();
+      RestCounted = 0;
+      Resting = true;
+      RestCv.wait(L, [this] { return Woken || Closing; });
+    }
+    SkipSilence(RestedFrames());
+    std::lock_guard<std::mutex> G(RestLock);
+    Resting = false;
+  }
+
   // ALSA prints every failure of its configuration (no sound card) on the
   // terminal; SDL reports the failure itself. ALSA is reached by name, so
   // nothing happens where it is not installed.
@@ -56,7 +112,7 @@ private:
   static void Callback(void* User, Uint8* Stream, int Len) {
     // Nothing may cross the audio callback: a failing mix plays silence.
     try {
-      static_cast<SdlAudioDevice*>(User)->Render(reinterpret_cast<int16_t*>(Stream), uint32_t(Len) / 4);
+      static_cast<SdlAudioDevice*>(User)->Pull(reinterpret_cast<int16_t*>(Stream), uint32_t(Len) / 4);
     } catch (...) {
       SDL_memset(Stream, 0, size_t(Len));
     }
@@ -64,6 +120,11 @@ private:
 
   SDL_AudioDeviceID Id = 0;
   bool Started = false;
+  std::mutex RestLock;
+  std::condition_variable RestCv;
+  bool Woken = false, Closing = false, Resting = false;
+  Clock::time_point RestFrom;
+  uint64_t RestCounted = 0; // frames of this rest already passed on
 };
 
 } // namespace

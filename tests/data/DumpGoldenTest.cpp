@@ -20,8 +20,8 @@ struct TRun {
   std::string Output;
 };
 
-TRun RunDump(const fs::path& File) {
-  std::string Cmd = std::string("'") + FBW_BINARY_DIR + "/tools/fbw-dump' '" + File.string() + "' 2>&1";
+// Runs a shell command line, gathering its status and everything it prints.
+TRun RunCommand(const std::string& Cmd) {
   FILE* P = popen(Cmd.c_str(), "r");
   TRun R{-1, ""};
   if (!P) return R;
@@ -31,6 +31,10 @@ TRun RunDump(const fs::path& File) {
   int S = pclose(P);
   R.Status = WIFEXITED(S) ? WEXITSTATUS(S) : -1;
   return R;
+}
+
+TRun RunDump(const fs::path& File) {
+  return RunCommand(std::string("'") + FBW_BINARY_DIR + "/tools/fbw-dump' '" + File.string() + "' 2>&1");
 }
 
 // The folder of this run's fixture files, removed when the tests end.
@@ -101,16 +105,7 @@ namespace {
 
 // Runs a shell command line that feeds fbw-dump (named $DUMP in it).
 TRun RunDumpPipe(const std::string& Line) {
-  const std::string Cmd = std::string("DUMP='") + FBW_BINARY_DIR + "/tools/fbw-dump'; " + Line + " 2>&1";
-  FILE* P = popen(Cmd.c_str(), "r");
-  TRun R{-1, ""};
-  if (!P) return R;
-  char Buf[4096];
-  size_t N;
-  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) R.Output.append(Buf, N);
-  int S = pclose(P);
-  R.Status = WIFEXITED(S) ? WEXITSTATUS(S) : -1;
-  return R;
+  return RunCommand(std::string("DUMP='") + FBW_BINARY_DIR + "/tools/fbw-dump'; " + Line + " 2>&1");
 }
 
 } // namespace

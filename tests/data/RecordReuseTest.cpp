@@ -11,6 +11,7 @@
 
 using namespace fbw;
 using fbw::test::SaveBytes;
+using fbw::test::TBytes;
 
 namespace {
 
@@ -82,6 +83,68 @@ TEST(RecordReuse, ADataBaseLoadedOverAnotherReadsWhatANewOneReads) {
     New.LoadFromStream(T);
     EXPECT_EQ(fixtures::SaveDataBase(D), fixtures::SaveDataBase(New));
   }
+}
+
+// A list item that clears to new, so its list refills the items it holds.
+class TRefilled : public TCatalogItem {
+public:
+  explicit TRefilled(int32_t AId) : TCatalogItem(AId) { Clear(); }
+  static constexpr bool ClearsToNew = true;
+  void GetField(int32_t FieldId, TCatalogVarData& V, bool) override {
+    if (FieldId == 1) V.BindString("Name", &Name, true);
+  }
+  void Clear() override { Name.clear(); }
+};
+
+class TRefilledList : public TCatalogOf<TRefilled> {};
+
+TEST(RecordReuse, AListReadOverItsItemsHoldsWhatTheFileHolds) {
+  using Stored = std::vector<std::pair<int32_t, std::string>>;
+  const struct {
+    const char* What;
+    Stored File;
+    // Ids and names afterwards, in list order.
+    Stored After;
+  } Cases[] = {
+      {"the same ids", {{1, "a"}, {2, ""}, {3, "c"}, {4, "d"}}, {{1, "a"}, {2, ""}, {3, "c"}, {4, "d"}}},
+      {"fewer ids: the rest dropped", {{2, "b"}}, {{2, "b"}}},
+      {"none", {}, {}},
+      {"a new id first", {{0, "z"}, {1, "a"}}, {{0, "z"}, {1, "a"}}},
+      {"a new id between held ones", {{1, "a"}, {2, "b"}, {7, "g"}, {8, "h"}},
+       {{1, "a"}, {2, "b"}, {7, "g"}, {8, "h"}}},
+      {"held ids skipped, then one past them", {{3, "c"}, {9, "i"}}, {{3, "c"}, {9, "i"}}},
+      {"new ids after a gap in the held ones", {{2, "b"}, {4, "d"}, {5, "e"}, {6, "f"}, {10, "j"}},
+       {{2, "b"}, {4, "d"}, {5, "e"}, {6, "f"}, {10, "j"}}},
+      // Out of order and twice: sorted, the later record kept.
+      {"descending", {{4, "d"}, {3, "c"}, {1, "a"}}, {{1, "a"}, {3, "c"}, {4, "d"}}},
+      {"ascending, then back", {{1, "a"}, {2, "b"}, {3, "c"}, {2, "B"}, {0, "z"}},
+       {{0, "z"}, {1, "a"}, {2, "B"}, {3, "c"}}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    // Held: ids 1 to 4, and 6, each named.
+    TRefilledList L;
+    for (int32_t Id : {1, 2, 3, 4, 6}) L.GetOrCreate(Id)->Name = "held " + std::to_string(Id);
+    TMemoryStream S;
+    WriteBerInteger(S, static_cast<int32_t>(C.File.size()));
+    for (const auto& [Id, Name] : C.File) {
+      WriteBerInteger(S, Id);
+      TRefilled R(Id);
+      R.Name = Name;
+      R.SaveToStream(S);
+    }
+    S.SetPosition(0);
+    L.LoadFromStream(S);
+    Stored After;
+    for (int32_t I = 0; I < L.Count(); ++I) After.emplace_back(L.Items(I)->Id, L.Items(I)->Name);
+    EXPECT_EQ(After, C.After);
+  }
+  // A record cut short after two items were refilled empties the list.
+  TRefilledList L;
+  L.SetCount(4);
+  TMemoryStream Cut(TBytes{3, 1, 0, 2, 0, 3, 1, 5, 'x'});
+  EXPECT_THROW(L.LoadFromStream(Cut), EReadError);
+  EXPECT_EQ(L.Count(), 0);
 }
 
 TEST(RecordReuse, SetCountKeepsNoValueOfTheItemsItRefills) {
