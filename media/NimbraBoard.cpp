@@ -324,6 +324,27 @@ inline void EstimateRun(uint32_t P, int32_t D, double InvD, int64_t Lo, int64_t 
   }
 }
 
+// Num x Q div Den for Q = From, From + 1, ... (Num and From at least 0,
+// Den above 0), as a quotient and a remainder stepped exactly.
+struct FloorSteps {
+  int64_t Q = 0, R = 0, StepQ = 0, StepR = 0, Den = 1;
+  FloorSteps(int64_t Num, int64_t From, int64_t ADen) : Den(ADen > 0 ? ADen : 1) {
+    const __int128 P = static_cast<__int128>(Num) * From;
+    Q = static_cast<int64_t>(P / Den);
+    R = static_cast<int64_t>(P % Den);
+    StepQ = Num / Den;
+    StepR = Num % Den;
+  }
+  void Next() {
+    Q += StepQ;
+    R += StepR;
+    if (R >= Den) {
+      R -= Den;
+      ++Q;
+    }
+  }
+};
+
 // N pixels of the colour V, eight at a time (a plain loop of 16-bit stores
 // is not turned into wide ones at the project's optimisation level).
 inline void FillRun(uint16_t *D, int32_t N, uint16_t V) {
@@ -660,13 +681,41 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   const uint8_t *const *Rows = FSheetRows.data();
   const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
   const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
+  // Each row's start position, before truncation.
+  const double Lx = double(Left - CX);
+  const auto StartU = [&](int64_t Y) {
+    return ((Lx * C + double(Y - CY) * S) / Z + HalfWidth + SourceRect.Left) * 65536;
+  };
+  const auto StartV = [&](int64_t Y) {
+    return ((-Lx * S + double(Y - CY) * C) / Z + HalfHeight + SourceRect.Top) * 65536;
+  };
+  // They change linearly from row to row: when both ends lie well within
+  // 64 bits, so do all, and they are truncated without the clamp.
+  const auto Small = [](double E) { return std::fabs(E) < 0x1p58; };
+  const bool Plain = Small(StartU(Top)) && Small(StartU(Bottom - 1)) && Small(StartV(Top)) &&
+                     Small(StartV(Bottom - 1));
+  // Keyed, only rows that can reach the inked rows are visited: those the
+  // inked rectangle covers once turned and scaled back onto the board,
+  // widened by far more than the truncated 16.16 steps can drift over a row
+  // (under (Count + 2) / 65536 source pixels).
+  int64_t RowFrom = Top, RowTo = Bottom;
+  if (Sheet.Transparent && OneRun) {
+    const double A0 = double(UL) - HalfWidth - SourceRect.Left, A1 = A0 + double(UW);
+    const double B0 = double(VT) - HalfHeight - SourceRect.Top, B1 = B0 + double(VH);
+    const double Ys[4] = {S * A0 + C * B0, S * A1 + C * B0, S * A0 + C * B1, S * A1 + C * B1};
+    const double Margin = 2 + Z * 2 * double(Count + 2) / 65536;
+    const double Lo = std::floor(CY + Z * std::min({Ys[0], Ys[1], Ys[2], Ys[3]}) - Margin);
+    const double Hi = std::ceil(CY + Z * std::max({Ys[0], Ys[1], Ys[2], Ys[3]}) + Margin) + 1;
+    if (std::isfinite(Lo) && std::isfinite(Hi)) {
+      RowFrom = int64_t(std::clamp(Lo, double(Top), double(Bottom)));
+      RowTo = int64_t(std::clamp(Hi, double(Top), double(Bottom)));
+    }
+  }
   Dispatch(Sheet, [&]<bool K, bool B>() {
-    for (int64_t Y = Top; Y < Bottom; ++Y) {
-      const double Lx = double(Left - CX), Ly = double(Y - CY);
-      uint32_t U =
-          static_cast<uint32_t>(Trunc64(((Lx * C + Ly * S) / Z + HalfWidth + SourceRect.Left) * 65536));
-      uint32_t V =
-          static_cast<uint32_t>(Trunc64(((-Lx * S + Ly * C) / Z + HalfHeight + SourceRect.Top) * 65536));
+    for (int64_t Y = RowFrom; Y < RowTo; ++Y) {
+      const double EU = StartU(Y), EV = StartV(Y);
+      uint32_t U = static_cast<uint32_t>(Plain ? static_cast<int64_t>(EU) : Trunc64(EU));
+      uint32_t V = static_cast<uint32_t>(Plain ? static_cast<int64_t>(EV) : Trunc64(EV));
       uint16_t *D = ScanLine(int32_t(Y)) + Left;
       // One unsigned compare per axis tests both ends of the span.
       const auto Inside = [&](int64_t I) {
@@ -782,10 +831,24 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     int64_t InkRow = -1;
     int32_t InkFirst = 0, InkEnd = 0;
     bool RowInk = true;
-    for (int64_t Q = 0; Q < DLen; ++Q) {
+    // The source row SH x (Q + DTop - Top) div (Bottom - Top) and the wave's
+    // step (Q x 256 x SLen div DLen) div Period, which is Q x 256 x SLen div
+    // (DLen x Period), are stepped from row to row without dividing, where
+    // the last row's values show that no product could reach the ends of
+    // the range.
+    FloorSteps RowSteps(SH, DTop - Top, Bottom - Top), TurnSteps(256 * SLen, 0, DLen * int64_t(Period));
+    const bool Stepped = MulDiv(SH, DLen - 1 + DTop - Top, Bottom - Top) < (INT64_MAX >> 3) &&
+                         DLen < (int64_t(1) << 31) && 256 * SLen < (int64_t(1) << 40);
+    const auto Step = [&] {
+      if (Stepped) {
+        RowSteps.Next();
+        TurnSteps.Next();
+      }
+    };
+    for (int64_t Q = 0; Q < DLen; ++Q, Step()) {
       const int64_t BoardRow = DTop + Q;
-      const int64_t RowT =
-          std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
+      const int64_t RowT = std::min<int64_t>(
+          SLen - 1, (Stepped ? RowSteps.Q : MulDiv(SH, Q + DTop - Top, Bottom - Top)) + SourceRect.Top - STop);
       const int64_t SRow = STop + RowT;
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
@@ -796,7 +859,8 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       }
       if (K && Table && !RowInk)
         continue;
-      const uint8_t Index = static_cast<uint8_t>((Phase + MulDiv(Q, 256 * SLen, DLen) / Period) & 255);
+      const uint8_t Index = static_cast<uint8_t>(
+          (Phase + (Stepped ? TurnSteps.Q : MulDiv(Q, 256 * SLen, DLen) / Period)) & 255);
       // The sine times the amplitude, then times the zoom, in this order.
       const int64_t Offset =
           std::clamp<int64_t>(Trunc64(Sin256(Index) * double(Amplitude) * Z), -Swing, Swing);

@@ -242,5 +242,57 @@ TEST(NimbraBoardModel, SheetsWithEmptyRowsAndEdges) {
   RunCases(3000, 80, 200, 100, 20, 17, true);
   RunCases(400, 300, 400, 300, 3000, 13, true);
 }
+// Pictures split into halves, as pictures with a see-through colour are
+// drawn: only a band of rows holds indices other than 0, so a keyed draw
+// visits only the board rows that band can reach. Turned by angles at and
+// next to each quarter turn (where the band's edges run along board rows),
+// at 100, 150 and 200 %, placed across every edge of the board, at the
+// opacity extremes; rows of 8 to 140 pixels give whole and partial groups
+// of eight.
+TEST(NimbraBoardModel, SplitPicturesTurnedAcrossEveryEdge) {
+  struct Band {
+    int Top, Bottom;
+  };
+  const Band Bands[] = {{0, 32}, {32, 64}, {20, 23}, {63, 64}, {0, 1}};
+  const uint8_t Angles[] = {0, 1, 2, 32, 62, 63, 64, 65, 66, 96, 126, 127, 128, 129, 130, 191, 192, 193, 254, 255};
+  const double Zooms[] = {1.0, 1.5, 2.0};
+  const int32_t Opacities[] = {255, 0, 128, 254};
+  // Centres inside, near and beyond each edge of a 160 x 120 board.
+  const int Centres[][2] = {{80, 60}, {0, 60}, {-40, 60}, {159, 60}, {200, 60},
+                            {80, 0}, {80, -40}, {80, 119}, {80, 160}, {3, 117}};
+  std::mt19937 G(21);
+  int Fails = 0;
+  for (const Band &Bd : Bands) {
+    TNimbraSheet S;
+    S.SetSize(64, 64);
+    for (int y = Bd.Top; y < Bd.Bottom; ++y)
+      for (int x = 0; x < 64; ++x)
+        S.ScanLine(y)[x] = uint8_t(G() % 4 ? 1 + G() % 255 : 0);
+    for (int I = 0; I < 256; ++I)
+      S.Lut[I] = uint16_t(G());
+    S.Transparent = true;
+    for (const uint8_t A : Angles)
+      for (const double Z : Zooms)
+        for (const int32_t O : Opacities)
+          for (const auto &Ct : Centres) {
+            if (Fails >= 10)
+              return;
+            S.Opacity = O;
+            TNimbraBoard B;
+            B.SetSize(160, 120);
+            for (int i = 0; i < B.Width() * B.Height(); ++i)
+              B.Bits()[i] = uint16_t(G());
+            Model M{B.Width(), B.Height(), std::vector<uint16_t>(B.Bits(), B.Bits() + B.Width() * B.Height()),
+                    &S};
+            B.DrawRotate(Ct[0], Ct[1], S, S.BoundsRect(), 32, 32, A, Z);
+            M.Rotate(Ct[0], Ct[1], S.BoundsRect(), 32, 32, A, Z);
+            if (std::memcmp(B.Bits(), M.P.data(), M.P.size() * 2) != 0) {
+              ++Fails;
+              ADD_FAILURE() << "band " << Bd.Top << "-" << Bd.Bottom << " angle " << int(A) << " zoom " << Z
+                            << " opacity " << O << " centre " << Ct[0] << "," << Ct[1];
+            }
+          }
+  }
+}
 } // namespace
 } // namespace fbw
