@@ -1,7 +1,6 @@
 #include "world/SaveData.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "battlers/VGD_Monster.h"
 #include "battlers/VGD_Player.h"
@@ -10,6 +9,7 @@
 #include "data/VD_MapTree.h"
 #include "media/Exceptions.h"
 #include "media/Streams.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/StringTable.h"
@@ -52,13 +52,8 @@ TVekgBattleScripter *VekgBattleScripter = nullptr;
 // ---- save header ----
 
 double LocalDateTimeNow() {
-  std::time_t Now = std::time(nullptr);
-  std::tm Local{};
-  localtime_r(&Now, &Local);
-  // Days from 30 December 1899 to 1 January 1970 are 25569.
-  std::tm Copy = Local;
-  time_t AsUtc = timegm(&Copy);
-  return 25569.0 + static_cast<double>(AsUtc) / 86400.0;
+  Platform &P = Platform::Current();
+  return P.clock ? P.clock->LocalDays() : WallClockLocalDays();
 }
 
 void TVekgSaveHeader::GetField(int32_t FieldId, TCatalogVarData &VarData, bool ForLoad) {

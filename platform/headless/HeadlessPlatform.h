@@ -30,6 +30,10 @@ public:
     AdvanceTo(Now + Ms);
   }
   void AdvanceTo(uint64_t Ms);
+  // The virtual date: midnight of 1 January 2026 when the clock started,
+  // moved on with it, so a replay's saves carry the same time stamps.
+  static constexpr double StartDays = 46023.0;
+  double LocalDays() override { return StartDays + static_cast<double>(Now) / 86400000.0; }
 
   // The timers live here so that they fire exactly in clock order.
   int AddTimer(uint32_t PeriodMs, Timers::Callback Fn, bool Window);

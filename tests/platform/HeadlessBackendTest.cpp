@@ -3,6 +3,10 @@
 // frame boundaries, presents and message boxes are recorded.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
+
+#include "platform/Clock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/HeadlessPlatform.h"
 
@@ -182,6 +186,29 @@ TEST_F(HeadlessPlatformTest, FrameLimitPostsOneCloseRequestAndWaitEventMovesTheC
   H.FrameWaited();
   EXPECT_FALSE(H.PollEvent(E));
   EXPECT_EQ(Seen, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+// The date moves with the virtual clock from midnight of 1 January 2026
+// (days since 30 December 1899); the wall clock's keeps its milliseconds.
+TEST_F(HeadlessPlatformTest, TheLocalDateIsTheVirtualClocksAndTheWallClockKeepsMilliseconds) {
+  HeadlessClock &C = Env.Clock();
+  const double Start = C.LocalDays() - static_cast<double>(C.NowMs()) / 86400000.0;
+  EXPECT_DOUBLE_EQ(Start, 46023.0);
+  C.AdvanceTo(C.NowMs() + 43200000); // half a day
+  EXPECT_NEAR(C.LocalDays() - Start, 0.5 + static_cast<double>(C.NowMs() - 43200000) / 86400000.0, 1e-9);
+
+  // Within one second of the whole-second reading, and not always on a whole second.
+  std::time_t Seconds = std::time(nullptr);
+  std::tm Local{};
+  localtime_r(&Seconds, &Local);
+  const double Whole = 25569.0 + static_cast<double>(Seconds + Local.tm_gmtoff) / 86400.0;
+  EXPECT_NEAR(WallClockLocalDays(), Whole, 2.0 / 86400.0);
+  bool Fraction = false;
+  for (int I = 0; I < 20 && !Fraction; ++I) {
+    const double Ms = WallClockLocalDays() * 86400000.0;
+    Fraction = std::fmod(std::round(Ms), 1000.0) != 0.0;
+  }
+  EXPECT_TRUE(Fraction) << "the stamps keep the milliseconds";
 }
 
 TEST_F(HeadlessPlatformTest, PresentKeepsTheLastPictureAndMessageBoxesAreRecorded) {

@@ -9,6 +9,7 @@
 #include "data/VD_MapUnit.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "resources/StringTable.h"
 #include "shell/GameMain.h"
 #include "tests/support/ShortRecords.h"
@@ -472,6 +473,19 @@ TEST_F(SaveData, NamedPipesInPlaceOfSaveAndMapFilesAreNeverWaitedFor) {
                                     }),
             0)
       << "-1: it hung";
+}
+
+// Without a fixed source a save's time stamp is the platform clock's date:
+// under the harness the virtual one, so two saves a second apart (in a run
+// that takes far less) are a second apart, and a replay's stamps repeat.
+TEST_F(SaveData, TheSaveTimeIsThePlatformClocksDate) {
+  VekgSaveHeader->NowSource = nullptr;
+  SaveBytes();
+  const double First = VekgSaveHeader->SaveTime;
+  EXPECT_DOUBLE_EQ(First, HeadlessClock::StartDays);
+  Env.Clock().AdvanceTo(Env.Clock().NowMs() + 1000);
+  SaveBytes();
+  EXPECT_NEAR((VekgSaveHeader->SaveTime - First) * 86400.0, 1.0, 1e-6);
 }
 
 // ---- atomic saves ----
