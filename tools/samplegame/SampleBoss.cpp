@@ -31,9 +31,11 @@ void AddSampleBossPages(TVekDataBase &D) {
   if (!Troop)
     return;
   // The ogre's experience lifts a fresh party a level (a level 2 needs at
-  // most 650 in every class of the sample).
-  if (TVekMonsterItem *Ogre = D.Monsters->FindById(OgreMonster))
-    Ogre->Exp = 800;
+  // most 650 in every class of the sample), in either of its forms: it is
+  // mostly beaten enraged.
+  for (int32_t Id : {OgreMonster, EnragedOgreMonster})
+    if (TVekMonsterItem *Ogre = D.Monsters->FindById(Id))
+      Ogre->Exp = BossExp;
   TVekBattleEventPage &Pages = Troop->EventPages;
   Pages.Clear();
   // Before the first action of turn 0, once.

@@ -19,7 +19,9 @@ inline constexpr int32_t BossX = 27, BossY = 9;
 // the ogre has been beaten (apart from the steward's switches 21 to 25).
 inline constexpr int32_t BossRoarSwitch = 41, BossHealSwitch = 42, BossBeatenSwitch = 43;
 // HP the ogre gets back when it falls to half.
-inline constexpr int32_t BossHeal = 60;
+inline constexpr int32_t BossHeal = 25;
+// The experience either form of the ogre gives.
+inline constexpr int32_t BossExp = 800;
 
 // The boss troop's battle event pages.
 void AddSampleBossPages(TVekDataBase &D);

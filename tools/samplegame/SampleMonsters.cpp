@@ -207,7 +207,7 @@ void AddMonsters(TVekDataBase &D, const TSampleSkills &K) {
   Bat.MissesOften = true;
   // The ogre quakes every third turn, charges up, charges up harder once it
   // stands alone, and turns into its enraged form when badly hurt.
-  TVekMonsterItem &Ogre = NewMonster(D, OgreMonster, "Ogre", OgrePicture, 0, {260, 60, 26, 16, 12, 10, 90, 150},
+  TVekMonsterItem &Ogre = NewMonster(D, OgreMonster, "Ogre", OgrePicture, 0, {100, 60, 24, 8, 12, 10, 90, 150},
                                      {{pkBasic, baAttack, 50},
                                       {pkSkill, K.Quake, 55, pcTurn, 3, 2},
                                       {pkBasic, baChargeUp, 44},
@@ -216,7 +216,7 @@ void AddMonsters(TVekDataBase &D, const TSampleSkills &K) {
   Ogre.CriticalHits = true, Ogre.CriticalRate = 12;
   // The enraged ogre hits twice and quakes while its skill points last.
   TVekMonsterItem &Enraged =
-      NewMonster(D, EnragedOgreMonster, "Enraged Ogre", OgrePicture, 150, {260, 40, 34, 12, 12, 14, 150, 250},
+      NewMonster(D, EnragedOgreMonster, "Enraged Ogre", OgrePicture, 150, {100, 40, 26, 8, 12, 14, 150, 250},
                  {{pkBasic, baAttack, 50}, {pkBasic, baDoubleAttack, 50}, {pkSkill, K.Quake, 47, pcSp, 25, 100}});
   Enraged.CriticalHits = true, Enraged.CriticalRate = 10;
 }
