@@ -69,19 +69,25 @@ inline uint16_t Blend(uint32_t C, uint32_t D, uint32_t W, uint32_t IW) {
 // lane-by-lane vector code of its own, at no cost of its own.
 #define FBW_KEEP_SCALAR(I) __asm__("" : "+r"(I))
 
+// The colour vectors of sixteen lanes only ever live in the 256-bit
+// functions' registers, so their argument passing never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // Eight new colours C drawn over the pixels Old: blended by the pen's
 // weights, and keyed (the old pixel kept where the index in Key is 0).
 // Every channel sum stays below 65536, so 16-bit lanes hold it exactly.
-template <bool Keyed, bool Blended> inline V16 Compose(V16 C, V16 Key, V16 Old, V16 VW, V16 VIW) {
-  V16 Out = C;
+// The same for sixteen lanes, where 256-bit instructions draw.
+template <bool Keyed, bool Blended, typename V>
+[[gnu::always_inline]] inline V Compose(V C, V Key, V Old, V VW, V VIW) {
+  V Out = C;
   if constexpr (Blended) {
-    const V16 R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
-    const V16 G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
-    const V16 B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
+    const V R = (((C >> 11) * VW + (Old >> 11) * VIW) >> 8) << 11;
+    const V G = ((((C >> 5) & 63) * VW + ((Old >> 5) & 63) * VIW) >> 8) << 5;
+    const V B = ((C & 31) * VW + (Old & 31) * VIW) >> 8;
     Out = R | G | B;
   }
   if constexpr (Keyed) {
-    const V16 Drawn = (V16)(Key != 0);
+    const V Drawn = (V)(Key != 0);
     Out = (Out & Drawn) | (Old & ~Drawn);
   }
   return Out;
@@ -137,32 +143,39 @@ struct TurnedSamples {
 
 template <bool Keyed, bool Blended> inline void WritePixel(uint16_t &D, uint8_t S, const Pen &P);
 
-// Draws N samples at D, eight at a time: each colour is looked up and
+// Lanes of L 16-bit colours and of L 8-bit indices.
+template <int L> struct Lanes {
+  typedef uint16_t Colours __attribute__((vector_size(2 * L)));
+  typedef uint8_t Indices __attribute__((vector_size(L)));
+};
+
+inline bool HasZeroByte(uint64_t G) {
+  return ((G - 0x0101010101010101ull) & ~G & 0x8080808080808080ull) != 0;
+}
+
+// Draws N >= L samples at D, L at a time: each colour is looked up and
 // inserted straight into its lane of a vector (one load of the index, one
 // of the colour a pixel), which is keyed and blended in registers and
-// written with one wide store, rather than written by eight narrow stores.
-// A row of eight or more that is not a whole number of groups ends with a
-// group overlapping the one before it, drawn over the old pixels saved
-// before that one was written, so it writes those pixels again with the
-// same values. Shorter rows go pixel by pixel.
-template <bool Keyed, bool Blended, typename Samples>
-inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
+// written with one wide store, rather than written by L narrow stores.
+// A row that is not a whole number of groups ends with a group overlapping
+// the one before it, drawn over the old pixels saved before that one was
+// written, so it writes those pixels again with the same values.
+template <bool Keyed, bool Blended, int L, typename Samples>
+[[gnu::always_inline]] inline void GatherGroups(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
+  typedef typename Lanes<L>::Colours VC;
+  typedef typename Lanes<L>::Indices VI;
+  constexpr int Words = L / 8;
   const uint16_t *__restrict Lut = P.Lut;
-  if (N < 8) {
-    for (int32_t I = 0; I < N; ++I)
-      WritePixel<Keyed, Blended>(D[I], Take.Next(), P);
-    return;
-  }
   const Samples From = Take;
-  const V16 VW = V16{} + uint16_t(P.W), VIW = V16{} + uint16_t(P.IW);
-  V16 LastOld;
-  std::memcpy(&LastOld, D + N - 8, 16);
-  for (int32_t I = 0;; I += 8) {
-    const bool Last = I + 8 > N;
+  const VC VW = VC{} + uint16_t(P.W), VIW = VC{} + uint16_t(P.IW);
+  VC LastOld;
+  std::memcpy(&LastOld, D + N - L, sizeof(VC));
+  for (int32_t I = 0;; I += L) {
+    const bool Last = I + L > N;
     if (Last) {
       if (I == N)
         break;
-      I = N - 8;
+      I = N - L;
       Take = From;
       Take.Start(I);
     }
@@ -170,50 +183,85 @@ inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples T
     // only index 0 is skipped, and one without index 0 drawn unkeyed.
     bool Mixed = Keyed;
     if constexpr (Keyed && Samples::Contiguous) {
-      uint64_t G;
-      std::memcpy(&G, Take.S, 8);
-      if (G == 0) {
-        Take.Start(8);
+      uint64_t G[Words];
+      std::memcpy(G, Take.S, sizeof(G));
+      uint64_t Any = 0;
+      Mixed = false;
+      for (int W = 0; W < Words; ++W) {
+        Any |= G[W];
+        Mixed |= HasZeroByte(G[W]);
+      }
+      if (Any == 0) {
+        Take.Start(L);
         if (Last)
           break;
         continue;
       }
-      Mixed = ((G - 0x0101010101010101ull) & ~G & 0x8080808080808080ull) != 0;
     }
-    // Other indices are packed into one 64-bit word on the way (two plain
-    // operations a lane); the key's lanes are widened from the eight bytes
-    // at once.
-    V16 C = V16{};
-    uint64_t Indices = 0;
+    // Other indices are packed into 64-bit words on the way (two plain
+    // operations a lane); the key's lanes are widened from the bytes at
+    // once.
+    VC C = VC{};
+    uint64_t Indices[Words] = {};
     if constexpr (Samples::Looked) {
-      std::memcpy(&C, Take.Colours, 16);
-      Take.Start(8);
+      std::memcpy(&C, Take.Colours, sizeof(VC));
+      Take.Start(L);
     } else {
-#pragma GCC unroll 8
-      for (int K = 0; K < 8; ++K) {
+#pragma GCC unroll 16
+      for (int K = 0; K < L; ++K) {
         const uint8_t S = Take.Next();
         C[K] = Lut[S];
         if constexpr (Keyed && !Samples::Contiguous)
-          Indices |= uint64_t(S) << (8 * K);
+          Indices[K / 8] |= uint64_t(S) << (8 * (K % 8));
       }
     }
-    V16 Old = LastOld;
+    VC Old = LastOld;
     if ((Keyed || Blended) && !Last)
-      std::memcpy(&Old, D + I, 16);
-    V16 Out;
+      std::memcpy(&Old, D + I, sizeof(VC));
+    VC Out;
     if (Mixed) {
-      V8 Bytes;
+      VI Bytes;
       if constexpr (Samples::Contiguous)
-        std::memcpy(&Bytes, Take.S - 8, 8);
+        std::memcpy(&Bytes, Take.S - L, L);
       else
-        std::memcpy(&Bytes, &Indices, 8);
-      Out = Compose<Keyed, Blended>(C, __builtin_convertvector(Bytes, V16), Old, VW, VIW);
+        std::memcpy(&Bytes, Indices, L);
+      Out = Compose<Keyed, Blended>(C, __builtin_convertvector(Bytes, VC), Old, VW, VIW);
     } else {
-      Out = Compose<false, Blended>(C, V16{}, Old, VW, VIW);
+      Out = Compose<false, Blended>(C, VC{}, Old, VW, VIW);
     }
-    std::memcpy(D + I, &Out, 16);
+    std::memcpy(D + I, &Out, sizeof(VC));
     if (Last)
       break;
+  }
+}
+
+// Sixteen lanes with 256-bit instructions, for processors that have them.
+template <bool Keyed, bool Blended, typename Samples>
+[[gnu::noinline]] __attribute__((target("avx2"))) void GatherGroupsWide(uint16_t *__restrict D, int32_t N,
+                                                                         const Pen &P, Samples Take) {
+  GatherGroups<Keyed, Blended, 16>(D, N, P, Take);
+}
+
+// Whether rows are drawn sixteen lanes at a time: asked of the processor
+// once; tests hold it off to check the eight-lane rows too.
+bool WideHeld = false;
+bool WideRows() {
+  static const bool Has = __builtin_cpu_supports("avx2");
+  return Has && !WideHeld;
+}
+
+// Draws N samples at D: eight lanes at a time (sixteen when blending,
+// where the wider blend pays for building the wider vectors), or pixel by
+// pixel when fewer than eight.
+template <bool Keyed, bool Blended, typename Samples>
+inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
+  if (Blended && N >= 16 && WideRows()) {
+    GatherGroupsWide<Keyed, Blended>(D, N, P, Take);
+  } else if (N >= 8) {
+    GatherGroups<Keyed, Blended, 8>(D, N, P, Take);
+  } else {
+    for (int32_t I = 0; I < N; ++I)
+      WritePixel<Keyed, Blended>(D[I], Take.Next(), P);
   }
 }
 
@@ -415,6 +463,10 @@ void ClipStretchAxis(int64_t &SPos, int64_t &SLen, int64_t &DPos, int64_t &DLen,
 }
 
 } // namespace
+
+void HoldWideRows(bool Hold) {
+  WideHeld = Hold;
+}
 
 void TNimbraBoard::SetSize(int32_t AWidth, int32_t AHeight) {
   if (AWidth != FWidth || AHeight != FHeight) {

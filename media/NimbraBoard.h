@@ -23,6 +23,11 @@ inline constexpr TColor RGBColor(uint8_t Red, uint8_t Green, uint8_t Blue) {
   return TColor(Red) | (TColor(Green) << 8) | (TColor(Blue) << 16);
 }
 
+// Blended rows are drawn sixteen pixels at a time where the processor has
+// 256-bit instructions, eight at a time elsewhere; both give the same
+// pixels. Holding the wider rows off lets tests check the narrower ones.
+void HoldWideRows(bool Hold);
+
 class TNimbraBoard {
 public:
   TNimbraBoard() = default;

@@ -249,7 +249,7 @@ TEST(NimbraBoardModel, SheetsWithEmptyRowsAndEdges) {
 // at 100, 150 and 200 %, placed across every edge of the board, at the
 // opacity extremes; rows of 8 to 140 pixels give whole and partial groups
 // of eight.
-TEST(NimbraBoardModel, SplitPicturesTurnedAcrossEveryEdge) {
+void SplitPicturesTurnedAcrossEveryEdge() {
   struct Band {
     int Top, Bottom;
   };
@@ -293,6 +293,19 @@ TEST(NimbraBoardModel, SplitPicturesTurnedAcrossEveryEdge) {
             }
           }
   }
+}
+TEST(NimbraBoardModel, SplitPicturesTurnedAcrossEveryEdge) {
+  SplitPicturesTurnedAcrossEveryEdge();
+}
+// Blended rows go sixteen pixels at a time where the processor can; the
+// same cases again with the eight-pixel rows that draw elsewhere.
+TEST(NimbraBoardModel, EightPixelRowsWhereSixteenAreHeldOff) {
+  HoldWideRows(true);
+  RunCases(20000, 12, 16, 10, 6, 31);
+  RunCases(3000, 80, 200, 100, 20, 33);
+  RunCases(3000, 80, 200, 100, 20, 35, true);
+  SplitPicturesTurnedAcrossEveryEdge();
+  HoldWideRows(false);
 }
 } // namespace
 } // namespace fbw
