@@ -122,9 +122,13 @@ TSamplePainter MakeSystem2Graphic() {
   for (int32_t G = 0; G < 3; ++G) {
     const int32_t Y = 32 + 16 * G;
     const uint8_t Ramp = uint8_t(8 + 4 * G);
-    P.Fill(0, Y + 5, 16, 6, 1), P.Fill(2, Y + 5, 14, 6, 20);   // left cap
-    P.Fill(16, Y + 5, 16, 6, 1);                               // body
-    P.Fill(32, Y + 5, 16, 6, 1), P.Fill(32, Y + 5, 14, 6, 20); // right cap
+    // The caps are short ends at the inner side of their cells: the left cap
+    // is drawn 16 pixels before the gauge and the right one just after it, so
+    // a full-width cap would cover the numbers beside the gauge and the
+    // window's frame.
+    P.Fill(12, Y + 5, 4, 6, 1), P.Fill(13, Y + 6, 3, 4, 20);  // left cap
+    P.Fill(16, Y + 5, 16, 6, 1);                              // body
+    P.Fill(32, Y + 5, 4, 6, 1), P.Fill(32, Y + 6, 3, 4, 20);  // right cap
     P.Fill(48, Y + 6, 16, 4, Ramp);                            // partial fill
     P.Fill(64, Y + 6, 16, 4, uint8_t(Ramp + 2));               // full
   }
