@@ -8,6 +8,7 @@
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
 #include "world/SaveData.h"
+#include "world/VGD_CmdBattlers.h"
 #include "world/VGD_PartyInfo.h"
 #include "world/VGD_Scripter.h"
 #include "world/VGD_System.h"
@@ -24,18 +25,6 @@ constexpr uint16_t BitSwitchA = 1 << 0, BitSwitchB = 1 << 1, BitVariable = 1 << 
 // conditions; one tried after an action one of the others.
 constexpr uint16_t BeforeActionBits = BitPartyTurn | BitEnemyTurn | BitHeroTurn | BitCommand;
 constexpr uint16_t AfterActionBits = BitSwitchA | BitSwitchB | BitVariable | BitFatigue | BitEnemyHp | BitHeroHp;
-
-TVekgMonsterItem &EnemyAt(int32_t Index) {
-  if (!VekgMonster)
-    throw Exception(SMissingMonster);
-  return *VekgMonster->GetByIndex(Index);
-}
-
-TVekgPlayerItem &HeroById(int32_t Id) {
-  if (!VekgPlayer)
-    throw Exception(SMissingHero);
-  return *VekgPlayer->GetById(Id);
-}
 
 // HP as a whole percentage of the maximum, truncated; a battler without
 // maximum HP counts as 0 percent.

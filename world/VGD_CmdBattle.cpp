@@ -13,6 +13,7 @@
 #include "media/Exceptions.h"
 #include "resources/StringTable.h"
 #include "world/SaveData.h"
+#include "world/VGD_CmdBattlers.h"
 #include "world/VGD_CmdCompare.h"
 #include "world/VGD_CommandTable.h"
 #include "world/VGD_PartyInfo.h"
@@ -29,20 +30,6 @@ using F_ = TVekgScriptData;
 using L_ = TVekEventScriptLine;
 
 constexpr int32_t ConditionSurround = 3, ConditionPincer = 4;
-
-bool InBattle() { return VekgSystem && VekgSystem->SceneNumber == 2; }
-
-TVekgMonsterItem &EnemyAt(int32_t Index) {
-  if (!VekgMonster)
-    throw Exception(SMissingMonster);
-  return *VekgMonster->GetByIndex(Index);
-}
-
-TVekgPlayerItem &HeroById(int32_t Id) {
-  if (!VekgPlayer)
-    throw Exception(SMissingHero);
-  return *VekgPlayer->GetById(Id);
-}
 
 // 1006: p0 0 the party, 1 every enemy, 2 the enemy at troop index p1 runs
 // away, its escape sure to succeed. Bit 0 of p2 spares a pincer (party) or

@@ -13,6 +13,7 @@
 #include "media/Random.h"
 #include "resources/StringTable.h"
 #include "world/SaveData.h"
+#include "world/VGD_CmdBattlers.h"
 #include "world/VGD_CommandTable.h"
 #include "world/VGD_Party.h"
 #include "world/VGD_PartyInfo.h"
@@ -25,14 +26,6 @@ namespace {
 
 using S_ = TVekgBaseScripter;
 using THeroAction = void (*)(TVekgPlayerItem &Hero, const TVekEventScriptLine &L);
-
-TVekgPlayerItem &HeroById(int32_t Id) {
-  if (!VekgPlayer)
-    throw Exception(SMissingHero);
-  return *VekgPlayer->GetById(Id);
-}
-
-bool InBattle() { return VekgSystem && VekgSystem->SceneNumber == 2; }
 
 // Runs Action for the heroes p0 and p1 name, then the game-over check on the map.
 void ForEachHero(const TVekEventScriptLine &L, THeroAction Action) {
