@@ -77,13 +77,7 @@ void BM_BattleSceneFrame(benchmark::State &State) {
     Scene->MonstersMayAct = false;
     for (int32_t I = 0; I < 300; ++I)
       Scene->Update();
-    for (auto _ : State) {
-      ++VekgSystem->FrameCount;
-      Scene->Update();
-      Scene->Draw();
-      benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
-    }
-    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+    bench::TimeSceneFrames(State, *Scene, Display);
     State.counters["heroes"] = VekgPartyInfo->GetMemberCount();
     State.counters["enemies"] = VekgMonster->Count();
     VekBattleScene = nullptr;

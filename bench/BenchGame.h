@@ -5,6 +5,7 @@
 // map, database and runtime state loaded from the game. Everything is taken
 // down again, and the folder removed, when the object goes.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "tools/samplegame/SampleGame.h"
 #include "world/SaveData.h"
 #include "world/VGD_Map.h"
+#include "world/VGD_System.h"
 
 namespace fbw::bench {
 
@@ -37,6 +39,18 @@ public:
   uint32_t Repeated() override { return 0; }
   TNimbraBoard Screen;
 };
+
+// Times one frame of Scene a repetition, as the main loop runs it: the
+// frame counter moves on, the scene updates and draws onto the board.
+template <class TScene> void TimeSceneFrames(benchmark::State &State, TScene &Scene, BoardOnly &Display) {
+  for (auto _ : State) {
+    ++VekgSystem->FrameCount;
+    Scene.Update();
+    Scene.Draw();
+    benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
+  }
+  State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+}
 
 class TSampleGameBench {
 public:

@@ -57,13 +57,7 @@ void BM_MapSceneFrame(benchmark::State &State) {
     // every frame is the map's own.
     VekgSystem->SetSwitch(sample::HeroNamedSwitch, 1);
     Scene->Shown = true;
-    for (auto _ : State) {
-      ++VekgSystem->FrameCount;
-      Scene->Update();
-      Scene->Draw();
-      benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
-    }
-    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+    bench::TimeSceneFrames(State, *Scene, Display);
     VekFieldScene = nullptr;
     Scene.reset();
   }
@@ -119,13 +113,7 @@ void BM_MapFrameWithEvents(benchmark::State &State) {
     VekgParty->SetPosition(sample::StartMapId, 61, 61);
     VekgSystem->SceneNumber = 0;
     Scene->Shown = true;
-    for (auto _ : State) {
-      ++VekgSystem->FrameCount;
-      Scene->Update();
-      Scene->Draw();
-      benchmark::DoNotOptimize(Display.Screen.ScanLine(120));
-    }
-    State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));
+    bench::TimeSceneFrames(State, *Scene, Display);
     State.counters["events"] = static_cast<double>(VekgMap->EventCount());
     VekFieldScene = nullptr;
     Scene.reset();
