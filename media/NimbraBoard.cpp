@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "media/NimbraSheet.h"
+#include "media/NimbraWideRows.h"
 
 namespace fbw {
 
@@ -115,7 +117,7 @@ struct LookedUpSamples {
     return *S++;
   }
 };
-// Through a column table: S[C[i]].
+// Through a column table: S[C[i]], the columns ascending.
 struct ColumnSamples {
   static constexpr bool Contiguous = false, Looked = false;
   const uint8_t *S;
@@ -242,12 +244,18 @@ template <bool Keyed, bool Blended, typename Samples>
   GatherGroups<Keyed, Blended, 16>(D, N, P, Take);
 }
 
-// Whether rows are drawn sixteen lanes at a time: asked of the processor
-// once; tests hold it off to check the eight-lane rows too.
-bool WideHeld = false;
+// The widest rows drawn, in bits: what the processor has (asked once),
+// unless tests hold the rows narrower to check those too.
+int32_t RowBitsLimit = 512;
+int32_t RowBits() {
+  static const int32_t Has = widerows::Available() ? 512 : __builtin_cpu_supports("avx2") ? 256 : 128;
+  return std::min(Has, RowBitsLimit);
+}
 bool WideRows() {
-  static const bool Has = __builtin_cpu_supports("avx2");
-  return Has && !WideHeld;
+  return RowBits() >= 256;
+}
+bool WidestRows() {
+  return RowBits() >= 512;
 }
 
 // Draws N samples at D: eight lanes at a time (sixteen when blending,
@@ -255,6 +263,12 @@ bool WideRows() {
 // pixel when fewer than eight.
 template <bool Keyed, bool Blended, typename Samples>
 inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
+  if constexpr (std::is_same_v<Samples, ColumnSamples>) {
+    if (WidestRows()) {
+      widerows::ColumnRow<Keyed, Blended>(D, N, widerows::TRowPen{P.Lut, P.W, P.IW}, Take.S, Take.C);
+      return;
+    }
+  }
   if (Blended && N >= 16 && WideRows()) {
     GatherGroupsWide<Keyed, Blended>(D, N, P, Take);
   } else if (N >= 8) {
@@ -464,8 +478,8 @@ void ClipStretchAxis(int64_t &SPos, int64_t &SLen, int64_t &DPos, int64_t &DLen,
 
 } // namespace
 
-void HoldWideRows(bool Hold) {
-  WideHeld = Hold;
+void LimitRowWidth(int32_t Bits) {
+  RowBitsLimit = Bits;
 }
 
 void TNimbraBoard::SetSize(int32_t AWidth, int32_t AHeight) {
@@ -763,6 +777,11 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
       RowTo = int64_t(std::clamp(Hi, double(Top), double(Bottom)));
     }
   }
+  // Whole runs go to the 512-bit rows where the processor has them and the
+  // sheet's offsets fit their 32-bit lanes.
+  const bool Wide = OneRun && WidestRows() &&
+                    int64_t(Sheet.Width()) * Sheet.Height() < (int64_t(1) << 31) - int64_t(TNimbraSheet::TailBytes);
+  const widerows::TRowPen WidePen{P.Lut, P.W, P.IW};
   Dispatch(Sheet, [&]<bool K, bool B>() {
     for (int64_t Y = RowFrom; Y < RowTo; ++Y) {
       const double EU = StartU(Y), EV = StartV(Y);
@@ -780,8 +799,24 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
         EstimateRun(V, SDV, InvDV, VLo, VHi, Count, VA, VB);
         // The estimate is within one of the run's ends: widen it by one and
         // test inwards, then outwards in case it was short.
-        const int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
-        const int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
+        int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
+        int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
+        if (Wide) {
+          // The lanes test each sample: only a run reaching past the
+          // widened ends is followed outwards here.
+          if (Lo >= Hi)
+            continue;
+          if (Inside(Lo))
+            while (Lo > 0 && Inside(Lo - 1))
+              --Lo;
+          if (Inside(Hi - 1))
+            while (Hi < Count && Inside(Hi))
+              ++Hi;
+          const uint32_t Ui = U + uint32_t(Lo) * DU, Vi = V + uint32_t(Lo) * DV;
+          widerows::TurnedRow<K, B>(D + Lo, int32_t(Hi - Lo), WidePen, Pix, uint32_t(Pitch), Ui, Vi, DU, DV, UL,
+                                    UW, VT, VH);
+          continue;
+        }
         int64_t First = Lo;
         while (First < Hi && !Inside(First))
           ++First;
@@ -869,10 +904,30 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     }
   };
   const bool Table = TB > TA && TB - TA <= 4 * int64_t(FWidth) + 64;
+  // Keyed, where the table starts at or passes each sheet column from its
+  // first to one past its last, so that a row's inked span is found without
+  // searching: the first entry not below column c is FCols[FFirstAt[c - First]].
+  int32_t FirstCol = 0;
   if (Table) {
     FCols.resize(size_t(TB - TA));
     Walk(TA, TB - TA, [&](int64_t I, int64_t C) { FCols[size_t(I)] = int32_t(C); });
+    if (Sheet.Transparent) {
+      FirstCol = FCols.front();
+      FFirstAt.resize(size_t(FCols.back() - FirstCol + 2));
+      int32_t At = 0;
+      for (size_t I = 0; I < FFirstAt.size(); ++I) {
+        while (At < int32_t(FCols.size()) && FCols[size_t(At)] < FirstCol + int32_t(I))
+          ++At;
+        FFirstAt[I] = At;
+      }
+    }
   }
+  // The first table entry of From .. To - 1 not below column X.
+  const auto FirstNotBelow = [&](int64_t X, int64_t From, int64_t To) {
+    const int64_t I = X - FirstCol;
+    const int64_t At = I < 0 ? 0 : I >= int64_t(FFirstAt.size()) ? int64_t(FCols.size()) : FFirstAt[size_t(I)];
+    return std::clamp(At, From, To);
+  };
   // A keyed sheet draws nothing where its row holds index 0: each row is
   // drawn only between its first and last other index (rows repeat when
   // enlarging, so the ends are found once per sheet row).
@@ -927,18 +982,16 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
         WriteRow<K, B>(Dst, Buf, N, P);
         continue;
       }
-      const int32_t *C = FCols.data() + (I0 - TA);
       if constexpr (K) {
         // The table's columns grow with i: the inked ones form one span.
-        const int32_t *E = C + (I1 - I0);
-        const int32_t *From = std::lower_bound(C, E, int32_t(InkFrom + InkFirst));
-        const int32_t *To = std::lower_bound(From, E, int32_t(InkFrom + InkEnd));
-        I1 = I0 + (To - C);
-        I0 += From - C;
-        C = From;
+        const int64_t From = FirstNotBelow(InkFrom + InkFirst, I0 - TA, I1 - TA);
+        const int64_t To = FirstNotBelow(InkFrom + InkEnd, From, I1 - TA);
+        I0 = TA + From;
+        I1 = TA + To;
         if (I0 >= I1)
           continue;
       }
+      const int32_t *C = FCols.data() + (I0 - TA);
       const int32_t N = int32_t(I1 - I0);
       GatherRow<K, B>(ScanLine(int32_t(BoardRow)) + (Left + Offset + I0), N, P, ColumnSamples{S, C});
     }
