@@ -96,6 +96,7 @@ TNimbraSheet::~TNimbraSheet() = default;
 void TNimbraSheet::SetSize(int32_t AWidth, int32_t AHeight) {
   if (AWidth == FWidth && AHeight == FHeight)
     return;
+  ++FPixelChanges;
   // A negative size is held as empty rather than as a huge allocation.
   int32_t W = std::max(0, AWidth), H = std::max(0, AHeight);
   std::vector<uint8_t>().swap(FPixels);
@@ -106,12 +107,14 @@ void TNimbraSheet::SetSize(int32_t AWidth, int32_t AHeight) {
 }
 
 void TNimbraSheet::Clear() {
+  ++FPixelChanges;
   std::fill(FPixels.begin(), FPixels.end(), uint8_t(0));
   Palette.fill(TPaletteEntry{});
   Lut.fill(0);
 }
 
 void TNimbraSheet::FreePixels() {
+  ++FPixelChanges;
   std::vector<uint8_t>().swap(FPixels);
   FWidth = FHeight = 0;
 }

@@ -102,11 +102,23 @@ public:
   void RotateHue(int32_t Degrees);
 
   TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
-  // Start of pixel row Y; no bounds test.
-  uint8_t *ScanLine(int32_t Y) { return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth; }
+  // Start of pixel row Y; no bounds test. The writable forms count as a
+  // change of the pixels (see PixelChanges).
+  uint8_t *ScanLine(int32_t Y) {
+    ++FPixelChanges;
+    return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth;
+  }
   const uint8_t *ScanLine(int32_t Y) const { return FPixels.data() + static_cast<ptrdiff_t>(Y) * FWidth; }
-  uint8_t *PixelData() { return FPixels.data(); }
+  uint8_t *PixelData() {
+    ++FPixelChanges;
+    return FPixels.data();
+  }
   const uint8_t *PixelData() const { return FPixels.data(); }
+  // Raised by everything that may write the pixels or change the size (each
+  // hand-out of a writable row or of the writable pixels counts): while it
+  // stays the same, the pixels are those of the last look, so a cache of
+  // what was drawn from them need not compare them.
+  uint64_t PixelChanges() const { return FPixelChanges; }
 
   // Copies an 8-bit picture from Origin into the sheet (resized first when
   // AutoSize), takes its palette and rebuilds the table.
@@ -141,6 +153,7 @@ public:
 private:
   std::vector<uint8_t> FPixels;
   int32_t FWidth = 0, FHeight = 0;
+  uint64_t FPixelChanges = 0;
   std::unique_ptr<TNimbraColorControl> FColorControl1, FColorControl2;
 };
 

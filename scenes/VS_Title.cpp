@@ -63,10 +63,9 @@ bool TTitleBackdrop::Holds(const TNimbraBoard &Board, TColor Back, const TNimbra
   // The board hands its brightness to the sheet before drawing it; while
   // both are as they were, the drawing reads the same colour table.
   const TNimbraSheet &P = *Picture;
-  const size_t Count = static_cast<size_t>(P.Width()) * static_cast<size_t>(P.Height());
-  return P.Width() == SheetWidth && P.Height() == SheetHeight && P.Brightness == SheetBrightness &&
-         P.Opacity == Opacity && P.Transparent == Transparent && P.Lut == Lut && Count == SheetPixels.size() &&
-         (Count == 0 || std::memcmp(P.PixelData(), SheetPixels.data(), Count) == 0);
+  return Picture == Sheet && P.PixelChanges() == SheetChanges && P.Width() == SheetWidth &&
+         P.Height() == SheetHeight && P.Brightness == SheetBrightness && P.Opacity == Opacity &&
+         P.Transparent == Transparent && P.Lut == Lut;
 }
 
 void TTitleBackdrop::Keep(const TNimbraBoard &Board, TColor Back, const TNimbraSheet *Picture) {
@@ -75,7 +74,7 @@ void TTitleBackdrop::Keep(const TNimbraBoard &Board, TColor Back, const TNimbraS
   Brightness = Board.Brightness;
   Color = Back;
   WithPicture = Picture != nullptr;
-  SheetPixels.clear();
+  Sheet = Picture;
   if (Picture) {
     SheetWidth = Picture->Width();
     SheetHeight = Picture->Height();
@@ -83,8 +82,7 @@ void TTitleBackdrop::Keep(const TNimbraBoard &Board, TColor Back, const TNimbraS
     Opacity = Picture->Opacity;
     Transparent = Picture->Transparent;
     Lut = Picture->Lut;
-    const size_t Count = static_cast<size_t>(SheetWidth) * static_cast<size_t>(SheetHeight);
-    SheetPixels.assign(Picture->PixelData(), Picture->PixelData() + Count);
+    SheetChanges = Picture->PixelChanges();
   }
   const size_t Size = static_cast<size_t>(Width) * static_cast<size_t>(Height);
   Pixels.assign(Board.Bits(), Board.Bits() + Size);

@@ -19,7 +19,9 @@ namespace fbw {
 // kept as the board held it: each frame copies it back instead of filling
 // and drawing the picture again, as long as everything that drawing reads
 // is unchanged (the board's size and brightness, the colour, and the
-// picture's pixels, colour table, key and opacity).
+// picture's pixels, colour table, key and opacity). The picture's pixels
+// count as unchanged while it is the same sheet and its count of pixel
+// changes stands where it stood.
 class TTitleBackdrop {
 public:
   // Whether the board can take the kept backdrop for these.
@@ -37,7 +39,8 @@ private:
   int32_t SheetWidth = 0, SheetHeight = 0, SheetBrightness = 0, Opacity = 0;
   bool Transparent = false;
   std::array<uint16_t, 256> Lut{};
-  std::vector<uint8_t> SheetPixels;
+  const TNimbraSheet *Sheet = nullptr;
+  uint64_t SheetChanges = 0;
   std::vector<uint16_t> Pixels;
 };
 

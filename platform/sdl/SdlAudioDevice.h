@@ -7,8 +7,11 @@
 
 namespace fbw {
 
-// Default block of the audio stream: 512 frames, 11.6 ms at 44100 Hz.
-inline constexpr uint32_t DefaultAudioBufferFrames = 512;
+// Default block of the audio stream: 1024 frames, 23.2 ms at 44100 Hz. A
+// block a sound card pulls costs the audio thread one wake-up; this size
+// halves them against 512 frames while what is played still follows the
+// game within two blocks (46 ms).
+inline constexpr uint32_t DefaultAudioBufferFrames = 1024;
 
 // The opened device, playing; null when there is no sound device.
 std::unique_ptr<Mixer> OpenSdlAudioDevice(uint32_t BufferFrames = DefaultAudioBufferFrames);

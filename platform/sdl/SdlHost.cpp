@@ -1,7 +1,10 @@
-// The window on SDL2. The game's 320 x 240 board goes into a streaming
-// RGB565 texture that is stretched to the destination: client pixels in a
-// window; in full screen (the desktop's own resolution) the virtual 640 x
-// 480 screen at a whole multiple, centred on black.
+// The window on SDL2. In a window the game's 320 x 240 board is stretched
+// to the destination in client pixels by our own loop into the window's
+// surface, which the display takes without any GL (on X11 through shared
+// memory); only the rows that changed are sent. In full screen (the
+// desktop's own resolution), and in a window without a usable surface, it
+// goes into a streaming RGB565 texture that the renderer stretches: in full
+// screen the virtual 640 x 480 screen at a whole multiple, centred on black.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +50,9 @@ bool SdlHost::Open() {
   // The screen saver stays as the user had it until the display turns it off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window surface is the display's own memory, never a texture of a
+  // GL renderer behind it (which would cost the GL work it is there to save).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return false;
@@ -79,6 +85,7 @@ void SdlHost::ShowWindowed(int Width, int Height) {
   if (FullScreen)
     SDL_SetWindowFullscreen(Win, 0);
   FullScreen = false;
+  SurfaceFailed = false;
   SDL_SetWindowSize(Win, Width, Height);
   SDL_SetWindowPosition(Win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(Win);
@@ -127,41 +134,96 @@ SDL_Rect SdlHost::Placement(const HostRect &Dest, int Width, int Height) {
 void SdlHost::Present(const uint16_t *Pixels, int Width, int Height, int Pitch, const HostRect &Dest) {
   if (!Renderer || !Pixels || Width <= 0 || Height <= 0)
     return;
+  // The game presents every frame, mostly the same picture: drawing it
+  // again would only cost processor time while the game waits. Of a changed
+  // picture only the band of rows from the first to the last that changed
+  // is drawn again.
+  const size_t Count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
+  const bool Kept = !Dirty && Shown.size() == Count && ShownW == Width && ShownDest.Left == Dest.Left &&
+                    ShownDest.Top == Dest.Top && ShownDest.Right == Dest.Right &&
+                    ShownDest.Bottom == Dest.Bottom;
+  auto RowSame = [&](int Y) {
+    return std::memcmp(Shown.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width),
+                       Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch),
+                       static_cast<size_t>(Width) * 2) == 0;
+  };
+  int Top = 0, Bottom = Height;
+  if (Kept) {
+    while (Top < Height && RowSame(Top))
+      ++Top;
+    if (Top == Height)
+      return;
+    while (Bottom - 1 > Top && RowSame(Bottom - 1))
+      --Bottom;
+  }
+  Shown.resize(Count);
+  for (int Y = Top; Y < Bottom; ++Y)
+    std::memcpy(Shown.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width),
+                Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch), static_cast<size_t>(Width) * 2);
+  ShownW = Width;
+  ShownDest = Dest;
+  Dirty = false;
+  Unsent = true;
+  const SDL_Rect D = Placement(Dest, Width, Height);
+  ShownPlace = D;
+  if (!FullScreen && PresentToSurface(Pixels, Width, Height, Pitch, &D, Top, Bottom, !Kept))
+    return;
   if (!Texture || TextureW != Width || TextureH != Height) {
     if (Texture)
       SDL_DestroyTexture(Texture);
     Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, Width, Height);
-    if (!Texture)
+    if (!Texture) {
+      Dirty = true;
       return;
+    }
     TextureW = Width;
     TextureH = Height;
-    Dirty = true;
   }
-  // The game presents every frame, mostly the same picture: drawing it
-  // again would only cost processor time while the game waits.
-  size_t Count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
-  bool Same = !Dirty && Shown.size() == Count && ShownDest.Left == Dest.Left && ShownDest.Top == Dest.Top &&
-              ShownDest.Right == Dest.Right && ShownDest.Bottom == Dest.Bottom;
-  for (int Y = 0; Same && Y < Height; ++Y)
-    Same = std::memcmp(Shown.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width),
-                       Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch),
-                       static_cast<size_t>(Width) * 2) == 0;
-  if (Same)
-    return;
-  Shown.resize(Count);
-  for (int Y = 0; Y < Height; ++Y)
-    std::memcpy(Shown.data() + static_cast<size_t>(Y) * static_cast<size_t>(Width),
-                Pixels + static_cast<size_t>(Y) * static_cast<size_t>(Pitch), static_cast<size_t>(Width) * 2);
-  ShownDest = Dest;
-  Dirty = false;
-  Unsent = true;
+  SurfaceHeld = nullptr;
   SDL_UpdateTexture(Texture, nullptr, Pixels, Pitch * 2);
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  const SDL_Rect D = Placement(Dest, Width, Height);
-  ShownPlace = D;
   SDL_RenderCopy(Renderer, Texture, nullptr, &D);
   SDL_RenderPresent(Renderer);
+}
+
+bool SdlHost::PresentToSurface(const uint16_t *Pixels, int Width, int Height, int Pitch,
+                               const SDL_Rect *Place, int Top, int Bottom, bool Whole) {
+  if (SurfaceFailed || !Win)
+    return false;
+  SDL_Surface *S = SDL_GetWindowSurface(Win);
+  if (S && S->format && S->format->format != StretchFormat) {
+    const SDL_PixelFormat &F = *S->format;
+    StretchFormat = Stretch.SetFormat(F.BytesPerPixel, F.Rmask, F.Gmask, F.Bmask, F.Amask)
+                        ? F.format
+                        : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+  }
+  if (!S || !S->format || StretchFormat == SDL_PIXELFORMAT_UNKNOWN ||
+      (SDL_MUSTLOCK(S) && SDL_LockSurface(S) != 0)) {
+    SurfaceFailed = true;
+    SurfaceHeld = nullptr;
+    return false;
+  }
+  if (S != SurfaceHeld || S->w != SurfaceW || S->h != SurfaceH)
+    Whole = true;
+  const StretchRect To =
+      Place ? StretchRect{Place->x, Place->y, Place->w, Place->h} : StretchRect{0, 0, S->w, S->h};
+  const StretchRect R = Stretch.Draw(Pixels, Width, Height, Pitch, Top, Bottom,
+                                     static_cast<uint8_t *>(S->pixels), S->w, S->h, S->pitch, To, Whole);
+  if (SDL_MUSTLOCK(S))
+    SDL_UnlockSurface(S);
+  if (R.W > 0 && R.H > 0) {
+    const SDL_Rect U{R.X, R.Y, R.W, R.H};
+    if (SDL_UpdateWindowSurfaceRects(Win, &U, 1) != 0) {
+      SurfaceFailed = true;
+      SurfaceHeld = nullptr;
+      return false;
+    }
+  }
+  SurfaceHeld = S;
+  SurfaceW = S->w;
+  SurfaceH = S->h;
+  return true;
 }
 
 void SdlHost::PaintNotice(const std::string &Text) {
@@ -172,9 +234,13 @@ void SdlHost::PaintNotice(const std::string &Text) {
   std::vector<uint16_t> Pixels =
       RenderNotice(Services ? Services->glyphs.get() : nullptr, Text, WindowW, WindowH);
   Dirty = true;
+  if (!FullScreen && PresentToSurface(Pixels.data(), WindowW, WindowH, WindowW, nullptr, 0, WindowH, true))
+    return;
+  SurfaceHeld = nullptr;
   SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
   SDL_RenderClear(Renderer);
-  if (SDL_Texture *T = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STATIC, WindowW, WindowH)) {
+  if (SDL_Texture *T =
+          SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STATIC, WindowW, WindowH)) {
     SDL_UpdateTexture(T, nullptr, Pixels.data(), WindowW * 2);
     SDL_RenderCopy(Renderer, T, nullptr, nullptr);
     SDL_DestroyTexture(T);
@@ -389,12 +455,16 @@ bool SdlHost::PollEvent(HostEvent &Event) {
   return true;
 }
 
-bool SdlHost::WaitEvent(uint32_t TimeoutMs) { return Wait(Timers.UntilNextDue(TimeoutMs)); }
+bool SdlHost::WaitEvent(uint32_t TimeoutMs) {
+  return Wait(Timers.UntilNextDue(TimeoutMs));
+}
 
 // Window timers falling due before the slot run at the frame's own pump,
 // which comes within one frame: a timer shorter than a frame then runs once
 // a frame, as window timers under a busy message loop do.
-bool SdlHost::WaitFrameSlot(uint32_t TimeoutMs) { return Wait(TimeoutMs); }
+bool SdlHost::WaitFrameSlot(uint32_t TimeoutMs) {
+  return Wait(TimeoutMs);
+}
 
 // A SIGINT or SIGTERM since the last look asks to close, as the close box does.
 void SdlHost::TakeSignals() {

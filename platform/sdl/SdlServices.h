@@ -1,6 +1,8 @@
-// The real backend's window over SDL2, with its renderer (a 320 x 240
-// RGB565 streaming texture, scaled; in full screen a virtual 640 x 480
-// screen at a whole multiple, centred), and the key codes of SDL's scancodes.
+// The real backend's window over SDL2: in a window the picture is stretched
+// into the window's own surface; in full screen (and where a window has no
+// usable surface) its renderer shows it (a 320 x 240 RGB565 streaming
+// texture, scaled; in full screen a virtual 640 x 480 screen at a whole
+// multiple, centred). Also the key codes of SDL's scancodes.
 #pragma once
 #include <SDL.h>
 
@@ -11,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
 #include "platform/Platform.h"
+#include "platform/sdl/Rgb565Stretch.h"
 #include "platform/sdl/SdlDisplayWait.h"
 #include "platform/sdl/SdlTimeAndKeys.h"
 
@@ -48,6 +51,11 @@ private:
   void Translate(const SDL_Event &E);
   // Where a picture of Width x Height for Dest goes in the window.
   SDL_Rect Placement(const HostRect &Dest, int Width, int Height);
+  // Shows source rows [Top, Bottom) of the picture (all with Whole) through
+  // the window surface, stretched to Place (null: the whole surface); false
+  // when the window has no surface this can draw into.
+  bool PresentToSurface(const uint16_t *Pixels, int Width, int Height, int Pitch, const SDL_Rect *Place,
+                        int Top, int Bottom, bool Whole);
   void Pump();
   // The events SDL already holds, without reading the display again.
   void Drain();
@@ -72,9 +80,19 @@ private:
   int WindowW = 640, WindowH = 480;
   // The picture last shown; an unchanged frame is not drawn again.
   std::vector<uint16_t> Shown;
+  int ShownW = 0;
   HostRect ShownDest;
   SDL_Rect ShownPlace{0, 0, 0, 0};
   bool Dirty = true;
+  // The window surface's stretch, set for the surface's pixel format.
+  Rgb565Stretch Stretch;
+  uint32_t StretchFormat = SDL_PIXELFORMAT_UNKNOWN;
+  // No usable window surface in this mode: the renderer shows the window too.
+  bool SurfaceFailed = false;
+  // The surface that holds the last picture whole; any other (the window
+  // changed size, the renderer drew over it) is drawn whole.
+  SDL_Surface *SurfaceHeld = nullptr;
+  int SurfaceW = 0, SurfaceH = 0;
   std::atomic<bool> Active{true};
   std::deque<HostEvent> Pending;
   uint32_t SignalsSeen = 0;

@@ -3,6 +3,7 @@
 // key), the title picture and music unless hidden, the command window's
 // place, width and colours, and its three commands.
 #include <filesystem>
+#include <utility>
 
 #include "media/NimbraBoard.h"
 #include "media/NimbraSheet.h"
@@ -12,9 +13,9 @@
 #include "scenes/VS_SaveFile.h"
 #include "scenes/VS_Title.h"
 #include "shell/DisplayAccess.h"
+#include "shell/GR_System.h"
 #include "shell/GameParts.h"
 #include "shell/ShellContext.h"
-#include "shell/GR_System.h"
 #include "tests/scenes/SampleGameFixture.h"
 #include "world/SaveData.h"
 #include "world/VGD_Party.h"
@@ -307,9 +308,24 @@ TEST_F(TitleSceneTest, EveryFrameOfTheWaitingTitleIsTheTitleDrawnAfresh) {
   const Change Changes[] = {
       {"nothing", [](TNimbraBoard &, TNimbraSheet &) {}},
       {"nothing again", [](TNimbraBoard &, TNimbraSheet &) {}},
-      {"the board drawn over", [](TNimbraBoard &S, TNimbraSheet &) { S.FillRect(Rect(0, 0, 50, 50), RGBColor(255, 0, 0)); }},
+      {"the board drawn over",
+       [](TNimbraBoard &S, TNimbraSheet &) { S.FillRect(Rect(0, 0, 50, 50), RGBColor(255, 0, 0)); }},
       {"the board's brightness", [](TNimbraBoard &S, TNimbraSheet &) { S.Brightness = 60; }},
       {"a pixel of the picture", [](TNimbraBoard &, TNimbraSheet &P) { P.ScanLine(20)[30] ^= 0x55; }},
+      {"a pixel through the picture's pixels",
+       [](TNimbraBoard &, TNimbraSheet &P) { P.PixelData()[40 * 320 + 50] ^= 0x33; }},
+      {"a rectangle of the picture filled",
+       [](TNimbraBoard &, TNimbraSheet &P) {
+         P.FillRect(Rect(10, 60, 20, 70), static_cast<uint8_t>(std::as_const(P).ScanLine(60)[10] ^ 1));
+       }},
+      {"a rectangle copied into the picture",
+       [](TNimbraBoard &, TNimbraSheet &P) {
+         TNimbraSheet Other;
+         Other.SetSize(8, 8);
+         Other.FillRect(Other.BoundsRect(), static_cast<uint8_t>(std::as_const(P).ScanLine(100)[100] ^ 2));
+         P.CopyRect(100, 100, Other, Other.BoundsRect());
+       }},
+      {"the picture mirrored", [](TNimbraBoard &, TNimbraSheet &P) { P.FlipHorizontal(); }},
       {"a colour of the picture",
        [](TNimbraBoard &, TNimbraSheet &P) {
          P.SetPaletteEntry(P.ScanLine(20)[30], 1, 2, 3);
@@ -326,6 +342,10 @@ TEST_F(TitleSceneTest, EveryFrameOfTheWaitingTitleIsTheTitleDrawnAfresh) {
     Checked = true;
     TNimbraBoard &Screen = ScreenBoard();
     for (const Change &C : Changes) {
+      // Drawing afresh below hands out the picture's rows as a writer would:
+      // one frame first keeps the backdrop anew, so that only the change
+      // itself can tell the next frame to draw it again.
+      VekTitleScene->Draw();
       C.Make(Screen, VekTitleScene->Picture);
       VekTitleScene->Draw();
       const std::vector<uint16_t> Shown(Screen.Bits(), Screen.Bits() + 320 * 240);
