@@ -1,13 +1,16 @@
 // Screen board drawing. Geometry (clipping, column and row tables, fixed-
 // point steps) is worked out once per call; the per-pixel work is a table
 // lookup and, for blending, a multiply per channel, in loops specialised
-// for the four combinations of opaque or blended and keyed or not.
+// for the four combinations of opaque or blended and keyed or not. Sheet
+// pixels are read through the sheet's const form: a draw only reads them,
+// and must not count as a change of them.
 #include "media/NimbraBoard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "media/NimbraSheet.h"
 #include "media/NimbraWideRows.h"
@@ -539,7 +542,7 @@ void TNimbraBoard::Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &
   const Pen P = Prepare(*this, Sheet);
   Dispatch(Sheet, [&]<bool K, bool B>() {
     for (int32_t I = 0; I < H; ++I)
-      WriteRow<K, B>(ScanLine(Y + I) + X, Sheet.ScanLine(Sy + I) + Sx, W, P);
+      WriteRow<K, B>(ScanLine(Y + I) + X, std::as_const(Sheet).ScanLine(Sy + I) + Sx, W, P);
   });
 }
 
@@ -580,7 +583,7 @@ void TNimbraBoard::DrawTiled(int32_t X, int32_t Y, int32_t Columns, int32_t Rows
       const int32_t N = static_cast<int32_t>(std::min<int64_t>(Chunk, X1 - Left));
       const int64_t Phase = (Left - X) % W;
       for (int64_t L = 0; L < Lines; ++L) {
-        const uint8_t *Src = Sheet.ScanLine(static_cast<int32_t>(Sy + (Y0 + L - Y) % H)) + Sx;
+        const uint8_t *Src = std::as_const(Sheet).ScanLine(static_cast<int32_t>(Sy + (Y0 + L - Y) % H)) + Sx;
         int64_t Done = 0, From = Phase;
         while (Done < N) {
           const int64_t Part = std::min<int64_t>(W - From, N - Done);
@@ -651,7 +654,7 @@ void TNimbraBoard::StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const
       const int64_t SRow = Row(Y);
       // Rows repeat when enlarging: gather a source row once.
       if (SRow != Last) {
-        const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+        const uint8_t *S = std::as_const(Sheet).ScanLine(int32_t(SRow));
         for (int32_t I = 0; I < N; ++I) {
           uint8_t V = S[Cols[I]];
           FBW_KEEP_SCALAR(V);
@@ -713,17 +716,17 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   // the first and the last row holding other indices.
   int32_t InkTop = ST, InkBottom = SB;
   if (Sheet.Transparent) {
-    while (InkTop < SB && !HasInk(Sheet.ScanLine(InkTop) + SL, SR - SL))
+    while (InkTop < SB && !HasInk(std::as_const(Sheet).ScanLine(InkTop) + SL, SR - SL))
       ++InkTop;
     if (InkTop == SB)
       return;
-    while (!HasInk(Sheet.ScanLine(InkBottom - 1) + SL, SR - SL))
+    while (!HasInk(std::as_const(Sheet).ScanLine(InkBottom - 1) + SL, SR - SL))
       --InkBottom;
   }
   const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(InkTop),
                  VH = uint32_t(InkBottom - InkTop);
 
-  const uint8_t *Pix = Sheet.PixelData();
+  const uint8_t *Pix = std::as_const(Sheet).PixelData();
   const ptrdiff_t Pitch = Sheet.Width();
   // When a row's positions move less than a quarter of the 32-bit range and
   // the spans are at most half of it, the samples inside the source form one
@@ -743,7 +746,7 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   // reach are looked up; the table is kept between calls.
   FSheetRows.resize(size_t(Sheet.Height()));
   for (int32_t R = InkTop; R < InkBottom; ++R)
-    FSheetRows[size_t(R)] = Sheet.ScanLine(R);
+    FSheetRows[size_t(R)] = std::as_const(Sheet).ScanLine(R);
   const uint8_t *const *Rows = FSheetRows.data();
   const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
   const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
@@ -959,7 +962,7 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       const int64_t SRow = STop + RowT;
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
-      const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+      const uint8_t *S = std::as_const(Sheet).ScanLine(int32_t(SRow));
       if (K && Table && SRow != InkRow) {
         InkRow = SRow;
         RowInk = InkSpan(S + InkFrom, InkCount, InkFirst, InkEnd);
