@@ -1,14 +1,19 @@
 // Screen board drawing. Geometry (clipping, column and row tables, fixed-
 // point steps) is worked out once per call; the per-pixel work is a table
 // lookup and, for blending, a multiply per channel, in loops specialised
-// for the four combinations of opaque or blended and keyed or not.
+// for the four combinations of opaque or blended and keyed or not. Sheet
+// pixels are read through the sheet's const form: a draw only reads them,
+// and must not count as a change of them.
 #include "media/NimbraBoard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "media/NimbraSheet.h"
+#include "media/NimbraWideRows.h"
 
 namespace fbw {
 
@@ -115,7 +120,7 @@ struct LookedUpSamples {
     return *S++;
   }
 };
-// Through a column table: S[C[i]].
+// Through a column table: S[C[i]], the columns ascending.
 struct ColumnSamples {
   static constexpr bool Contiguous = false, Looked = false;
   const uint8_t *S;
@@ -242,12 +247,18 @@ template <bool Keyed, bool Blended, typename Samples>
   GatherGroups<Keyed, Blended, 16>(D, N, P, Take);
 }
 
-// Whether rows are drawn sixteen lanes at a time: asked of the processor
-// once; tests hold it off to check the eight-lane rows too.
-bool WideHeld = false;
+// The widest rows drawn, in bits: what the processor has (asked once),
+// unless tests hold the rows narrower to check those too.
+int32_t RowBitsLimit = 512;
+int32_t RowBits() {
+  static const int32_t Has = widerows::Available() ? 512 : __builtin_cpu_supports("avx2") ? 256 : 128;
+  return std::min(Has, RowBitsLimit);
+}
 bool WideRows() {
-  static const bool Has = __builtin_cpu_supports("avx2");
-  return Has && !WideHeld;
+  return RowBits() >= 256;
+}
+bool WidestRows() {
+  return RowBits() >= 512;
 }
 
 // Draws N samples at D: eight lanes at a time (sixteen when blending,
@@ -255,6 +266,12 @@ bool WideRows() {
 // pixel when fewer than eight.
 template <bool Keyed, bool Blended, typename Samples>
 inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
+  if constexpr (std::is_same_v<Samples, ColumnSamples>) {
+    if (WidestRows()) {
+      widerows::ColumnRow<Keyed, Blended>(D, N, widerows::TRowPen{P.Lut, P.W, P.IW}, Take.S, Take.C);
+      return;
+    }
+  }
   if (Blended && N >= 16 && WideRows()) {
     GatherGroupsWide<Keyed, Blended>(D, N, P, Take);
   } else if (N >= 8) {
@@ -464,8 +481,8 @@ void ClipStretchAxis(int64_t &SPos, int64_t &SLen, int64_t &DPos, int64_t &DLen,
 
 } // namespace
 
-void HoldWideRows(bool Hold) {
-  WideHeld = Hold;
+void LimitRowWidth(int32_t Bits) {
+  RowBitsLimit = Bits;
 }
 
 void TNimbraBoard::SetSize(int32_t AWidth, int32_t AHeight) {
@@ -525,7 +542,7 @@ void TNimbraBoard::Draw(int32_t X, int32_t Y, TNimbraSheet &Sheet, const TRect &
   const Pen P = Prepare(*this, Sheet);
   Dispatch(Sheet, [&]<bool K, bool B>() {
     for (int32_t I = 0; I < H; ++I)
-      WriteRow<K, B>(ScanLine(Y + I) + X, Sheet.ScanLine(Sy + I) + Sx, W, P);
+      WriteRow<K, B>(ScanLine(Y + I) + X, std::as_const(Sheet).ScanLine(Sy + I) + Sx, W, P);
   });
 }
 
@@ -566,7 +583,7 @@ void TNimbraBoard::DrawTiled(int32_t X, int32_t Y, int32_t Columns, int32_t Rows
       const int32_t N = static_cast<int32_t>(std::min<int64_t>(Chunk, X1 - Left));
       const int64_t Phase = (Left - X) % W;
       for (int64_t L = 0; L < Lines; ++L) {
-        const uint8_t *Src = Sheet.ScanLine(static_cast<int32_t>(Sy + (Y0 + L - Y) % H)) + Sx;
+        const uint8_t *Src = std::as_const(Sheet).ScanLine(static_cast<int32_t>(Sy + (Y0 + L - Y) % H)) + Sx;
         int64_t Done = 0, From = Phase;
         while (Done < N) {
           const int64_t Part = std::min<int64_t>(W - From, N - Done);
@@ -637,7 +654,7 @@ void TNimbraBoard::StretchDraw(const TRect &DestRect, TNimbraSheet &Sheet, const
       const int64_t SRow = Row(Y);
       // Rows repeat when enlarging: gather a source row once.
       if (SRow != Last) {
-        const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+        const uint8_t *S = std::as_const(Sheet).ScanLine(int32_t(SRow));
         for (int32_t I = 0; I < N; ++I) {
           uint8_t V = S[Cols[I]];
           FBW_KEEP_SCALAR(V);
@@ -699,17 +716,17 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   // the first and the last row holding other indices.
   int32_t InkTop = ST, InkBottom = SB;
   if (Sheet.Transparent) {
-    while (InkTop < SB && !HasInk(Sheet.ScanLine(InkTop) + SL, SR - SL))
+    while (InkTop < SB && !HasInk(std::as_const(Sheet).ScanLine(InkTop) + SL, SR - SL))
       ++InkTop;
     if (InkTop == SB)
       return;
-    while (!HasInk(Sheet.ScanLine(InkBottom - 1) + SL, SR - SL))
+    while (!HasInk(std::as_const(Sheet).ScanLine(InkBottom - 1) + SL, SR - SL))
       --InkBottom;
   }
   const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(InkTop),
                  VH = uint32_t(InkBottom - InkTop);
 
-  const uint8_t *Pix = Sheet.PixelData();
+  const uint8_t *Pix = std::as_const(Sheet).PixelData();
   const ptrdiff_t Pitch = Sheet.Width();
   // When a row's positions move less than a quarter of the 32-bit range and
   // the spans are at most half of it, the samples inside the source form one
@@ -729,7 +746,7 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   // reach are looked up; the table is kept between calls.
   FSheetRows.resize(size_t(Sheet.Height()));
   for (int32_t R = InkTop; R < InkBottom; ++R)
-    FSheetRows[size_t(R)] = Sheet.ScanLine(R);
+    FSheetRows[size_t(R)] = std::as_const(Sheet).ScanLine(R);
   const uint8_t *const *Rows = FSheetRows.data();
   const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
   const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
@@ -763,6 +780,11 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
       RowTo = int64_t(std::clamp(Hi, double(Top), double(Bottom)));
     }
   }
+  // Whole runs go to the 512-bit rows where the processor has them and the
+  // sheet's offsets fit their 32-bit lanes.
+  const bool Wide = OneRun && WidestRows() &&
+                    int64_t(Sheet.Width()) * Sheet.Height() < (int64_t(1) << 31) - int64_t(TNimbraSheet::TailBytes);
+  const widerows::TRowPen WidePen{P.Lut, P.W, P.IW};
   Dispatch(Sheet, [&]<bool K, bool B>() {
     for (int64_t Y = RowFrom; Y < RowTo; ++Y) {
       const double EU = StartU(Y), EV = StartV(Y);
@@ -780,8 +802,24 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
         EstimateRun(V, SDV, InvDV, VLo, VHi, Count, VA, VB);
         // The estimate is within one of the run's ends: widen it by one and
         // test inwards, then outwards in case it was short.
-        const int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
-        const int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
+        int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
+        int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
+        if (Wide) {
+          // The lanes test each sample: only a run reaching past the
+          // widened ends is followed outwards here.
+          if (Lo >= Hi)
+            continue;
+          if (Inside(Lo))
+            while (Lo > 0 && Inside(Lo - 1))
+              --Lo;
+          if (Inside(Hi - 1))
+            while (Hi < Count && Inside(Hi))
+              ++Hi;
+          const uint32_t Ui = U + uint32_t(Lo) * DU, Vi = V + uint32_t(Lo) * DV;
+          widerows::TurnedRow<K, B>(D + Lo, int32_t(Hi - Lo), WidePen, Pix, uint32_t(Pitch), Ui, Vi, DU, DV, UL,
+                                    UW, VT, VH);
+          continue;
+        }
         int64_t First = Lo;
         while (First < Hi && !Inside(First))
           ++First;
@@ -869,10 +907,30 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     }
   };
   const bool Table = TB > TA && TB - TA <= 4 * int64_t(FWidth) + 64;
+  // Keyed, where the table starts at or passes each sheet column from its
+  // first to one past its last, so that a row's inked span is found without
+  // searching: the first entry not below column c is FCols[FFirstAt[c - First]].
+  int32_t FirstCol = 0;
   if (Table) {
     FCols.resize(size_t(TB - TA));
     Walk(TA, TB - TA, [&](int64_t I, int64_t C) { FCols[size_t(I)] = int32_t(C); });
+    if (Sheet.Transparent) {
+      FirstCol = FCols.front();
+      FFirstAt.resize(size_t(FCols.back() - FirstCol + 2));
+      int32_t At = 0;
+      for (size_t I = 0; I < FFirstAt.size(); ++I) {
+        while (At < int32_t(FCols.size()) && FCols[size_t(At)] < FirstCol + int32_t(I))
+          ++At;
+        FFirstAt[I] = At;
+      }
+    }
   }
+  // The first table entry of From .. To - 1 not below column X.
+  const auto FirstNotBelow = [&](int64_t X, int64_t From, int64_t To) {
+    const int64_t I = X - FirstCol;
+    const int64_t At = I < 0 ? 0 : I >= int64_t(FFirstAt.size()) ? int64_t(FCols.size()) : FFirstAt[size_t(I)];
+    return std::clamp(At, From, To);
+  };
   // A keyed sheet draws nothing where its row holds index 0: each row is
   // drawn only between its first and last other index (rows repeat when
   // enlarging, so the ends are found once per sheet row).
@@ -904,7 +962,7 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       const int64_t SRow = STop + RowT;
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
-      const uint8_t *S = Sheet.ScanLine(int32_t(SRow));
+      const uint8_t *S = std::as_const(Sheet).ScanLine(int32_t(SRow));
       if (K && Table && SRow != InkRow) {
         InkRow = SRow;
         RowInk = InkSpan(S + InkFrom, InkCount, InkFirst, InkEnd);
@@ -927,18 +985,16 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
         WriteRow<K, B>(Dst, Buf, N, P);
         continue;
       }
-      const int32_t *C = FCols.data() + (I0 - TA);
       if constexpr (K) {
         // The table's columns grow with i: the inked ones form one span.
-        const int32_t *E = C + (I1 - I0);
-        const int32_t *From = std::lower_bound(C, E, int32_t(InkFrom + InkFirst));
-        const int32_t *To = std::lower_bound(From, E, int32_t(InkFrom + InkEnd));
-        I1 = I0 + (To - C);
-        I0 += From - C;
-        C = From;
+        const int64_t From = FirstNotBelow(InkFrom + InkFirst, I0 - TA, I1 - TA);
+        const int64_t To = FirstNotBelow(InkFrom + InkEnd, From, I1 - TA);
+        I0 = TA + From;
+        I1 = TA + To;
         if (I0 >= I1)
           continue;
       }
+      const int32_t *C = FCols.data() + (I0 - TA);
       const int32_t N = int32_t(I1 - I0);
       GatherRow<K, B>(ScanLine(int32_t(BoardRow)) + (Left + Offset + I0), N, P, ColumnSamples{S, C});
     }

@@ -23,10 +23,12 @@ inline constexpr TColor RGBColor(uint8_t Red, uint8_t Green, uint8_t Blue) {
   return TColor(Red) | (TColor(Green) << 8) | (TColor(Blue) << 16);
 }
 
-// Blended rows are drawn sixteen pixels at a time where the processor has
-// 256-bit instructions, eight at a time elsewhere; both give the same
-// pixels. Holding the wider rows off lets tests check the narrower ones.
-void HoldWideRows(bool Hold);
+// Rows are drawn with the widest instructions the processor has: turned
+// and column-table rows 32 pixels at a time with 512-bit ones, blended rows
+// 16 at a time with 256-bit ones, 8 at a time elsewhere; all give the same
+// pixels. Limiting the width (512, 256 or 128 bits) lets tests check the
+// narrower rows too.
+void LimitRowWidth(int32_t Bits);
 
 class TNimbraBoard {
 public:
@@ -82,7 +84,7 @@ private:
   int32_t FWidth = 0, FHeight = 0;
   std::vector<uint16_t> Pixels;
   // Scratch tables of the stretched draws, kept to avoid allocating per call.
-  std::vector<int32_t> FCols;
+  std::vector<int32_t> FCols, FFirstAt;
   std::vector<uint8_t> FRowBuf;
   std::vector<const uint8_t *> FSheetRows;
 };

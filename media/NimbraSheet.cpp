@@ -101,7 +101,7 @@ void TNimbraSheet::SetSize(int32_t AWidth, int32_t AHeight) {
   int32_t W = std::max(0, AWidth), H = std::max(0, AHeight);
   std::vector<uint8_t>().swap(FPixels);
   FWidth = FHeight = 0;
-  FPixels.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+  FPixels.assign(static_cast<size_t>(W) * static_cast<size_t>(H) + TailBytes, 0);
   FWidth = W;
   FHeight = H;
 }

@@ -85,6 +85,9 @@ public:
   const TNimbraColorControl &ColorControl1() const { return *FColorControl1; }
   const TNimbraColorControl &ColorControl2() const { return *FColorControl2; }
 
+  // Bytes of 0 after the last pixel, so that the board's wide rows may read
+  // any pixel as the low byte of a 32-bit word.
+  static constexpr size_t TailBytes = 3;
   // When either differs, new pixels all 0; otherwise nothing (not cleared).
   void SetSize(int32_t AWidth, int32_t AHeight);
   // Every pixel, palette byte and table entry 0; the size is kept.

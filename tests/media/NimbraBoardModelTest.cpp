@@ -297,15 +297,19 @@ void SplitPicturesTurnedAcrossEveryEdge() {
 TEST(NimbraBoardModel, SplitPicturesTurnedAcrossEveryEdge) {
   SplitPicturesTurnedAcrossEveryEdge();
 }
-// Blended rows go sixteen pixels at a time where the processor can; the
-// same cases again with the eight-pixel rows that draw elsewhere.
-TEST(NimbraBoardModel, EightPixelRowsWhereSixteenAreHeldOff) {
-  HoldWideRows(true);
-  RunCases(20000, 12, 16, 10, 6, 31);
-  RunCases(3000, 80, 200, 100, 20, 33);
-  RunCases(3000, 80, 200, 100, 20, 35, true);
-  SplitPicturesTurnedAcrossEveryEdge();
-  HoldWideRows(false);
+// Rows go 32 pixels at a time with 512-bit instructions and blended rows 16
+// at a time with 256-bit ones where the processor has them; the same cases
+// again with the rows held to each narrower width that draws elsewhere.
+TEST(NimbraBoardModel, NarrowerRowsWhereTheWiderAreHeldOff) {
+  for (const int32_t Bits : {256, 128}) {
+    SCOPED_TRACE(Bits);
+    LimitRowWidth(Bits);
+    RunCases(20000, 12, 16, 10, 6, 31);
+    RunCases(3000, 80, 200, 100, 20, 33);
+    RunCases(3000, 80, 200, 100, 20, 35, true);
+    SplitPicturesTurnedAcrossEveryEdge();
+  }
+  LimitRowWidth(512);
 }
 } // namespace
 } // namespace fbw

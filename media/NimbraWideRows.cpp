@@ -1,0 +1,221 @@
+// The 512-bit rows (see the header). A group of thirty-two pixels costs two
+// gathers of sixteen source bytes (read as 32-bit words, the byte in the
+// low eight bits), one shuffle that packs them into 16-bit lanes, four
+// two-register permutes and three blends for the table lookup, and the
+// blend of the channels in 16-bit lanes; the row's ends, the source's
+// bounds and the key become one lane mask for the gathers and the store.
+#include "media/NimbraWideRows.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <climits>
+
+#define FBW_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,sse4.1")))
+#define FBW_WIDE_INLINE [[gnu::always_inline]] inline __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,sse4.1")))
+
+// The registers only ever pass between the inlined parts of one row; the
+// compiler's own shift intrinsics start from a deliberately undefined
+// register, which it would otherwise report.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace fbw::widerows {
+
+bool Available() {
+  static const bool Has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+  return Has;
+}
+
+namespace {
+
+// The colour table in eight registers of 32 entries.
+struct TTable {
+  __m512i L[8];
+};
+
+FBW_WIDE_INLINE TTable LoadTable(const uint16_t *Lut) {
+  TTable T;
+  for (int K = 0; K < 8; ++K)
+    T.L[K] = _mm512_loadu_si512(Lut + 32 * K);
+  return T;
+}
+
+// The colours of 32 indices (0 to 255, one a 16-bit lane): each permute
+// looks up 64 entries by the low six bits, bits 6 and 7 choose among them.
+FBW_WIDE_INLINE __m512i LookUp(const TTable &T, __m512i Idx) {
+  const __m512i T0 = _mm512_permutex2var_epi16(T.L[0], Idx, T.L[1]);
+  const __m512i T1 = _mm512_permutex2var_epi16(T.L[2], Idx, T.L[3]);
+  const __m512i T2 = _mm512_permutex2var_epi16(T.L[4], Idx, T.L[5]);
+  const __m512i T3 = _mm512_permutex2var_epi16(T.L[6], Idx, T.L[7]);
+  const __mmask32 B6 = _mm512_test_epi16_mask(Idx, _mm512_set1_epi16(64));
+  const __mmask32 B7 = _mm512_test_epi16_mask(Idx, _mm512_set1_epi16(128));
+  const __m512i Low = _mm512_mask_blend_epi16(B6, T0, T1);
+  const __m512i High = _mm512_mask_blend_epi16(B6, T2, T3);
+  return _mm512_mask_blend_epi16(B7, Low, High);
+}
+
+// New colours C over the old pixels Old, each channel weighted W against
+// IW and shifted down by 8; every sum stays below 65536.
+FBW_WIDE_INLINE __m512i Mix(__m512i C, __m512i Old, __m512i W, __m512i IW) {
+  const __m512i Six = _mm512_set1_epi16(63), Five = _mm512_set1_epi16(31);
+  const __m512i R = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(C, 11), W),
+                                     _mm512_mullo_epi16(_mm512_srli_epi16(Old, 11), IW));
+  const __m512i G = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi16(C, 5), Six), W),
+                                     _mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi16(Old, 5), Six), IW));
+  const __m512i B = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(C, Five), W),
+                                     _mm512_mullo_epi16(_mm512_and_si512(Old, Five), IW));
+  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(_mm512_srli_epi16(R, 8), 11),
+                                         _mm512_slli_epi16(_mm512_srli_epi16(G, 8), 5)),
+                         _mm512_srli_epi16(B, 8));
+}
+
+// Draws N pixels at D in groups of 32. Where(I, Lanes) gives the indices of
+// samples I to I + 31 in 16-bit lanes and narrows Lanes (which holds only
+// the lanes inside the row) to the samples that are to be drawn.
+template <bool Keyed, bool Blended, typename F>
+FBW_WIDE_INLINE void Row(uint16_t *D, int32_t N, const TRowPen &P, F &Where) {
+  const TTable T = LoadTable(P.Lut);
+  const __m512i W = _mm512_set1_epi16(static_cast<short>(P.W)), IW = _mm512_set1_epi16(static_cast<short>(P.IW));
+  for (int32_t I = 0; I < N; I += 32) {
+    const int32_t Left = N - I;
+    __mmask32 Draw = Left >= 32 ? 0xFFFFFFFFu : (1u << Left) - 1;
+    const __m512i Idx = Where(I, Draw);
+    if constexpr (Keyed)
+      Draw &= _mm512_test_epi16_mask(Idx, Idx);
+    if (!Draw)
+      continue;
+    __m512i C = LookUp(T, Idx);
+    if constexpr (Blended)
+      C = Mix(C, _mm512_maskz_loadu_epi16(Draw, D + I), W, IW);
+    _mm512_mask_storeu_epi16(D + I, Draw, C);
+  }
+}
+
+// The bytes at Base + the 32 offsets of O0 and O1, one a 16-bit lane: the
+// offsets are laid out in memory and the bytes read one by one and packed
+// eight to a 64-bit word, which beats the processor's gathers and avoids
+// reading back many narrow stores at once; lanes outside K0 and K1 read
+// Base[0].
+FBW_WIDE_INLINE __m512i Fetch(const uint8_t *Base, __m512i O0, __m512i O1, __mmask16 K0, __mmask16 K1) {
+  alignas(64) uint32_t Off[32];
+  _mm512_store_si512(Off, _mm512_maskz_mov_epi32(K0, O0));
+  _mm512_store_si512(Off + 16, _mm512_maskz_mov_epi32(K1, O1));
+  uint64_t Q[4];
+#pragma GCC unroll 4
+  for (int K = 0; K < 4; ++K) {
+    uint64_t Word = 0;
+#pragma GCC unroll 8
+    for (int J = 0; J < 8; ++J)
+      Word |= uint64_t(Base[Off[8 * K + J]]) << (8 * J);
+    Q[K] = Word;
+  }
+  const __m128i Low = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(Q[0])), static_cast<long long>(Q[1]), 1);
+  const __m128i High = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(Q[2])), static_cast<long long>(Q[3]), 1);
+  return _mm512_cvtepu8_epi16(_mm256_set_m128i(High, Low));
+}
+
+// The samples of a turned row: sixteen 16.16 positions a register.
+struct TTurned {
+  const uint8_t *Pix;
+  __m512i U, V, StepU, StepV, UL, UW, VT, VH, Pitch;
+  // Sixteen samples: their offsets, and the lanes whose samples lie inside.
+  FBW_WIDE_INLINE void Half(__mmask16 &K, __m512i &O) {
+    const __m512i Col = _mm512_srli_epi32(U, 16), Line = _mm512_srli_epi32(V, 16);
+    K &= _mm512_cmplt_epu32_mask(_mm512_sub_epi32(Col, UL), UW);
+    K &= _mm512_cmplt_epu32_mask(_mm512_sub_epi32(Line, VT), VH);
+    O = _mm512_add_epi32(_mm512_mullo_epi32(Line, Pitch), Col);
+    U = _mm512_add_epi32(U, StepU);
+    V = _mm512_add_epi32(V, StepV);
+  }
+  FBW_WIDE_INLINE __m512i operator()(int32_t, __mmask32 &Lanes) {
+    __mmask16 K0 = static_cast<__mmask16>(Lanes), K1 = static_cast<__mmask16>(Lanes >> 16);
+    __m512i O0, O1;
+    Half(K0, O0);
+    Half(K1, O1);
+    Lanes = static_cast<__mmask32>(K0) | (static_cast<__mmask32>(K1) << 16);
+    const __m512i G0 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), K0, O0, Pix, 1);
+    const __m512i G1 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), K1, O1, Pix, 1);
+    const __m512i Pack = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
+                                        24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    return _mm512_and_si512(_mm512_permutex2var_epi16(G0, Pack, G1), _mm512_set1_epi16(0xFF));
+  }
+};
+
+// The samples of a column-table row, S[C[i]], C ascending. The columns of a
+// group that lie within 64 bytes of each other (as those of any row
+// stretched to at least half its width do) are picked out of one load of
+// those bytes by a byte permute.
+struct TColumns {
+  const uint8_t *S;
+  const int32_t *C;
+  FBW_WIDE_INLINE __m512i operator()(int32_t I, __mmask32 &Lanes) {
+    const __mmask16 K0 = static_cast<__mmask16>(Lanes), K1 = static_cast<__mmask16>(Lanes >> 16);
+    const __m512i O0 = _mm512_maskz_loadu_epi32(K0, C + I), O1 = _mm512_maskz_loadu_epi32(K1, C + I + 16);
+    // The table ascends: the group's first and last entries are its ends.
+    const int32_t Lo = C[I], Hi = C[I + 31 - __builtin_clz(Lanes)];
+    if (Hi - Lo >= 64)
+      return Fetch(S, O0, O1, K0, K1);
+    const __m512i Base = _mm512_set1_epi32(Lo);
+    const __m128i R0 = _mm512_cvtepi32_epi8(_mm512_sub_epi32(O0, Base));
+    const __m128i R1 = _mm512_cvtepi32_epi8(_mm512_sub_epi32(O1, Base));
+    const __m512i Rel = _mm512_castsi256_si512(_mm256_set_m128i(R1, R0));
+    const __mmask64 Span = Hi - Lo == 63 ? ~__mmask64(0) : (__mmask64(1) << (Hi - Lo + 1)) - 1;
+    const __m512i Window = _mm512_maskz_loadu_epi8(Span, S + Lo);
+    return _mm512_cvtepu8_epi16(_mm512_castsi512_si256(_mm512_permutexvar_epi8(Rel, Window)));
+  }
+};
+
+template <bool Keyed, bool Blended>
+[[gnu::noinline]] FBW_WIDE void Turned(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uint32_t Pitch,
+                                      uint32_t U, uint32_t V, uint32_t DU, uint32_t DV, uint32_t UL, uint32_t UW,
+                                      uint32_t VT, uint32_t VH) {
+  const __m512i Iota = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  TTurned Where{Pix,
+                _mm512_add_epi32(_mm512_set1_epi32(int(U)), _mm512_mullo_epi32(Iota, _mm512_set1_epi32(int(DU)))),
+                _mm512_add_epi32(_mm512_set1_epi32(int(V)), _mm512_mullo_epi32(Iota, _mm512_set1_epi32(int(DV)))),
+                _mm512_set1_epi32(int(DU * 16u)),
+                _mm512_set1_epi32(int(DV * 16u)),
+                _mm512_set1_epi32(int(UL)),
+                _mm512_set1_epi32(int(UW)),
+                _mm512_set1_epi32(int(VT)),
+                _mm512_set1_epi32(int(VH)),
+                _mm512_set1_epi32(int(Pitch))};
+  Row<Keyed, Blended>(D, N, P, Where);
+}
+
+template <bool Keyed, bool Blended>
+[[gnu::noinline]] FBW_WIDE void Columns(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *S,
+                                       const int32_t *C) {
+  TColumns Where{S, C};
+  Row<Keyed, Blended>(D, N, P, Where);
+}
+
+} // namespace
+
+template <bool Keyed, bool Blended>
+void TurnedRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uint32_t Pitch, uint32_t U, uint32_t V,
+               uint32_t DU, uint32_t DV, uint32_t UL, uint32_t UW, uint32_t VT, uint32_t VH) {
+  Turned<Keyed, Blended>(D, N, P, Pix, Pitch, U, V, DU, DV, UL, UW, VT, VH);
+}
+
+template <bool Keyed, bool Blended>
+void ColumnRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *S, const int32_t *C) {
+  Columns<Keyed, Blended>(D, N, P, S, C);
+}
+
+template void TurnedRow<false, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
+                                      uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+template void TurnedRow<false, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
+                                     uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+template void TurnedRow<true, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
+                                     uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+template void TurnedRow<true, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
+                                    uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+template void ColumnRow<false, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
+template void ColumnRow<false, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
+template void ColumnRow<true, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
+template void ColumnRow<true, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
+
+} // namespace fbw::widerows
