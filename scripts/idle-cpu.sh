@@ -7,8 +7,8 @@
 # their goals: title at most 4 % of one core, empty game at most 1 %,
 # start-up processor time at most 1.5 times its wall time. Before it, each
 # game's share split by thread (the main thread, the audio thread, the
-# renderer's workers), which a loaded machine disturbs less than the total,
-# and the machine's load.
+# renderer's workers, with the wake-ups a second of each), which a loaded
+# machine disturbs less than the total, and the machine's load.
 set -eu
 cd "$(dirname "$0")/.."
 build=$PWD/${FBW_BUILD:-build}
@@ -57,30 +57,34 @@ start() {
   fail "no window"
 }
 
-# Each thread's time on the processor so far, in nanoseconds, one
-# "TID NS NAME" a line (schedstat counts finer than the clock ticks of stat).
+# Each thread's time on the processor so far, in nanoseconds, its name and
+# its wake-ups (the times it gave up the processor to wait), one
+# "TID NS NAME WAKEUPS" a line (schedstat counts finer than the clock ticks
+# of stat).
 threads() {
   local t
   for t in /proc/"$1"/task/*; do
-    echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0) $(tr -d ' ' <"$t/comm" 2>/dev/null)"
+    echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0) $(tr -d ' ' <"$t/comm" 2>/dev/null)" \
+      "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null || echo 0)"
   done
 }
 
 # The share of each kind of thread between two lists of threads(): the main
 # thread, then the others by name (numbers dropped, so the renderer's
-# workers count as one), largest first.
+# workers count as one), largest first, each with its wake-ups a second.
 thread_shares() {
   awk -v pid="$game_pid" -v secs="$seconds" '
-    NR == FNR { before[$1] = $2; next }
+    NR == FNR { before[$1] = $2; woke[$1] = $4; next }
     {
       name = ($1 == pid) ? "main" : $3
       if (name != "main") sub(/-[0-9]+$/, "", name)
       ns[name] += $2 - before[$1]
+      wakes[name] += $4 - woke[$1]
     }
     END {
-      for (n in ns) if (ns[n] > 0) printf "%d %s\n", ns[n], n
+      for (n in ns) if (ns[n] > 0) printf "%d %s %d\n", ns[n], n, wakes[n]
     }' "$1" "$2" | sort -rn | awk -v secs="$seconds" '
-    { line = line sep sprintf("%s %.2f %%", $2, $1 / (secs * 1e7)); sep = ", "; total += $1 }
+    { line = line sep sprintf("%s %.2f %% (%d/s)", $2, $1 / (secs * 1e7), $3 / secs); sep = ", "; total += $1 }
     END { printf "%s (all threads %.2f %%)\n", line, total / (secs * 1e7) }'
 }
 

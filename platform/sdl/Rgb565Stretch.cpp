@@ -54,6 +54,28 @@ bool Rgb565Stretch::SetFormat(int BytesPerPixel, uint32_t RMask, uint32_t GMask,
   return true;
 }
 
+template <typename Pixel>
+void Rgb565Stretch::Convert(const uint16_t *S, Pixel *Q, const int32_t *Col, int Count, int Step,
+                            int Lead) const {
+  if (Step == 1) {
+    S += Lead;
+    for (int X = 0; X < Count; ++X)
+      Q[X] = static_cast<Pixel>(Hi[S[X] >> 8] | Lo[S[X] & 0xFF]);
+  } else if (Step == 2) {
+    S += Lead / 2;
+    for (int X = 0; X < Count / 2; ++X) {
+      const Pixel P = static_cast<Pixel>(Hi[S[X] >> 8] | Lo[S[X] & 0xFF]);
+      Q[2 * X] = P;
+      Q[2 * X + 1] = P;
+    }
+  } else {
+    for (int X = 0; X < Count; ++X) {
+      const uint16_t P = S[Col[X]];
+      Q[X] = static_cast<Pixel>(Hi[P >> 8] | Lo[P & 0xFF]);
+    }
+  }
+}
+
 void Rgb565Stretch::Columns(int Width, const StretchRect &Place, int X0, int X1) {
   if (Width == ColumnWidth && Place.X == ColumnX && Place.W == ColumnW && X0 == ColumnX0 && X1 == ColumnX1)
     return;
@@ -103,9 +125,14 @@ StretchRect Rgb565Stretch::Draw(const uint16_t *Src, int Width, int Height, int 
   }
   StretchRect Written;
   if (X0 < X1 && Y0 < Y1 && SrcTop < SrcBottom) {
-    Columns(Width, Place, X0, X1);
-    const int32_t *Col = Column.data();
     const int Count = X1 - X0;
+    // The picture as it is or doubled, whole columns from the left: each
+    // source pixel is converted once and written Step times in a row.
+    const int Lead = X0 - Place.X;
+    const int Step = Place.W == Width ? 1 : Place.W == 2 * Width && Lead % 2 == 0 && Count % 2 == 0 ? 2 : 0;
+    if (Step == 0)
+      Columns(Width, Place, X0, X1);
+    const int32_t *Col = Column.data();
     int First = -1, Last = -1, Previous = -1;
     for (int Y = Y0; Y < Y1; ++Y) {
       const int SY = Nearest(Y - Place.Y, Height, Place.H);
@@ -118,17 +145,10 @@ StretchRect Rgb565Stretch::Draw(const uint16_t *Src, int Width, int Height, int 
                     static_cast<size_t>(Count) * static_cast<size_t>(Bytes));
       } else {
         const uint16_t *S = Src + static_cast<size_t>(SY) * static_cast<size_t>(Pitch);
-        if (Bytes == 4) {
-          uint32_t *Q = reinterpret_cast<uint32_t *>(D);
-          for (int X = 0; X < Count; ++X) {
-            const uint16_t P = S[Col[X]];
-            Q[X] = Hi[P >> 8] | Lo[P & 0xFF];
-          }
-        } else {
-          uint16_t *Q = reinterpret_cast<uint16_t *>(D);
-          for (int X = 0; X < Count; ++X)
-            Q[X] = S[Col[X]];
-        }
+        if (Bytes == 4)
+          Convert(S, reinterpret_cast<uint32_t *>(D), Col, Count, Step, Lead);
+        else
+          Convert(S, reinterpret_cast<uint16_t *>(D), Col, Count, Step, Lead);
       }
       Previous = SY;
       if (First < 0)

@@ -31,6 +31,11 @@ public:
 
 private:
   void Columns(int Width, const StretchRect &Place, int X0, int X1);
+  // One destination row of Count pixels from source row S: Step 1 or 2
+  // writes each source pixel from column Lead / Step on Step times, Step 0
+  // takes the columns of Col.
+  template <typename Pixel>
+  void Convert(const uint16_t *S, Pixel *Q, const int32_t *Col, int Count, int Step, int Lead) const;
   int Bytes = 0;
   uint32_t Black = 0;
   uint32_t Hi[256] = {}, Lo[256] = {};

@@ -48,6 +48,7 @@ public:
   Platform *Services = nullptr;
 
 private:
+  friend class SdlWindowRig; // reads back what the window shows
   void Translate(const SDL_Event &E);
   // Where a picture of Width x Height for Dest goes in the window.
   SDL_Rect Placement(const HostRect &Dest, int Width, int Height);

@@ -80,9 +80,10 @@ TEST(Rgb565StretchTest, TakesByteChannelsInAnyOrderAndFiveSixFiveItself) {
   }
 }
 
-// A picture drawn into a destination of 32-bit pixels, read back as the
-// source pixel each destination pixel shows (the conversion is 5-6-5 itself
-// here, so a pixel reads back as it was), 0 for black.
+// A picture drawn into a destination of 16-bit 5-6-5 pixels, read back as
+// the source pixel each destination pixel shows (the conversion is 5-6-5
+// itself there, so a pixel reads back as it was), 0 for black. The same
+// drawing into 32-bit pixels must show the same, each pixel converted.
 struct Window {
   int W, H;
   std::vector<uint16_t> Pixels;
@@ -91,11 +92,24 @@ struct Window {
 
 Window DrawInto(const std::vector<uint16_t> &Src, int SrcW, int SrcH, int W, int H, StretchRect Place,
                 int Top = 0, int Bottom = -1, bool Whole = true, uint16_t Before = 0x5555) {
-  Window Out{W, H, std::vector<uint16_t>(static_cast<size_t>(W) * static_cast<size_t>(H), Before), {}};
+  const size_t Count = static_cast<size_t>(W) * static_cast<size_t>(H);
+  Window Out{W, H, std::vector<uint16_t>(Count, Before), {}};
   Rgb565Stretch S;
   EXPECT_TRUE(S.SetFormat(2, 0xF800, 0x07E0, 0x001F, 0));
   Out.Written = S.Draw(Src.data(), SrcW, SrcH, SrcW, Top, Bottom < 0 ? SrcH : Bottom,
                        reinterpret_cast<uint8_t *>(Out.Pixels.data()), W, H, W * 2, Place, Whole);
+  Rgb565Stretch Wide;
+  EXPECT_TRUE(Wide.SetFormat(4, R8, G8, B8, 0));
+  std::vector<uint32_t> Pixels32(Count, Wide.Convert(Before));
+  const StretchRect Written32 =
+      Wide.Draw(Src.data(), SrcW, SrcH, SrcW, Top, Bottom < 0 ? SrcH : Bottom,
+                reinterpret_cast<uint8_t *>(Pixels32.data()), W, H, W * 4, Place, Whole);
+  for (size_t I = 0; I < Count; ++I)
+    EXPECT_EQ(Pixels32[I], Wide.Convert(Out.Pixels[I])) << "32-bit pixel " << I;
+  EXPECT_EQ(Written32.X, Out.Written.X);
+  EXPECT_EQ(Written32.Y, Out.Written.Y);
+  EXPECT_EQ(Written32.W, Out.Written.W);
+  EXPECT_EQ(Written32.H, Out.Written.H);
   return Out;
 }
 
@@ -118,6 +132,8 @@ TEST(Rgb565StretchTest, StretchesNearestNeighbourWithBlackAroundAndClips) {
       // A window larger than the picture (a window manager's doing): the
       // picture stays at its place, black to its right and below.
       {"window larger", 4, 3, {0, 0, 3, 2}, {1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
+      {"doubled, one column short", 5, 4, {0, 0, 6, 4}, {1, 1, 2, 2, 3, 1, 1, 2, 2, 3,
+                                                         4, 4, 5, 5, 6, 4, 4, 5, 5, 6}},
       // A window smaller than the picture: its top left part shows.
       {"window smaller", 4, 2, {0, 0, 6, 4}, {1, 1, 2, 2, 1, 1, 2, 2}},
       {"placed inside", 5, 4, {1, 1, 3, 2}, {0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0, 0}},

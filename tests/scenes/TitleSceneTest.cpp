@@ -342,9 +342,9 @@ TEST_F(TitleSceneTest, EveryFrameOfTheWaitingTitleIsTheTitleDrawnAfresh) {
     Checked = true;
     TNimbraBoard &Screen = ScreenBoard();
     for (const Change &C : Changes) {
-      // Drawing afresh below hands out the picture's rows as a writer would:
-      // one frame first keeps the backdrop anew, so that only the change
-      // itself can tell the next frame to draw it again.
+      // One frame first keeps the backdrop anew, whatever the checks of the
+      // last change did to the picture, so that only this change can tell
+      // the next frame to draw it again.
       VekTitleScene->Draw();
       C.Make(Screen, VekTitleScene->Picture);
       VekTitleScene->Draw();
