@@ -2,6 +2,8 @@
 // worked out from its pixels, and drawing tiles onto the board.
 #include "data/GR_ChipSet.h"
 
+#include "media/NimbraWideRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -165,12 +167,24 @@ bool TVekChipSetGraphic::DrawDirect(TNimbraBoard& Board, int32_t X, int32_t Y, c
     Sheet.Brightness = Board.Brightness;
     Sheet.UpdateLut();
   }
+  const bool Keyed = Sheet.Transparent && !S.Solid;
+  // Blocks go whole through 512-bit instructions where the processor has them.
+  const bool Wide = RowWidth() >= 512;
+  const TNimbraSheet& Source = Sheet;
   for (int I = 0; I < Parts; ++I) {
     const int32_t DX = X + (I & 1) * 8, DY = Y + (I >> 1) * 8;
-    if (Sheet.Transparent && !S.Solid)
-      CopyBlock<true>(Board, DX, DY, Sheet, S.X[I], S.Y[I], Side);
-    else
-      CopyBlock<false>(Board, DX, DY, Sheet, S.X[I], S.Y[I], Side);
+    if (Wide) {
+      uint16_t* D = Board.ScanLine(DY) + DX;
+      const uint8_t* From = Source.ScanLine(S.Y[I]) + S.X[I];
+      if (Keyed)
+        widerows::Block<true>(D, Board.Pitch(), From, Source.Width(), Side, Source.Lut.data());
+      else
+        widerows::Block<false>(D, Board.Pitch(), From, Source.Width(), Side, Source.Lut.data());
+    } else if (Keyed) {
+      CopyBlock<true>(Board, DX, DY, Source, S.X[I], S.Y[I], Side);
+    } else {
+      CopyBlock<false>(Board, DX, DY, Source, S.X[I], S.Y[I], Side);
+    }
   }
   return true;
 }

@@ -538,6 +538,10 @@ void LimitRowWidth(int32_t Bits) {
   RowBitsLimit = Bits;
 }
 
+int32_t RowWidth() {
+  return RowBits();
+}
+
 void TNimbraBoard::SetSize(int32_t AWidth, int32_t AHeight) {
   if (AWidth != FWidth || AHeight != FHeight) {
     FWidth = std::max(0, AWidth);
@@ -991,7 +995,37 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     // (DLen x Period), are stepped from row to row without dividing, where
     // the last row's values show that no product could reach the ends of
     // the range.
-    FloorSteps RowSteps(SH, DTop - Top, Bottom - Top), TurnSteps(256 * SLen, 0, DLen * int64_t(Period));
+    const auto SourceRow = [&](int64_t Q) {
+      return STop + std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
+    };
+    // Keyed, only the board rows that show the sheet's inked rows are
+    // visited: the source row never falls from one board row to the next.
+    int64_t QFrom = 0, QTo = DLen;
+    if (K && Table) {
+      int64_t InkLo = SourceRow(0), InkHi = SourceRow(DLen - 1) + 1;
+      const auto Inked = [&](int64_t R) {
+        return R >= 0 && R < Sheet.Height() && HasInk(std::as_const(Sheet).ScanLine(int32_t(R)) + InkFrom, InkCount);
+      };
+      while (InkLo < InkHi && !Inked(InkLo))
+        ++InkLo;
+      while (InkHi > InkLo && !Inked(InkHi - 1))
+        --InkHi;
+      // The first board row whose source row is at least R.
+      const auto FirstAtOrPast = [&](int64_t R) {
+        int64_t Lo = 0, Hi = DLen;
+        while (Lo < Hi) {
+          const int64_t Mid = Lo + (Hi - Lo) / 2;
+          if (SourceRow(Mid) >= R)
+            Hi = Mid;
+          else
+            Lo = Mid + 1;
+        }
+        return Lo;
+      };
+      QFrom = FirstAtOrPast(InkLo);
+      QTo = InkHi > InkLo ? FirstAtOrPast(InkHi) : QFrom;
+    }
+    FloorSteps RowSteps(SH, QFrom + DTop - Top, Bottom - Top), TurnSteps(256 * SLen, QFrom, DLen * int64_t(Period));
     const bool Stepped = MulDiv(SH, DLen - 1 + DTop - Top, Bottom - Top) < (INT64_MAX >> 3) &&
                          DLen < (int64_t(1) << 31) && 256 * SLen < (int64_t(1) << 40);
     const auto Step = [&] {
@@ -1000,11 +1034,10 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
         TurnSteps.Next();
       }
     };
-    for (int64_t Q = 0; Q < DLen; ++Q, Step()) {
+    for (int64_t Q = QFrom; Q < QTo; ++Q, Step()) {
       const int64_t BoardRow = DTop + Q;
-      const int64_t RowT = std::min<int64_t>(
-          SLen - 1, (Stepped ? RowSteps.Q : MulDiv(SH, Q + DTop - Top, Bottom - Top)) + SourceRect.Top - STop);
-      const int64_t SRow = STop + RowT;
+      const int64_t SRow = Stepped ? STop + std::min<int64_t>(SLen - 1, RowSteps.Q + SourceRect.Top - STop)
+                                   : SourceRow(Q);
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
       const uint8_t *S = std::as_const(Sheet).ScanLine(int32_t(SRow));

@@ -29,6 +29,8 @@ inline constexpr TColor RGBColor(uint8_t Red, uint8_t Green, uint8_t Blue) {
 // pixels. Limiting the width (512, 256 or 128 bits) lets tests check the
 // narrower rows too.
 void LimitRowWidth(int32_t Bits);
+// The width of the rows drawn now, in bits (512, 256 or 128).
+int32_t RowWidth();
 
 class TNimbraBoard {
 public:

@@ -192,7 +192,61 @@ template <bool Keyed, bool Blended>
   Row<Keyed, Blended>(D, N, P, Where);
 }
 
+FBW_WIDE_INLINE __m128i EightBytes(const uint8_t *S) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(S));
+}
+
+// Thirty-two pixels of a block whose colours are C and indices Idx, the
+// lanes in groups of Lanes (8 or 16) a board row, row after row from D.
+template <bool Keyed, int32_t Lanes>
+FBW_WIDE_INLINE void StoreBlockRows(uint16_t *D, int32_t DPitch, __m512i C, __m512i Idx) {
+  __mmask32 Draw = 0xFFFFFFFFu;
+  if constexpr (Keyed) {
+    Draw = _mm512_test_epi16_mask(Idx, Idx);
+    if (!Draw)
+      return;
+  }
+  if constexpr (Lanes == 16) {
+    _mm256_mask_storeu_epi16(D, static_cast<__mmask16>(Draw), _mm512_castsi512_si256(C));
+    _mm256_mask_storeu_epi16(D + DPitch, static_cast<__mmask16>(Draw >> 16), _mm512_extracti64x4_epi64(C, 1));
+  } else {
+    _mm_mask_storeu_epi16(D, static_cast<__mmask8>(Draw), _mm512_extracti32x4_epi32(C, 0));
+    _mm_mask_storeu_epi16(D + DPitch, static_cast<__mmask8>(Draw >> 8), _mm512_extracti32x4_epi32(C, 1));
+    _mm_mask_storeu_epi16(D + 2 * DPitch, static_cast<__mmask8>(Draw >> 16), _mm512_extracti32x4_epi32(C, 2));
+    _mm_mask_storeu_epi16(D + 3 * DPitch, static_cast<__mmask8>(Draw >> 24), _mm512_extracti32x4_epi32(C, 3));
+  }
+}
+
+template <bool Keyed>
+[[gnu::noinline]] FBW_WIDE void Blocks(uint16_t *D, int32_t DPitch, const uint8_t *S, int32_t SPitch, int32_t Side,
+                                      const uint16_t *Lut) {
+  const TTable T = LoadTable(Lut);
+  if (Side == 16) {
+    for (int32_t R = 0; R < 16; R += 2) {
+      const __m256i Bytes = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i *>(S + (R + 1) * SPitch)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(S + R * SPitch)));
+      const __m512i Idx = _mm512_cvtepu8_epi16(Bytes);
+      StoreBlockRows<Keyed, 16>(D + R * DPitch, DPitch, LookUp(T, Idx), Idx);
+    }
+    return;
+  }
+  for (int32_t R = 0; R < 8; R += 4) {
+    const __m256i Bytes = _mm256_set_m128i(_mm_unpacklo_epi64(EightBytes(S + (R + 2) * SPitch), EightBytes(S + (R + 3) * SPitch)),
+                                           _mm_unpacklo_epi64(EightBytes(S + R * SPitch), EightBytes(S + (R + 1) * SPitch)));
+    const __m512i Idx = _mm512_cvtepu8_epi16(Bytes);
+    StoreBlockRows<Keyed, 8>(D + R * DPitch, DPitch, LookUp(T, Idx), Idx);
+  }
+}
+
 } // namespace
+
+template <bool Keyed>
+void Block(uint16_t *D, int32_t DPitch, const uint8_t *S, int32_t SPitch, int32_t Side, const uint16_t *Lut) {
+  Blocks<Keyed>(D, DPitch, S, SPitch, Side, Lut);
+}
+
+template void Block<false>(uint16_t *, int32_t, const uint8_t *, int32_t, int32_t, const uint16_t *);
+template void Block<true>(uint16_t *, int32_t, const uint8_t *, int32_t, int32_t, const uint16_t *);
 
 template <bool Keyed, bool Blended>
 void TurnedRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uint32_t Pitch, uint32_t U, uint32_t V,

@@ -34,4 +34,10 @@ void TurnedRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uin
 template <bool Keyed, bool Blended>
 void ColumnRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *S, const int32_t *C);
 
+// Side x Side pixels (Side 8 or 16) at D, board rows DPitch pixels apart,
+// from the indices at S, sheet rows SPitch bytes apart, through Lut; index
+// 0 is left undrawn when Keyed.
+template <bool Keyed>
+void Block(uint16_t *D, int32_t DPitch, const uint8_t *S, int32_t SPitch, int32_t Side, const uint16_t *Lut);
+
 } // namespace fbw::widerows

@@ -299,11 +299,14 @@ TEST_F(ChipSet, NaturalSizeDrawsEqualTheBoardsDraws) {
     for (int32_t X = (Y / 4) % 3 * 4; X + 8 <= 480; X += 40) std::fill_n(S.ScanLine(Y) + X, 8, uint8_t{0});
   S.FillRect(Bounds(192 + 32, 0, 16, 16), 7); // lower tile 5002 solid
   G.AnalyseSheet();
+  // Every width of rows the processor may draw with.
+  for (int32_t Bits : {512, 128})
   for (bool Keyed : {false, true})
     for (int32_t Brightness : {100, 150, 40})
       for (int32_t Id : {4046, 4001, 4000, 750, 16, 1046, 3050, 5000, 5002, 10007})
         for (auto [X, Y] : {std::pair{8, 8}, std::pair{-5, 3}, std::pair{40, 44}}) {
           G.SetSkipTransparent(Keyed);
+          LimitRowWidth(Bits);
           TNimbraBoard A, B;
           A.SetSize(56, 56);
           B.SetSize(56, 56);
@@ -320,8 +323,10 @@ TEST_F(ChipSet, NaturalSizeDrawsEqualTheBoardsDraws) {
           }
           for (int32_t R = 0; R < 56; ++R)
             ASSERT_TRUE(std::equal(A.ScanLine(R), A.ScanLine(R) + 56, B.ScanLine(R)))
-                << Id << " keyed " << Keyed << " brightness " << Brightness << " at " << X << "," << Y << " row " << R;
+                << Id << " keyed " << Keyed << " brightness " << Brightness << " at " << X << "," << Y << " row " << R
+                << " width " << Bits;
         }
+  LimitRowWidth(512);
 }
 
 } // namespace
