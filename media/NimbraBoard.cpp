@@ -448,6 +448,59 @@ template <typename F> void Dispatch(const TNimbraSheet &Sheet, F &&Fn) {
   }
 }
 
+// What the rows of a turned draw need when their runs go to the 512-bit
+// rows, held by value so that the loop over the rows keeps it at hand.
+struct TTurnedRows {
+  double Lx, C, S, Z;
+  int64_t CY;
+  int32_t HalfWidth, HalfHeight, SourceLeft, SourceTop;
+  bool Plain;
+  uint32_t DU, DV, UL, UW, VT, VH;
+  int32_t SDU, SDV;
+  double InvDU, InvDV;
+  int64_t ULo, UHi, VLo, VHi, Count;
+  const uint8_t *Pix;
+  uint32_t Pitch;
+  widerows::TRowPen Pen;
+  // The board pixel of row 0 at the draw's left edge, and the board's pitch.
+  uint16_t *Origin;
+  int32_t BoardPitch;
+};
+
+// Board rows From .. To - 1 of a turned draw whose samples form one run a
+// row: the run's estimated ends, widened by one, go to the 512-bit row,
+// whose lanes test each sample, so only a run reaching past them is
+// followed outwards here. Each row starts at the positions the narrower
+// rows work out, by the same expression.
+template <bool K, bool B> void DrawTurnedRowsWide(const TTurnedRows R, int64_t From, int64_t To) {
+  for (int64_t Y = From; Y < To; ++Y) {
+    const double EU = ((R.Lx * R.C + double(Y - R.CY) * R.S) / R.Z + R.HalfWidth + R.SourceLeft) * 65536;
+    const double EV = ((-R.Lx * R.S + double(Y - R.CY) * R.C) / R.Z + R.HalfHeight + R.SourceTop) * 65536;
+    const uint32_t U = static_cast<uint32_t>(R.Plain ? static_cast<int64_t>(EU) : Trunc64(EU));
+    const uint32_t V = static_cast<uint32_t>(R.Plain ? static_cast<int64_t>(EV) : Trunc64(EV));
+    const auto Inside = [&](int64_t I) {
+      const uint32_t Ui = U + uint32_t(I) * R.DU, Vi = V + uint32_t(I) * R.DV;
+      return (Ui >> 16) - R.UL < R.UW && (Vi >> 16) - R.VT < R.VH;
+    };
+    int64_t UA, UB, VA, VB;
+    EstimateRun(U, R.SDU, R.InvDU, R.ULo, R.UHi, R.Count, UA, UB);
+    EstimateRun(V, R.SDV, R.InvDV, R.VLo, R.VHi, R.Count, VA, VB);
+    int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
+    int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, R.Count);
+    if (Lo >= Hi)
+      continue;
+    if (Inside(Lo))
+      while (Lo > 0 && Inside(Lo - 1))
+        --Lo;
+    if (Inside(Hi - 1))
+      while (Hi < R.Count && Inside(Hi))
+        ++Hi;
+    widerows::TurnedRow<K, B>(R.Origin + Y * R.BoardPitch + Lo, int32_t(Hi - Lo), R.Pen, R.Pix, R.Pitch,
+                              U + uint32_t(Lo) * R.DU, V + uint32_t(Lo) * R.DV, R.DU, R.DV, R.UL, R.UW, R.VT,
+                              R.VH);
+  }
+}
+
 // Clips one axis of a stretched copy: the source span against its limit
 // (moving and shrinking the destination in proportion), then the
 // destination span against its limit (moving and shrinking the source).
@@ -784,7 +837,14 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   // sheet's offsets fit their 32-bit lanes.
   const bool Wide = OneRun && WidestRows() &&
                     int64_t(Sheet.Width()) * Sheet.Height() < (int64_t(1) << 31) - int64_t(TNimbraSheet::TailBytes);
-  const widerows::TRowPen WidePen{P.Lut, P.W, P.IW};
+  if (Wide) {
+    const TTurnedRows R{Lx, C, S, Z, CY, HalfWidth, HalfHeight, SourceRect.Left, SourceRect.Top, Plain,
+                        DU, DV, UL, UW, VT, VH, SDU, SDV, InvDU, InvDV, ULo, UHi, VLo, VHi, Count,
+                        std::as_const(Sheet).PixelData(), uint32_t(Pitch), widerows::TRowPen{P.Lut, P.W, P.IW},
+                        ScanLine(0) + Left, FWidth};
+    Dispatch(Sheet, [&]<bool K, bool B>() { DrawTurnedRowsWide<K, B>(R, RowFrom, RowTo); });
+    return;
+  }
   Dispatch(Sheet, [&]<bool K, bool B>() {
     for (int64_t Y = RowFrom; Y < RowTo; ++Y) {
       const double EU = StartU(Y), EV = StartV(Y);
@@ -802,24 +862,8 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
         EstimateRun(V, SDV, InvDV, VLo, VHi, Count, VA, VB);
         // The estimate is within one of the run's ends: widen it by one and
         // test inwards, then outwards in case it was short.
-        int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
-        int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
-        if (Wide) {
-          // The lanes test each sample: only a run reaching past the
-          // widened ends is followed outwards here.
-          if (Lo >= Hi)
-            continue;
-          if (Inside(Lo))
-            while (Lo > 0 && Inside(Lo - 1))
-              --Lo;
-          if (Inside(Hi - 1))
-            while (Hi < Count && Inside(Hi))
-              ++Hi;
-          const uint32_t Ui = U + uint32_t(Lo) * DU, Vi = V + uint32_t(Lo) * DV;
-          widerows::TurnedRow<K, B>(D + Lo, int32_t(Hi - Lo), WidePen, Pix, uint32_t(Pitch), Ui, Vi, DU, DV, UL,
-                                    UW, VT, VH);
-          continue;
-        }
+        const int64_t Lo = std::max<int64_t>(std::max(UA, VA) - 1, 0);
+        const int64_t Hi = std::min<int64_t>(std::min(UB, VB) + 1, Count);
         int64_t First = Lo;
         while (First < Hi && !Inside(First))
           ++First;
@@ -917,12 +961,13 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     if (Sheet.Transparent) {
       FirstCol = FCols.front();
       FFirstAt.resize(size_t(FCols.back() - FirstCol + 2));
-      int32_t At = 0;
-      for (size_t I = 0; I < FFirstAt.size(); ++I) {
-        while (At < int32_t(FCols.size()) && FCols[size_t(At)] < FirstCol + int32_t(I))
-          ++At;
-        FFirstAt[I] = At;
-      }
+      // Each entry starts every column from the one after the previous
+      // entry's up to its own.
+      int32_t Next = 0;
+      for (size_t At = 0; At < FCols.size(); ++At)
+        for (; Next <= FCols[At] - FirstCol; ++Next)
+          FFirstAt[size_t(Next)] = int32_t(At);
+      FFirstAt.back() = int32_t(FCols.size());
     }
   }
   // The first table entry of From .. To - 1 not below column X.
