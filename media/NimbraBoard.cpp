@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "media/NimbraSheet.h"
@@ -266,12 +265,6 @@ bool WidestRows() {
 // pixel when fewer than eight.
 template <bool Keyed, bool Blended, typename Samples>
 inline void GatherRow(uint16_t *__restrict D, int32_t N, const Pen &P, Samples Take) {
-  if constexpr (std::is_same_v<Samples, ColumnSamples>) {
-    if (WidestRows()) {
-      widerows::ColumnRow<Keyed, Blended>(D, N, widerows::TRowPen{P.Lut, P.W, P.IW}, Take.S, Take.C);
-      return;
-    }
-  }
   if (Blended && N >= 16 && WideRows()) {
     GatherGroupsWide<Keyed, Blended>(D, N, P, Take);
   } else if (N >= 8) {
@@ -468,11 +461,14 @@ struct TTurnedRows {
 };
 
 // Board rows From .. To - 1 of a turned draw whose samples form one run a
-// row: the run's estimated ends, widened by one, go to the 512-bit row,
-// whose lanes test each sample, so only a run reaching past them is
-// followed outwards here. Each row starts at the positions the narrower
+// row: the run's estimated ends, widened by one, go to the 512-bit rows in
+// batches, whose lanes test each sample, so only a run reaching past them
+// is followed outwards here. Each row starts at the positions the narrower
 // rows work out, by the same expression.
 template <bool K, bool B> void DrawTurnedRowsWide(const TTurnedRows R, int64_t From, int64_t To) {
+  const widerows::TTurnedSource Source{R.Pix, R.Pitch, R.DU, R.DV, R.UL, R.UW, R.VT, R.VH};
+  widerows::TTurnedRun Batch[widerows::BatchRows];
+  int32_t Count = 0;
   for (int64_t Y = From; Y < To; ++Y) {
     const double EU = ((R.Lx * R.C + double(Y - R.CY) * R.S) / R.Z + R.HalfWidth + R.SourceLeft) * 65536;
     const double EV = ((-R.Lx * R.S + double(Y - R.CY) * R.C) / R.Z + R.HalfHeight + R.SourceTop) * 65536;
@@ -495,10 +491,15 @@ template <bool K, bool B> void DrawTurnedRowsWide(const TTurnedRows R, int64_t F
     if (Inside(Hi - 1))
       while (Hi < R.Count && Inside(Hi))
         ++Hi;
-    widerows::TurnedRow<K, B>(R.Origin + Y * R.BoardPitch + Lo, int32_t(Hi - Lo), R.Pen, R.Pix, R.Pitch,
-                              U + uint32_t(Lo) * R.DU, V + uint32_t(Lo) * R.DV, R.DU, R.DV, R.UL, R.UW, R.VT,
-                              R.VH);
+    Batch[Count++] = {R.Origin + Y * R.BoardPitch + Lo, int32_t(Hi - Lo), U + uint32_t(Lo) * R.DU,
+                      V + uint32_t(Lo) * R.DV};
+    if (Count == widerows::BatchRows) {
+      widerows::TurnedRows<K, B>(Batch, Count, R.Pen, Source);
+      Count = 0;
+    }
   }
+  if (Count > 0)
+    widerows::TurnedRows<K, B>(Batch, Count, R.Pen, Source);
 }
 
 // Clips one axis of a stretched copy: the source span against its limit
@@ -986,6 +987,12 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
   const int64_t InkFrom = SourceRect.Left + CLo;
   const int32_t InkCount = int32_t(CHi - CLo + 1);
   Dispatch(Sheet, [&]<bool K, bool B>() {
+    // Column-table rows go to the 512-bit rows in batches where the
+    // processor has them.
+    const bool Wide = WidestRows();
+    const widerows::TRowPen WidePen{P.Lut, P.W, P.IW};
+    widerows::TColumnRun Batch[widerows::BatchRows];
+    int32_t Batched = 0;
     uint8_t *Buf = FRowBuf.data();
     int64_t InkRow = -1;
     int32_t InkFirst = 0, InkEnd = 0;
@@ -1074,8 +1081,19 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       }
       const int32_t *C = FCols.data() + (I0 - TA);
       const int32_t N = int32_t(I1 - I0);
-      GatherRow<K, B>(ScanLine(int32_t(BoardRow)) + (Left + Offset + I0), N, P, ColumnSamples{S, C});
+      uint16_t *D = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
+      if (Wide) {
+        Batch[Batched++] = {D, N, S, C};
+        if (Batched == widerows::BatchRows) {
+          widerows::ColumnRows<K, B>(Batch, Batched, WidePen);
+          Batched = 0;
+        }
+        continue;
+      }
+      GatherRow<K, B>(D, N, P, ColumnSamples{S, C});
     }
+    if (Batched > 0)
+      widerows::ColumnRows<K, B>(Batch, Batched, WidePen);
   });
 }
 

@@ -1,9 +1,11 @@
-// The 512-bit rows (see the header). A group of thirty-two pixels costs two
-// gathers of sixteen source bytes (read as 32-bit words, the byte in the
-// low eight bits), one shuffle that packs them into 16-bit lanes, four
-// two-register permutes and three blends for the table lookup, and the
-// blend of the channels in 16-bit lanes; the row's ends, the source's
-// bounds and the key become one lane mask for the gathers and the store.
+// The 512-bit rows (see the header). A group of thirty-two turned pixels
+// costs two gathers of sixteen source bytes (read as 32-bit words, the byte
+// in the low eight bits) and one shuffle that packs them into 16-bit lanes;
+// a group of column-table pixels one load and a byte permute. Then four
+// two-register permutes and three blends look up the colours, and the
+// channels are blended in 16-bit lanes; the row's ends, the source's bounds
+// and the key become one lane mask for the gathers and the store. A draw's
+// rows come in batches, so the table is loaded into registers once a batch.
 #include "media/NimbraWideRows.h"
 
 #include <immintrin.h>
@@ -71,13 +73,12 @@ FBW_WIDE_INLINE __m512i Mix(__m512i C, __m512i Old, __m512i W, __m512i IW) {
                          _mm512_srli_epi16(B, 8));
 }
 
-// Draws N pixels at D in groups of 32. Where(I, Lanes) gives the indices of
-// samples I to I + 31 in 16-bit lanes and narrows Lanes (which holds only
-// the lanes inside the row) to the samples that are to be drawn.
+// Draws N pixels at D in groups of 32 through the table T, blended by the
+// weights W and IW. Where(I, Lanes) gives the indices of samples I to
+// I + 31 in 16-bit lanes and narrows Lanes (which holds only the lanes
+// inside the row) to the samples that are to be drawn.
 template <bool Keyed, bool Blended, typename F>
-FBW_WIDE_INLINE void Row(uint16_t *D, int32_t N, const TRowPen &P, F &Where) {
-  const TTable T = LoadTable(P.Lut);
-  const __m512i W = _mm512_set1_epi16(static_cast<short>(P.W)), IW = _mm512_set1_epi16(static_cast<short>(P.IW));
+FBW_WIDE_INLINE void Row(uint16_t *D, int32_t N, const TTable &T, __m512i W, __m512i IW, F &Where) {
   for (int32_t I = 0; I < N; I += 32) {
     const int32_t Left = N - I;
     __mmask32 Draw = Left >= 32 ? 0xFFFFFFFFu : (1u << Left) - 1;
@@ -93,27 +94,19 @@ FBW_WIDE_INLINE void Row(uint16_t *D, int32_t N, const TRowPen &P, F &Where) {
   }
 }
 
-// The bytes at Base + the 32 offsets of O0 and O1, one a 16-bit lane: the
-// offsets are laid out in memory and the bytes read one by one and packed
-// eight to a 64-bit word, which beats the processor's gathers and avoids
-// reading back many narrow stores at once; lanes outside K0 and K1 read
-// Base[0].
-FBW_WIDE_INLINE __m512i Fetch(const uint8_t *Base, __m512i O0, __m512i O1, __mmask16 K0, __mmask16 K1) {
-  alignas(64) uint32_t Off[32];
-  _mm512_store_si512(Off, _mm512_maskz_mov_epi32(K0, O0));
-  _mm512_store_si512(Off + 16, _mm512_maskz_mov_epi32(K1, O1));
-  uint64_t Q[4];
-#pragma GCC unroll 4
-  for (int K = 0; K < 4; ++K) {
-    uint64_t Word = 0;
-#pragma GCC unroll 8
-    for (int J = 0; J < 8; ++J)
-      Word |= uint64_t(Base[Off[8 * K + J]]) << (8 * J);
-    Q[K] = Word;
-  }
-  const __m128i Low = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(Q[0])), static_cast<long long>(Q[1]), 1);
-  const __m128i High = _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(Q[2])), static_cast<long long>(Q[3]), 1);
-  return _mm512_cvtepu8_epi16(_mm256_set_m128i(High, Low));
+FBW_WIDE_INLINE __m512i Weight(uint32_t W) {
+  return _mm512_set1_epi16(static_cast<short>(W));
+}
+
+// The bytes at Base + the 32 offsets of O0 and O1, one a 16-bit lane, read
+// as the low bytes of 32-bit words; lanes outside K0 and K1 are not read.
+FBW_WIDE_INLINE __m512i Gather(const uint8_t *Base, __m512i O0, __m512i O1, __mmask16 K0, __mmask16 K1) {
+  const __m512i G0 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), K0, O0, Base, 1);
+  const __m512i G1 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), K1, O1, Base, 1);
+  // The low 16 bits of each 32-bit lane of the two registers, in order.
+  const __m512i Pack = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
+                                        24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+  return _mm512_and_si512(_mm512_permutex2var_epi16(G0, Pack, G1), _mm512_set1_epi16(0xFF));
 }
 
 // The samples of a turned row: sixteen 16.16 positions a register.
@@ -135,11 +128,7 @@ struct TTurned {
     Half(K0, O0);
     Half(K1, O1);
     Lanes = static_cast<__mmask32>(K0) | (static_cast<__mmask32>(K1) << 16);
-    const __m512i G0 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), K0, O0, Pix, 1);
-    const __m512i G1 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), K1, O1, Pix, 1);
-    const __m512i Pack = _mm512_set_epi16(62, 60, 58, 56, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30, 28, 26,
-                                        24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
-    return _mm512_and_si512(_mm512_permutex2var_epi16(G0, Pack, G1), _mm512_set1_epi16(0xFF));
+    return Gather(Pix, O0, O1, K0, K1);
   }
 };
 
@@ -156,7 +145,7 @@ struct TColumns {
     // The table ascends: the group's first and last entries are its ends.
     const int32_t Lo = C[I], Hi = C[I + 31 - __builtin_clz(Lanes)];
     if (Hi - Lo >= 64)
-      return Fetch(S, O0, O1, K0, K1);
+      return Gather(S, O0, O1, K0, K1);
     const __m512i Base = _mm512_set1_epi32(Lo);
     const __m128i R0 = _mm512_cvtepi32_epi8(_mm512_sub_epi32(O0, Base));
     const __m128i R1 = _mm512_cvtepi32_epi8(_mm512_sub_epi32(O1, Base));
@@ -168,28 +157,36 @@ struct TColumns {
 };
 
 template <bool Keyed, bool Blended>
-[[gnu::noinline]] FBW_WIDE void Turned(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uint32_t Pitch,
-                                      uint32_t U, uint32_t V, uint32_t DU, uint32_t DV, uint32_t UL, uint32_t UW,
-                                      uint32_t VT, uint32_t VH) {
+[[gnu::noinline]] FBW_WIDE void Turned(const TTurnedRun *Runs, int32_t Count, const TRowPen &P,
+                                      const TTurnedSource &S) {
+  const TTable T = LoadTable(P.Lut);
+  const __m512i W = Weight(P.W), IW = Weight(P.IW);
   const __m512i Iota = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-  TTurned Where{Pix,
-                _mm512_add_epi32(_mm512_set1_epi32(int(U)), _mm512_mullo_epi32(Iota, _mm512_set1_epi32(int(DU)))),
-                _mm512_add_epi32(_mm512_set1_epi32(int(V)), _mm512_mullo_epi32(Iota, _mm512_set1_epi32(int(DV)))),
-                _mm512_set1_epi32(int(DU * 16u)),
-                _mm512_set1_epi32(int(DV * 16u)),
-                _mm512_set1_epi32(int(UL)),
-                _mm512_set1_epi32(int(UW)),
-                _mm512_set1_epi32(int(VT)),
-                _mm512_set1_epi32(int(VH)),
-                _mm512_set1_epi32(int(Pitch))};
-  Row<Keyed, Blended>(D, N, P, Where);
+  const __m512i LaneU = _mm512_mullo_epi32(Iota, _mm512_set1_epi32(int(S.DU)));
+  const __m512i LaneV = _mm512_mullo_epi32(Iota, _mm512_set1_epi32(int(S.DV)));
+  for (int32_t R = 0; R < Count; ++R) {
+    TTurned Where{S.Pix,
+                  _mm512_add_epi32(_mm512_set1_epi32(int(Runs[R].U)), LaneU),
+                  _mm512_add_epi32(_mm512_set1_epi32(int(Runs[R].V)), LaneV),
+                  _mm512_set1_epi32(int(S.DU * 16u)),
+                  _mm512_set1_epi32(int(S.DV * 16u)),
+                  _mm512_set1_epi32(int(S.UL)),
+                  _mm512_set1_epi32(int(S.UW)),
+                  _mm512_set1_epi32(int(S.VT)),
+                  _mm512_set1_epi32(int(S.VH)),
+                  _mm512_set1_epi32(int(S.Pitch))};
+    Row<Keyed, Blended>(Runs[R].D, Runs[R].N, T, W, IW, Where);
+  }
 }
 
 template <bool Keyed, bool Blended>
-[[gnu::noinline]] FBW_WIDE void Columns(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *S,
-                                       const int32_t *C) {
-  TColumns Where{S, C};
-  Row<Keyed, Blended>(D, N, P, Where);
+[[gnu::noinline]] FBW_WIDE void Columns(const TColumnRun *Runs, int32_t Count, const TRowPen &P) {
+  const TTable T = LoadTable(P.Lut);
+  const __m512i W = Weight(P.W), IW = Weight(P.IW);
+  for (int32_t R = 0; R < Count; ++R) {
+    TColumns Where{Runs[R].S, Runs[R].C};
+    Row<Keyed, Blended>(Runs[R].D, Runs[R].N, T, W, IW, Where);
+  }
 }
 
 FBW_WIDE_INLINE __m128i EightBytes(const uint8_t *S) {
@@ -249,27 +246,21 @@ template void Block<false>(uint16_t *, int32_t, const uint8_t *, int32_t, int32_
 template void Block<true>(uint16_t *, int32_t, const uint8_t *, int32_t, int32_t, const uint16_t *);
 
 template <bool Keyed, bool Blended>
-void TurnedRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uint32_t Pitch, uint32_t U, uint32_t V,
-               uint32_t DU, uint32_t DV, uint32_t UL, uint32_t UW, uint32_t VT, uint32_t VH) {
-  Turned<Keyed, Blended>(D, N, P, Pix, Pitch, U, V, DU, DV, UL, UW, VT, VH);
+void TurnedRows(const TTurnedRun *Runs, int32_t Count, const TRowPen &P, const TTurnedSource &S) {
+  Turned<Keyed, Blended>(Runs, Count, P, S);
 }
 
-template <bool Keyed, bool Blended>
-void ColumnRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *S, const int32_t *C) {
-  Columns<Keyed, Blended>(D, N, P, S, C);
+template <bool Keyed, bool Blended> void ColumnRows(const TColumnRun *Runs, int32_t Count, const TRowPen &P) {
+  Columns<Keyed, Blended>(Runs, Count, P);
 }
 
-template void TurnedRow<false, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
-                                      uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-template void TurnedRow<false, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
-                                     uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-template void TurnedRow<true, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
-                                     uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-template void TurnedRow<true, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, uint32_t, uint32_t,
-                                    uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-template void ColumnRow<false, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
-template void ColumnRow<false, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
-template void ColumnRow<true, false>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
-template void ColumnRow<true, true>(uint16_t *, int32_t, const TRowPen &, const uint8_t *, const int32_t *);
+#define FBW_ROWS(K, B)                                                                                                \
+  template void TurnedRows<K, B>(const TTurnedRun *, int32_t, const TRowPen &, const TTurnedSource &);               \
+  template void ColumnRows<K, B>(const TColumnRun *, int32_t, const TRowPen &);
+FBW_ROWS(false, false)
+FBW_ROWS(false, true)
+FBW_ROWS(true, false)
+FBW_ROWS(true, true)
+#undef FBW_ROWS
 
 } // namespace fbw::widerows

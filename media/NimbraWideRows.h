@@ -19,20 +19,39 @@ struct TRowPen {
   uint32_t W, IW;
 };
 
-// N pixels at D, sample i taken at column (U + i DU) >> 16 and row
-// (V + i DV) >> 16 (positions wrapping at 32 bits) of the sheet whose pixels
-// start at Pix, Pitch bytes a row. A sample whose column less UL is not
-// below UW, or whose row less VT is not below VH (as unsigned numbers), is
-// not drawn; every other one must lie inside the sheet, whose pixels must
-// be followed by at least three readable bytes and span less than 2^31.
+// One row of a turned draw: N pixels at D, sample i taken at column
+// (U + i DU) >> 16 and row (V + i DV) >> 16 of the source (positions
+// wrapping at 32 bits).
+struct TTurnedRun {
+  uint16_t *D;
+  int32_t N;
+  uint32_t U, V;
+};
+// The source of a turned draw: the sheet whose pixels start at Pix, Pitch
+// bytes a row, the steps, and the samples drawn: those whose column less
+// UL is below UW and whose row less VT is below VH (as unsigned numbers).
+// Every sample drawn must lie inside the sheet, whose pixels must be
+// followed by at least three readable bytes and span less than 2^31.
+struct TTurnedSource {
+  const uint8_t *Pix;
+  uint32_t Pitch, DU, DV, UL, UW, VT, VH;
+};
 template <bool Keyed, bool Blended>
-void TurnedRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *Pix, uint32_t Pitch, uint32_t U,
-               uint32_t V, uint32_t DU, uint32_t DV, uint32_t UL, uint32_t UW, uint32_t VT, uint32_t VH);
+void TurnedRows(const TTurnedRun *Runs, int32_t Count, const TRowPen &P, const TTurnedSource &S);
 
-// N pixels at D whose indices are S[C[i]], each followed by at least three
-// readable bytes, C ascending (never falling) from 0 to at most 2^31 - 4.
-template <bool Keyed, bool Blended>
-void ColumnRow(uint16_t *D, int32_t N, const TRowPen &P, const uint8_t *S, const int32_t *C);
+// One row of a column-table draw: N pixels at D whose indices are S[C[i]],
+// each followed by at least three readable bytes, C ascending (never
+// falling) from 0 to at most 2^31 - 4.
+struct TColumnRun {
+  uint16_t *D;
+  int32_t N;
+  const uint8_t *S;
+  const int32_t *C;
+};
+template <bool Keyed, bool Blended> void ColumnRows(const TColumnRun *Runs, int32_t Count, const TRowPen &P);
+
+// The rows of one draw never share a pixel, so a batch's order is free.
+constexpr int32_t BatchRows = 64;
 
 // Side x Side pixels (Side 8 or 16) at D, board rows DPitch pixels apart,
 // from the indices at S, sheet rows SPitch bytes apart, through Lut; index
