@@ -328,20 +328,6 @@ inline bool InkSpan(const uint8_t *S, int32_t N, int32_t &First, int32_t &End) {
   return true;
 }
 
-// Whether any of the N bytes at S is nonzero.
-inline bool HasInk(const uint8_t *S, int32_t N) {
-  int32_t I = 0;
-  uint64_t Any = 0;
-  for (; I + 8 <= N; I += 8) {
-    uint64_t G;
-    std::memcpy(&G, S + I, 8);
-    Any |= G;
-  }
-  for (; I < N; ++I)
-    Any |= S[I];
-  return Any != 0;
-}
-
 // The indices i of 0 .. Count - 1 at which (P + i x D) mod 2^32 lies in
 // Lo .. Hi - 1, as A .. B - 1, when the row moves less than 2^30 and the
 // interval spans at most 2^31 (so they form one run). Worked out in floating
@@ -774,12 +760,9 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   // the first and the last row holding other indices.
   int32_t InkTop = ST, InkBottom = SB;
   if (Sheet.Transparent) {
-    while (InkTop < SB && !HasInk(std::as_const(Sheet).ScanLine(InkTop) + SL, SR - SL))
-      ++InkTop;
-    if (InkTop == SB)
+    std::as_const(Sheet).InkRows(TRect{SL, ST, SR, SB}, InkTop, InkBottom);
+    if (InkTop == InkBottom)
       return;
-    while (!HasInk(std::as_const(Sheet).ScanLine(InkBottom - 1) + SL, SR - SL))
-      --InkBottom;
   }
   const uint32_t UL = uint32_t(SL), UW = uint32_t(SR - SL), VT = uint32_t(InkTop),
                  VH = uint32_t(InkBottom - InkTop);
@@ -1009,14 +992,13 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     // visited: the source row never falls from one board row to the next.
     int64_t QFrom = 0, QTo = DLen;
     if (K && Table) {
-      int64_t InkLo = SourceRow(0), InkHi = SourceRow(DLen - 1) + 1;
-      const auto Inked = [&](int64_t R) {
-        return R >= 0 && R < Sheet.Height() && HasInk(std::as_const(Sheet).ScanLine(int32_t(R)) + InkFrom, InkCount);
-      };
-      while (InkLo < InkHi && !Inked(InkLo))
-        ++InkLo;
-      while (InkHi > InkLo && !Inked(InkHi - 1))
-        --InkHi;
+      const int64_t RowLo = std::max<int64_t>(SourceRow(0), 0);
+      const int64_t RowHi = std::min<int64_t>(SourceRow(DLen - 1) + 1, Sheet.Height());
+      int32_t InkTop = 0, InkBottom = 0;
+      if (RowLo < RowHi)
+        std::as_const(Sheet).InkRows(
+            TRect{int32_t(InkFrom), int32_t(RowLo), int32_t(InkFrom + InkCount), int32_t(RowHi)}, InkTop, InkBottom);
+      const int64_t InkLo = InkTop, InkHi = InkBottom;
       // The first board row whose source row is at least R.
       const auto FirstAtOrPast = [&](int64_t R) {
         int64_t Lo = 0, Hi = DLen;

@@ -462,6 +462,38 @@ bool TNimbraSheet::RectIsEmpty(const TRect &R) const {
   return true;
 }
 
+void TNimbraSheet::InkRows(const TRect &R, int32_t &Top, int32_t &Bottom) const {
+  const TRect C = Intersect(R, FWidth, FHeight);
+  if (FInkRows.Known && FInkRows.Changes == FPixelChanges && FInkRows.Rect == C) {
+    Top = FInkRows.Top;
+    Bottom = FInkRows.Bottom;
+    return;
+  }
+  // Eight bytes of a row are tested at a time.
+  const auto Inked = [&](int32_t Y) {
+    const uint8_t *P = ScanLine(Y) + C.Left;
+    const int32_t N = C.Right - C.Left;
+    uint64_t Any = 0;
+    int32_t X = 0;
+    for (; X + 8 <= N; X += 8) {
+      uint64_t G;
+      std::memcpy(&G, P + X, 8);
+      Any |= G;
+    }
+    for (; X < N; ++X)
+      Any |= P[X];
+    return Any != 0;
+  };
+  int32_t T = C.Top, B = C.Bottom;
+  while (T < B && !Inked(T))
+    ++T;
+  while (B > T && !Inked(B - 1))
+    --B;
+  FInkRows = {true, FPixelChanges, C, T, B};
+  Top = T;
+  Bottom = B;
+}
+
 bool TNimbraSheet::RectIsSolid(const TRect &R) const {
   const TRect C = Intersect(R, FWidth, FHeight);
   for (int32_t Y = C.Top; Y < C.Bottom; ++Y) {

@@ -144,6 +144,11 @@ public:
   // Every pixel (of the part inside the sheet) is index 0 / none is.
   bool RectIsEmpty(const TRect &R) const;
   bool RectIsSolid(const TRect &R) const;
+  // The rows of R (the part inside the sheet) that hold an index other than
+  // 0 lie from Top to Bottom - 1; Top == Bottom when none does. The answer
+  // is kept until the pixels change, as a split picture's halves ask every
+  // frame.
+  void InkRows(const TRect &R, int32_t &Top, int32_t &Bottom) const;
   // Clipped to the sheet.
   void FillRect(const TRect &R, uint8_t Index);
   // Copies SourceRect of Source to X, Y, clipped on both sheets; index 0 is
@@ -154,6 +159,15 @@ private:
   std::vector<uint8_t> FPixels;
   int32_t FWidth = 0, FHeight = 0;
   uint64_t FPixelChanges = 0;
+  // The last answer of InkRows, for the rectangle and the count of changes
+  // it was worked out at.
+  struct TInkRows {
+    bool Known = false;
+    uint64_t Changes = 0;
+    TRect Rect{};
+    int32_t Top = 0, Bottom = 0;
+  };
+  mutable TInkRows FInkRows;
   std::unique_ptr<TNimbraColorControl> FColorControl1, FColorControl2;
 };
 

@@ -555,5 +555,49 @@ TEST(LoadImage, EmptyPictureIsInvalid) {
   }
 }
 
+// The inked rows of a rectangle, and the answer following every way the
+// pixels change after it was first given.
+TEST(SheetInkRows, RowsHoldingOtherIndicesAndChangesOfThePixels) {
+  TNimbraSheet S;
+  S.SetSize(20, 12);
+  S.ScanLine(3)[5] = 7;
+  S.ScanLine(6)[17] = 2;
+  struct Case {
+    TRect R;
+    int32_t Top, Bottom;
+  };
+  const Case Cases[] = {
+      {{0, 0, 20, 12}, 3, 7},   // both inked rows
+      {{0, 0, 10, 12}, 3, 4},   // column 17 left out
+      {{10, 0, 20, 12}, 6, 7},  // column 5 left out
+      {{0, 4, 20, 12}, 6, 7},   // from below row 3
+      {{6, 0, 17, 12}, -1, -1}, // between the inked columns: none
+      {{-5, -5, 30, 30}, 3, 7}, // only the part inside the sheet counts
+  };
+  for (const Case &C : Cases) {
+    int32_t T = -1, B = -1;
+    S.InkRows(C.R, T, B);
+    if (C.Top < 0) {
+      EXPECT_EQ(T, B) << C.R.Left << "," << C.R.Top;
+      continue;
+    }
+    EXPECT_EQ(T, C.Top) << C.R.Left << "," << C.R.Top;
+    EXPECT_EQ(B, C.Bottom) << C.R.Left << "," << C.R.Top;
+  }
+  // Asked again after a write through a row, a filled rectangle, a clear.
+  int32_t T = 0, B = 0;
+  S.InkRows({0, 0, 20, 12}, T, B);
+  S.ScanLine(10)[0] = 1;
+  S.InkRows({0, 0, 20, 12}, T, B);
+  EXPECT_EQ(T, 3);
+  EXPECT_EQ(B, 11);
+  S.FillRect({0, 0, 20, 4}, 0);
+  S.InkRows({0, 0, 20, 12}, T, B);
+  EXPECT_EQ(T, 6);
+  S.Clear();
+  S.InkRows({0, 0, 20, 12}, T, B);
+  EXPECT_EQ(T, B);
+}
+
 } // namespace
 } // namespace fbw
