@@ -80,11 +80,12 @@ void BM_MapFrameWithEveryEffect(benchmark::State &State) {
   }
 }
 // Arguments: the weather kind, the pictures' size in percent.
-// Each case runs five times, so that its least disturbed run can be told
-// from a machine's passing load.
+// Each case runs ten short times, so that its least disturbed run can be
+// told from a machine's passing load.
 BENCHMARK(BM_MapFrameWithEveryEffect)
     ->ArgsProduct({{1, 2, 3, 4}, {100, 150}})
-    ->Repetitions(5)
+    ->Repetitions(10)
+    ->MinTime(0.2)
     ->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then each case's share of one core.
