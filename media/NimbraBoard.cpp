@@ -427,19 +427,54 @@ template <typename F> void Dispatch(const TNimbraSheet &Sheet, F &&Fn) {
   }
 }
 
-// What the rows of a turned draw need when their runs go to the 512-bit
-// rows, held by value so that the loop over the rows keeps it at hand.
-struct TTurnedRows {
+// Where the samples of each board row Y of a turned draw start: the row's
+// 16.16 positions, worked out in floating point and truncated (without the
+// clamp when Plain, where the draw's first and last rows show it is not
+// needed). Every row path takes them from here, so all start alike.
+struct TTurnStart {
   double Lx, C, S, Z;
   int64_t CY;
   int32_t HalfWidth, HalfHeight, SourceLeft, SourceTop;
-  bool Plain;
-  uint32_t DU, DV, UL, UW, VT, VH;
+  bool Plain = false;
+  double ExactU(int64_t Y) const { return ((Lx * C + double(Y - CY) * S) / Z + HalfWidth + SourceLeft) * 65536; }
+  double ExactV(int64_t Y) const { return ((-Lx * S + double(Y - CY) * C) / Z + HalfHeight + SourceTop) * 65536; }
+  uint32_t U(int64_t Y) const { return Truncated(ExactU(Y)); }
+  uint32_t V(int64_t Y) const { return Truncated(ExactV(Y)); }
+  uint32_t Truncated(double E) const { return static_cast<uint32_t>(Plain ? static_cast<int64_t>(E) : Trunc64(E)); }
+};
+
+// Whether sample I of a turned row starting at U, V lies inside the source:
+// one unsigned compare per axis tests both ends of the span.
+inline bool InsideSource(const widerows::TTurnedSource &Src, uint32_t U, uint32_t V, int64_t I) {
+  const uint32_t Ui = U + uint32_t(I) * Src.DU, Vi = V + uint32_t(I) * Src.DV;
+  return (Ui >> 16) - Src.UL < Src.UW && (Vi >> 16) - Src.VT < Src.VH;
+}
+
+// Rows gathered for a 512-bit row function and handed to it, Hand(Runs,
+// Count), each time the batch fills and once more at Finish.
+template <typename Run> struct TRowBatch {
+  Run Runs[widerows::BatchRows];
+  int32_t Count = 0;
+  template <typename F> void Add(const Run &R, F &&Hand) {
+    Runs[Count++] = R;
+    if (Count == widerows::BatchRows)
+      Finish(Hand);
+  }
+  template <typename F> void Finish(F &&Hand) {
+    if (Count > 0)
+      Hand(Runs, Count);
+    Count = 0;
+  }
+};
+
+// What the rows of a turned draw need when their runs go to the 512-bit
+// rows, held by value so that the loop over the rows keeps it at hand.
+struct TTurnedRows {
+  TTurnStart Start;
+  widerows::TTurnedSource Source;
   int32_t SDU, SDV;
   double InvDU, InvDV;
   int64_t ULo, UHi, VLo, VHi, Count;
-  const uint8_t *Pix;
-  uint32_t Pitch;
   widerows::TRowPen Pen;
   // The board pixel of row 0 at the draw's left edge, and the board's pitch.
   uint16_t *Origin;
@@ -449,21 +484,15 @@ struct TTurnedRows {
 // Board rows From .. To - 1 of a turned draw whose samples form one run a
 // row: the run's estimated ends, widened by one, go to the 512-bit rows in
 // batches, whose lanes test each sample, so only a run reaching past them
-// is followed outwards here. Each row starts at the positions the narrower
-// rows work out, by the same expression.
+// is followed outwards here.
 template <bool K, bool B> void DrawTurnedRowsWide(const TTurnedRows R, int64_t From, int64_t To) {
-  const widerows::TTurnedSource Source{R.Pix, R.Pitch, R.DU, R.DV, R.UL, R.UW, R.VT, R.VH};
-  widerows::TTurnedRun Batch[widerows::BatchRows];
-  int32_t Count = 0;
+  TRowBatch<widerows::TTurnedRun> Batch;
+  const auto Hand = [&](const widerows::TTurnedRun *Runs, int32_t N) {
+    widerows::TurnedRows<K, B>(Runs, N, R.Pen, R.Source);
+  };
   for (int64_t Y = From; Y < To; ++Y) {
-    const double EU = ((R.Lx * R.C + double(Y - R.CY) * R.S) / R.Z + R.HalfWidth + R.SourceLeft) * 65536;
-    const double EV = ((-R.Lx * R.S + double(Y - R.CY) * R.C) / R.Z + R.HalfHeight + R.SourceTop) * 65536;
-    const uint32_t U = static_cast<uint32_t>(R.Plain ? static_cast<int64_t>(EU) : Trunc64(EU));
-    const uint32_t V = static_cast<uint32_t>(R.Plain ? static_cast<int64_t>(EV) : Trunc64(EV));
-    const auto Inside = [&](int64_t I) {
-      const uint32_t Ui = U + uint32_t(I) * R.DU, Vi = V + uint32_t(I) * R.DV;
-      return (Ui >> 16) - R.UL < R.UW && (Vi >> 16) - R.VT < R.VH;
-    };
+    const uint32_t U = R.Start.U(Y), V = R.Start.V(Y);
+    const auto Inside = [&](int64_t I) { return InsideSource(R.Source, U, V, I); };
     int64_t UA, UB, VA, VB;
     EstimateRun(U, R.SDU, R.InvDU, R.ULo, R.UHi, R.Count, UA, UB);
     EstimateRun(V, R.SDV, R.InvDV, R.VLo, R.VHi, R.Count, VA, VB);
@@ -477,15 +506,11 @@ template <bool K, bool B> void DrawTurnedRowsWide(const TTurnedRows R, int64_t F
     if (Inside(Hi - 1))
       while (Hi < R.Count && Inside(Hi))
         ++Hi;
-    Batch[Count++] = {R.Origin + Y * R.BoardPitch + Lo, int32_t(Hi - Lo), U + uint32_t(Lo) * R.DU,
-                      V + uint32_t(Lo) * R.DV};
-    if (Count == widerows::BatchRows) {
-      widerows::TurnedRows<K, B>(Batch, Count, R.Pen, Source);
-      Count = 0;
-    }
+    Batch.Add({R.Origin + Y * R.BoardPitch + Lo, int32_t(Hi - Lo), U + uint32_t(Lo) * R.Source.DU,
+               V + uint32_t(Lo) * R.Source.DV},
+              Hand);
   }
-  if (Count > 0)
-    widerows::TurnedRows<K, B>(Batch, Count, R.Pen, Source);
+  Batch.Finish(Hand);
 }
 
 // Clips one axis of a stretched copy: the source span against its limit
@@ -783,27 +808,15 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   const int64_t VLo = int64_t(VT) << 16, VHi = std::min<int64_t>(int64_t(VT) + VH, 65536) << 16;
   if (ULo >= UHi || VLo >= VHi)
     return;
-  // Row starts, so that a sample costs no multiply. Only rows a run can
-  // reach are looked up; the table is kept between calls.
-  FSheetRows.resize(size_t(Sheet.Height()));
-  for (int32_t R = InkTop; R < InkBottom; ++R)
-    FSheetRows[size_t(R)] = std::as_const(Sheet).ScanLine(R);
-  const uint8_t *const *Rows = FSheetRows.data();
+  const widerows::TTurnedSource Source{Pix, uint32_t(Pitch), DU, DV, UL, UW, VT, VH};
   const int32_t SDU = static_cast<int32_t>(DU), SDV = static_cast<int32_t>(DV);
   const double InvDU = SDU ? 1.0 / SDU : 0, InvDV = SDV ? 1.0 / SDV : 0;
-  // Each row's start position, before truncation.
-  const double Lx = double(Left - CX);
-  const auto StartU = [&](int64_t Y) {
-    return ((Lx * C + double(Y - CY) * S) / Z + HalfWidth + SourceRect.Left) * 65536;
-  };
-  const auto StartV = [&](int64_t Y) {
-    return ((-Lx * S + double(Y - CY) * C) / Z + HalfHeight + SourceRect.Top) * 65536;
-  };
-  // They change linearly from row to row: when both ends lie well within
-  // 64 bits, so do all, and they are truncated without the clamp.
+  TTurnStart Start{double(Left - CX), C, S, Z, CY, HalfWidth, HalfHeight, SourceRect.Left, SourceRect.Top};
+  // The row starts change linearly from row to row: when both ends lie well
+  // within 64 bits, so do all, and they are truncated without the clamp.
   const auto Small = [](double E) { return std::fabs(E) < 0x1p58; };
-  const bool Plain = Small(StartU(Top)) && Small(StartU(Bottom - 1)) && Small(StartV(Top)) &&
-                     Small(StartV(Bottom - 1));
+  Start.Plain = Small(Start.ExactU(Top)) && Small(Start.ExactU(Bottom - 1)) && Small(Start.ExactV(Top)) &&
+                Small(Start.ExactV(Bottom - 1));
   // Keyed, only rows that can reach the inked rows are visited: those the
   // inked rectangle covers once turned and scaled back onto the board,
   // widened by far more than the truncated 16.16 steps can drift over a row
@@ -826,24 +839,22 @@ void TNimbraBoard::DrawRotate(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const
   const bool Wide = OneRun && WidestRows() &&
                     int64_t(Sheet.Width()) * Sheet.Height() < (int64_t(1) << 31) - int64_t(TNimbraSheet::TailBytes);
   if (Wide) {
-    const TTurnedRows R{Lx, C, S, Z, CY, HalfWidth, HalfHeight, SourceRect.Left, SourceRect.Top, Plain,
-                        DU, DV, UL, UW, VT, VH, SDU, SDV, InvDU, InvDV, ULo, UHi, VLo, VHi, Count,
-                        std::as_const(Sheet).PixelData(), uint32_t(Pitch), widerows::TRowPen{P.Lut, P.W, P.IW},
-                        ScanLine(0) + Left, FWidth};
+    const TTurnedRows R{Start, Source, SDU, SDV, InvDU, InvDV, ULo, UHi, VLo, VHi, Count,
+                        widerows::TRowPen{P.Lut, P.W, P.IW}, ScanLine(0) + Left, FWidth};
     Dispatch(Sheet, [&]<bool K, bool B>() { DrawTurnedRowsWide<K, B>(R, RowFrom, RowTo); });
     return;
   }
+  // Row starts, so that a sample costs no multiply. Only rows a run can
+  // reach are looked up; the table is kept between calls.
+  FSheetRows.resize(size_t(Sheet.Height()));
+  for (int32_t R = InkTop; R < InkBottom; ++R)
+    FSheetRows[size_t(R)] = std::as_const(Sheet).ScanLine(R);
+  const uint8_t *const *Rows = FSheetRows.data();
   Dispatch(Sheet, [&]<bool K, bool B>() {
     for (int64_t Y = RowFrom; Y < RowTo; ++Y) {
-      const double EU = StartU(Y), EV = StartV(Y);
-      uint32_t U = static_cast<uint32_t>(Plain ? static_cast<int64_t>(EU) : Trunc64(EU));
-      uint32_t V = static_cast<uint32_t>(Plain ? static_cast<int64_t>(EV) : Trunc64(EV));
+      const uint32_t U = Start.U(Y), V = Start.V(Y);
       uint16_t *D = ScanLine(int32_t(Y)) + Left;
-      // One unsigned compare per axis tests both ends of the span.
-      const auto Inside = [&](int64_t I) {
-        const uint32_t Ui = U + uint32_t(I) * DU, Vi = V + uint32_t(I) * DV;
-        return (Ui >> 16) - UL < UW && (Vi >> 16) - VT < VH;
-      };
+      const auto Inside = [&](int64_t I) { return InsideSource(Source, U, V, I); };
       if (OneRun) {
         int64_t UA, UB, VA, VB;
         EstimateRun(U, SDU, InvDU, ULo, UHi, Count, UA, UB);
@@ -973,21 +984,20 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     // Column-table rows go to the 512-bit rows in batches where the
     // processor has them.
     const bool Wide = WidestRows();
-    const widerows::TRowPen WidePen{P.Lut, P.W, P.IW};
-    widerows::TColumnRun Batch[widerows::BatchRows];
-    int32_t Batched = 0;
+    TRowBatch<widerows::TColumnRun> Batch;
+    const auto Hand = [&](const widerows::TColumnRun *Runs, int32_t N) {
+      widerows::ColumnRows<K, B>(Runs, N, widerows::TRowPen{P.Lut, P.W, P.IW});
+    };
     uint8_t *Buf = FRowBuf.data();
     int64_t InkRow = -1;
     int32_t InkFirst = 0, InkEnd = 0;
     bool RowInk = true;
-    // The source row SH x (Q + DTop - Top) div (Bottom - Top) and the wave's
-    // step (Q x 256 x SLen div DLen) div Period, which is Q x 256 x SLen div
-    // (DLen x Period), are stepped from row to row without dividing, where
-    // the last row's values show that no product could reach the ends of
-    // the range.
-    const auto SourceRow = [&](int64_t Q) {
-      return STop + std::min<int64_t>(SLen - 1, MulDiv(SH, Q + DTop - Top, Bottom - Top) + SourceRect.Top - STop);
+    // The source row of board row Q, from the quotient SH x (Q + DTop - Top)
+    // div (Bottom - Top).
+    const auto RowOf = [&](int64_t Quotient) {
+      return STop + std::min<int64_t>(SLen - 1, Quotient + SourceRect.Top - STop);
     };
+    const auto SourceRow = [&](int64_t Q) { return RowOf(MulDiv(SH, Q + DTop - Top, Bottom - Top)); };
     // Keyed, only the board rows that show the sheet's inked rows are
     // visited: the source row never falls from one board row to the next.
     int64_t QFrom = 0, QTo = DLen;
@@ -1014,6 +1024,10 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       QFrom = FirstAtOrPast(InkLo);
       QTo = InkHi > InkLo ? FirstAtOrPast(InkHi) : QFrom;
     }
+    // The quotient of the source row and the wave's step (Q x 256 x SLen div
+    // DLen) div Period, which is Q x 256 x SLen div (DLen x Period), are
+    // stepped from row to row without dividing, where the last row's values
+    // show that no product could reach the ends of the range.
     FloorSteps RowSteps(SH, QFrom + DTop - Top, Bottom - Top), TurnSteps(256 * SLen, QFrom, DLen * int64_t(Period));
     const bool Stepped = MulDiv(SH, DLen - 1 + DTop - Top, Bottom - Top) < (INT64_MAX >> 3) &&
                          DLen < (int64_t(1) << 31) && 256 * SLen < (int64_t(1) << 40);
@@ -1025,8 +1039,7 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
     };
     for (int64_t Q = QFrom; Q < QTo; ++Q, Step()) {
       const int64_t BoardRow = DTop + Q;
-      const int64_t SRow = Stepped ? STop + std::min<int64_t>(SLen - 1, RowSteps.Q + SourceRect.Top - STop)
-                                   : SourceRow(Q);
+      const int64_t SRow = Stepped ? RowOf(RowSteps.Q) : SourceRow(Q);
       if (SRow < 0 || SRow >= Sheet.Height() || BoardRow < 0 || BoardRow >= FHeight)
         continue;
       const uint8_t *S = std::as_const(Sheet).ScanLine(int32_t(SRow));
@@ -1064,18 +1077,12 @@ void TNimbraBoard::DrawWave(int32_t CX, int32_t CY, TNimbraSheet &Sheet, const T
       const int32_t *C = FCols.data() + (I0 - TA);
       const int32_t N = int32_t(I1 - I0);
       uint16_t *D = ScanLine(int32_t(BoardRow)) + (Left + Offset + I0);
-      if (Wide) {
-        Batch[Batched++] = {D, N, S, C};
-        if (Batched == widerows::BatchRows) {
-          widerows::ColumnRows<K, B>(Batch, Batched, WidePen);
-          Batched = 0;
-        }
-        continue;
-      }
-      GatherRow<K, B>(D, N, P, ColumnSamples{S, C});
+      if (Wide)
+        Batch.Add({D, N, S, C}, Hand);
+      else
+        GatherRow<K, B>(D, N, P, ColumnSamples{S, C});
     }
-    if (Batched > 0)
-      widerows::ColumnRows<K, B>(Batch, Batched, WidePen);
+    Batch.Finish(Hand);
   });
 }
 

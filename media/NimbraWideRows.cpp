@@ -10,11 +10,8 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
-#include <climits>
-
-#define FBW_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,sse4.1")))
-#define FBW_WIDE_INLINE [[gnu::always_inline]] inline __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,sse4.1")))
+#define FBW_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+#define FBW_WIDE_INLINE [[gnu::always_inline]] inline __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 
 // The registers only ever pass between the inlined parts of one row; the
 // compiler's own shift intrinsics start from a deliberately undefined
