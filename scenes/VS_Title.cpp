@@ -56,15 +56,15 @@ void TVekTitleScene::Reset() {
 
 bool TTitleBackdrop::Holds(const TNimbraBoard &Board, TColor Back, const TNimbraSheet *Picture) const {
   if (!Valid || Board.Width() != Width || Board.Height() != Height || Board.Brightness != Brightness ||
-      Back != Color || (Picture != nullptr) != WithPicture)
+      Back != Color || Picture != Sheet)
     return false;
   if (!Picture)
     return true;
   // The board hands its brightness to the sheet before drawing it; while
-  // both are as they were, the drawing reads the same colour table.
+  // both are as they were, the drawing reads the same colour table. A new
+  // size counts as a change of the pixels.
   const TNimbraSheet &P = *Picture;
-  return Picture == Sheet && P.PixelChanges() == SheetChanges && P.Width() == SheetWidth &&
-         P.Height() == SheetHeight && P.Brightness == SheetBrightness && P.Opacity == Opacity &&
+  return P.PixelChanges() == SheetChanges && P.Brightness == SheetBrightness && P.Opacity == Opacity &&
          P.Transparent == Transparent && P.Lut == Lut;
 }
 
@@ -73,11 +73,8 @@ void TTitleBackdrop::Keep(const TNimbraBoard &Board, TColor Back, const TNimbraS
   Height = Board.Height();
   Brightness = Board.Brightness;
   Color = Back;
-  WithPicture = Picture != nullptr;
   Sheet = Picture;
   if (Picture) {
-    SheetWidth = Picture->Width();
-    SheetHeight = Picture->Height();
     SheetBrightness = Picture->Brightness;
     Opacity = Picture->Opacity;
     Transparent = Picture->Transparent;

@@ -35,10 +35,10 @@ private:
   bool Valid = false;
   int32_t Width = 0, Height = 0, Brightness = 0;
   TColor Color = 0;
-  bool WithPicture = false;
-  int32_t SheetWidth = 0, SheetHeight = 0, SheetBrightness = 0, Opacity = 0;
+  int32_t SheetBrightness = 0, Opacity = 0;
   bool Transparent = false;
   std::array<uint16_t, 256> Lut{};
+  // The picture drawn (null for none); only ever compared.
   const TNimbraSheet *Sheet = nullptr;
   uint64_t SheetChanges = 0;
   std::vector<uint16_t> Pixels;
